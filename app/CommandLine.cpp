@@ -1,0 +1,91 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+template <class N>
+bool ParseWhole(const std::string& s, N& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ParseReal(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
+}
+}  // namespace
+
+std::string HelpText() {
+    return "usage: voviv [--headless] [--scene NAME] [--frames N] [--until-scene NAME] [--input FILE]\n"
+           "             [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
+           "             [--language NAME] [--trace FILE] [--seed N] [--help]\n"
+           "\n"
+           "  --headless          no window and no audio device; each frame advances --dt of real time\n"
+           "  --scene NAME        start at this scene instead of the first one of the scene list\n"
+           "  --frames N          run frames 1 to N, then stop\n"
+           "  --until-scene NAME  stop once this scene has loaded\n"
+           "  --input FILE        scripted input timeline (see README)\n"
+           "  --dt SECONDS        real time of one headless frame (default 1/60)\n"
+           "  --content DIR       folder of authored data (default: the project's content/)\n"
+           "  --data-dir DIR      persistent-data folder: save file, preferences\n"
+           "  --app-dir DIR       application-data folder: config.txt\n"
+           "  --language NAME     language of the texts, e.g. English or Chinese\n"
+           "  --trace FILE        write notable events as JSON lines\n"
+           "  --seed N            seed of the random numbers (default 1)\n"
+           "  --help              this text\n";
+}
+
+bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            int64_t n;
+            if (!ParseWhole(v, n) || n < 1) return error = "--frames expects a whole number of 1 or more, got '" + v + "'", false;
+            o.frames = n;
+        } else if (a == "--until-scene") {
+            if (!value(o.untilScene)) return false;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return false;
+        } else if (a == "--dt") {
+            if (!value(v)) return false;
+            double d;
+            if (!ParseReal(v, d) || d <= 0 || d > 1) return error = "--dt expects seconds above 0 and at most 1, got '" + v + "'", false;
+            o.dt = d;
+        } else if (a == "--content") {
+            if (!value(o.contentDir)) return false;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--app-dir") {
+            if (!value(o.appDir)) return false;
+        } else if (a == "--language") {
+            if (!value(o.language)) return false;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return false;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            uint64_t s;
+            if (!ParseWhole(v, s)) return error = "--seed expects a whole number of 0 or more, got '" + v + "'", false;
+            o.seed = s;
+        } else {
+            error = "unknown argument '" + a + "' (see --help)";
+            return false;
+        }
+    }
+    return true;
+}

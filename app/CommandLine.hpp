@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    std::string scene;
+    std::optional<int64_t> frames;
+    std::string untilScene;
+    std::string inputFile;
+    double dt = 1.0 / 60.0;
+    std::string contentDir;
+    std::string dataDir;
+    std::string appDir;
+    std::string language;
+    std::string traceFile;
+    uint64_t seed = 1;
+};
+
+// False with a one-line reason in `error` for a bad command line.
+bool ParseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+std::string HelpText();

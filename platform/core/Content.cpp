@@ -1,0 +1,52 @@
+#include "platform/core/Content.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/JsonArchive.hpp"
+
+namespace {
+std::string& RootDir() {
+    static std::string root = "content";
+    return root;
+}
+}  // namespace
+
+void Content::SetRoot(std::string dir) { RootDir() = std::move(dir); }
+const std::string& Content::Root() { return RootDir(); }
+
+std::string Content::PathOf(const std::string& relative) {
+    return (std::filesystem::path(RootDir()) / relative).string();
+}
+
+std::optional<std::string> Content::ReadText(const std::string& relative) {
+    std::ifstream in(PathOf(relative), std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool Content::Exists(const std::string& relative) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(PathOf(relative), ec);
+}
+
+std::vector<std::string> Content::SceneList(std::string* error) {
+    std::vector<std::string> out;
+    auto text = ReadText("scene-list.json");
+    if (!text) {
+        if (error) *error = PathOf("scene-list.json") + ": cannot be read";
+        return out;
+    }
+    Json j = Json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+        if (error) *error = PathOf("scene-list.json") + ": expects {\"scenes\": [names]}";
+        return out;
+    }
+    for (auto& s : j["scenes"])
+        if (s.is_string()) out.push_back(s.get<std::string>());
+    if (out.empty() && error) *error = PathOf("scene-list.json") + ": the scene list is empty";
+    return out;
+}

@@ -1,0 +1,334 @@
+#include "platform/core/Engine.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/Log.hpp"
+#include "platform/core/Routine.hpp"
+#include "platform/core/Time.hpp"
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+void Engine::AddHook(EnginePhase phase, Hook hook) { hooks_[static_cast<int>(phase)].push_back(std::move(hook)); }
+
+void Engine::AddSceneSwitchHook(std::function<void(const std::string&)> hook) {
+    sceneSwitchHooks_.push_back(std::move(hook));
+}
+
+namespace {
+void MarkInScene(GameObject* go, bool on, const std::function<void(GameObject*, bool)>& set) {
+    set(go, on);
+    Transform& t = go->transform();
+    for (int i = 0; i < t.childCount(); ++i) MarkInScene(t.GetChild(i)->gameObject(), on, set);
+}
+}  // namespace
+
+void Engine::AdoptRoot(std::unique_ptr<GameObject> go) {
+    GameObject* raw = go.get();
+    raw->parent_ = nullptr;
+    roots_.push_back(std::move(go));
+    MarkInScene(raw, true, [](GameObject* g, bool on) { g->inScene_ = on; });
+    // Activate the fresh tree as authored.
+    bool self = raw->activeSelf_;
+    raw->activeSelf_ = !self;
+    raw->SetActive(self);
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* g) {
+        if (!includeInactive && !g->activeInHierarchy()) return;
+        fn(g);
+        for (size_t i = 0; i < g->children_.size(); ++i) walk(g->children_[i].get());
+    };
+    for (size_t i = 0; i < roots_.size(); ++i) walk(roots_[i].get());
+}
+
+void Engine::OnBecameLive(Component* c) {
+    c->listed_ = true;
+    c->enableFrame_ = Time::frameCount();
+    pending_.push_back(c);
+}
+
+void Engine::OnBecameNotLive(Component* c) {
+    c->listed_ = false;
+    auto it = std::find(pending_.begin(), pending_.end(), c);
+    if (it != pending_.end()) {
+        *it = nullptr;
+        return;
+    }
+    auto lt = std::find(live_.begin(), live_.end(), c);
+    if (lt != live_.end()) {
+        *lt = nullptr;
+        liveDirty_ = true;
+    }
+}
+
+void Engine::MergePending() {
+    if (liveDirty_) {
+        std::erase(live_, nullptr);
+        liveDirty_ = false;
+    }
+    if (pending_.empty()) return;
+    auto less = [](const Component* a, const Component* b) {
+        if (a->order_ != b->order_) return a->order_ < b->order_;
+        return a->seq_ < b->seq_;
+    };
+    for (Component* c : pending_) {
+        if (!c || !c->listed_) continue;
+        live_.insert(std::upper_bound(live_.begin(), live_.end(), c, less), c);
+    }
+    pending_.clear();
+}
+
+template <class F>
+void Engine::ForLive(F&& f, const char* what) {
+    const int64_t frame = Time::frameCount();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || !c->started_ || c->enableFrame_ >= frame) continue;
+        try {
+            f(c);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
+        } catch (...) {
+            Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    const int64_t frame = Time::frameCount();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
+        if (!c || c->started_ || c->enableFrame_ >= frame) continue;
+        c->started_ = true;
+        try {
+            c->Start();
+        } catch (const std::exception& e) {
+            Debug::LogError("exception in Start of " + c->Describe() + ": " + e.what());
+        } catch (...) {
+            Debug::LogError("exception in Start of " + c->Describe());
+        }
+    }
+}
+
+void Engine::RunInvokes() {
+    const int64_t frame = Time::frameCount();
+    const double now = Time::frameTimeExact();
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        PendingInvoke& inv = invokes_[i];
+        if (inv.cancelled || frame <= inv.startFrame || now + 1e-6 < inv.due) continue;
+        Component* target = inv.target.get();
+        if (!target) {
+            inv.cancelled = true;
+            continue;
+        }
+        std::string name = inv.name;
+        if (inv.rate > 0)
+            inv.due += inv.rate;
+        else
+            inv.cancelled = true;
+        if (!target->Call(name))
+            Debug::LogError("Trying to Invoke method: " + std::string(target->ClassName()) + "." + name +
+                            " couldn't be called.");
+    }
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled; });
+}
+
+void Engine::Frame(double realDt) {
+    Time::BeginFrame(realDt);
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameBegin)]) h();
+
+    MergePending();
+    RunStarts();
+
+    fixedAccumulator_ += Time::deltaTime();
+    while (fixedAccumulator_ + 1e-7 >= Time::fixedDeltaTime()) {
+        fixedAccumulator_ -= Time::fixedDeltaTime();
+        ++steps_;
+        Time::BeginFixedStep();
+        for (auto& h : hooks_[static_cast<int>(EnginePhase::PhysicsStep)]) h();
+        ForLive([](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        Routines::ResumePhysicsWaits();
+        Time::EndFixedStep();
+        if (Time::timeScale() <= 0) {
+            fixedAccumulator_ = 0;
+            break;
+        }
+    }
+
+    ForLive([](Component* c) { c->Update(); }, "Update");
+    Routines::ResumeFrameWaits();
+    RunInvokes();
+    ForLive([](Component* c) { c->LateUpdate(); }, "LateUpdate");
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterLateUpdate)]) h();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::Render)]) h();
+
+    RunDeferredDestroys();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameEnd)]) h();
+    RunDeferredDestroys();
+    Routines::Compact();
+    MergePending();
+}
+
+void Engine::Destroy(GameObject* go, float delay) {
+    if (!go || go->destroyPending_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({Ref<GameObject>(go), {}, Time::frameTimeExact() + delay});
+        return;
+    }
+    go->destroyPending_ = true;
+    destroyQueue_.push_back(go);
+}
+
+void Engine::Destroy(Component* c, float delay) {
+    if (!c || c->destroyPending_) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({{}, Ref<Component>(c), Time::frameTimeExact() + delay});
+        return;
+    }
+    c->destroyPending_ = true;
+    destroyComponentQueue_.push_back(c);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = go;
+    while (root->parent_) root = root->parent_;
+    if (root != go) Debug::LogWarning("DontDestroyOnLoad only works for root objects: applied to " + root->name);
+    root->keepAcrossLoads_ = true;
+}
+
+namespace {
+void CallGuarded(Component* c, const char* what, void (Component::*fn)()) {
+    try {
+        (c->*fn)();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
+    }
+}
+}  // namespace
+
+void Engine::FreeObject(GameObject* go) {
+    // Disable, then the destruction hooks, parents before children.
+    std::vector<GameObject*> tree;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        tree.push_back(g);
+        for (auto& ch : g->children_) collect(ch.get());
+    };
+    collect(go);
+    for (GameObject* g : tree) g->destroyPending_ = true;
+    std::vector<Ref<Component>> doomed;
+    for (GameObject* g : tree)
+        for (auto& c : g->components_) doomed.emplace_back(c.get());
+    for (auto& r : doomed)
+        if (Component* c = r.get()) {
+            if (c->listed_) {
+                OnBecameNotLive(c);
+                CallGuarded(c, "OnDisable", &Component::OnDisable);
+            }
+            c->StopAllCoroutines();
+            c->CancelInvoke();
+        }
+    for (auto& r : doomed)
+        if (Component* c = r.get())
+            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
+    for (GameObject* g : tree) g->activeCached_ = false;
+
+    auto& owner = go->parent_ ? go->parent_->children_ : roots_;
+    auto it = std::find_if(owner.begin(), owner.end(), [&](auto& p) { return p.get() == go; });
+    if (it != owner.end()) {
+        std::unique_ptr<GameObject> dying = std::move(*it);
+        owner.erase(it);
+        dying.reset();
+    }
+}
+
+void Engine::RunDeferredDestroys() {
+    const double now = Time::frameTimeExact();
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        auto& d = delayedDestroys_[i];
+        if (now + 1e-6 < d.due) continue;
+        if (GameObject* g = d.go.get()) Destroy(g, 0);
+        if (Component* c = d.c.get()) Destroy(c, 0);
+        d.due = -1;
+        d.go = nullptr;
+        d.c = nullptr;
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0; });
+
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        for (Component* c : destroyComponentQueue_) comps.emplace_back(c);
+        destroyComponentQueue_.clear();
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c) continue;
+            if (c->listed_) {
+                OnBecameNotLive(c);
+                CallGuarded(c, "OnDisable", &Component::OnDisable);
+            }
+            c->StopAllCoroutines();
+            c->CancelInvoke();
+            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
+            if (!r) continue;
+            auto& list = c->go_->components_;
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                std::unique_ptr<Component> dying = std::move(*it);
+                list.erase(it);
+                dying->EndLife();
+            }
+        }
+        std::vector<Ref<GameObject>> objs;
+        for (GameObject* g : destroyQueue_) objs.emplace_back(g);
+        destroyQueue_.clear();
+        for (auto& r : objs)
+            if (GameObject* g = r.get()) FreeObject(g);
+    }
+}
+
+void Engine::DestroySceneObjects(bool includeKept) {
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& r : roots_)
+        if (includeKept || !r->keepAcrossLoads_) doomed.emplace_back(r.get());
+    for (auto& r : doomed)
+        if (GameObject* g = r.get()) FreeObject(g);
+    // Delayed calls and destroys of the old scene go with it.
+    std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.target; });
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.go && !d.c; });
+}
+
+void Engine::ReportFatal(const std::string& message) {
+    if (fatal_.empty()) fatal_ = message;
+    Debug::LogError(message);
+    quitRequested_ = true;
+}
+
+void Engine::ResetForTests() {
+    DestroySceneObjects(true);
+    RunDeferredDestroys();
+    destroyQueue_.clear();
+    destroyComponentQueue_.clear();
+    delayedDestroys_.clear();
+    invokes_.clear();
+    Routines::Clear();
+    live_.clear();
+    pending_.clear();
+    liveDirty_ = false;
+    Time::Reset();
+    steps_ = 0;
+    fixedAccumulator_ = 0;
+    quitRequested_ = false;
+    fatal_.clear();
+    for (auto& h : sceneSwitchHooks_) h("");
+}
+
+void Destroy(GameObject* go, float delay) { Engine::Get().Destroy(go, delay); }
+void Destroy(Component* c, float delay) { Engine::Get().Destroy(c, delay); }
+void DontDestroyOnLoad(GameObject* go) { Engine::Get().DontDestroyOnLoad(go); }

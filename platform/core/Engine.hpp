@@ -1,0 +1,147 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.hpp"
+
+// One frame, in order:
+//   frame begin (input, host callbacks) -> first starts -> physics steps on scaled time
+//   (physics step with its trigger and collision callbacks, physics-step callbacks,
+//   routines waiting for a physics step) -> frame callbacks -> routines and delayed calls
+//   -> late frame callbacks -> tweens -> render -> deferred destroys -> pending scene switch.
+enum class EnginePhase { FrameBegin, PhysicsStep, AfterLateUpdate, Render, FrameEnd, Count };
+
+class Engine {
+public:
+    static Engine& Get();
+
+    // One frame of `realDt` seconds of real time.
+    void Frame(double realDt);
+
+    // Systems of other platform modules hook into the frame here. Hooks live for the process.
+    using Hook = std::function<void()>;
+    void AddHook(EnginePhase phase, Hook hook);
+    // Called right before scene objects are dropped at a scene switch, and when a scene has loaded.
+    void AddSceneSwitchHook(std::function<void(const std::string& newScene)> beforeSwitch);
+    void RunSceneSwitchHooks(const std::string& newScene) {
+        for (auto& h : sceneSwitchHooks_) h(newScene);
+    }
+
+    // The object tree.
+    void AdoptRoot(std::unique_ptr<GameObject> go);  // attaches and activates as authored
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    void ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive = true) const;
+
+    void Destroy(GameObject* go, float delay = 0);
+    void Destroy(Component* c, float delay = 0);
+    void DontDestroyOnLoad(GameObject* go);
+    // Drops every object that is not kept across loads (a scene switch), or all of them.
+    void DestroySceneObjects(bool includeKept);
+    void RunDeferredDestroys();
+
+    // A quit request from the game or the input script; the runner stops after the frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // A content error met while the game runs: the runner stops with it.
+    void ReportFatal(const std::string& message);
+    const std::string& FatalError() const { return fatal_; }
+
+    // Tests: back to an empty world at time 0, hooks kept.
+    void ResetForTests();
+
+    // Engine internals used by GameObject and Component.
+    void OnBecameLive(Component* c);      // active and enabled
+    void OnBecameNotLive(Component* c);
+    uint64_t NextSeq() { return ++seq_; }
+    int64_t StepCount() const { return steps_; }
+    std::vector<struct PendingInvoke>& Invokes() { return invokes_; }
+
+private:
+    Engine() = default;
+    void MergePending();
+    template <class F>
+    void ForLive(F&& f, const char* what);
+    void RunStarts();
+    void RunInvokes();
+    void FreeObject(GameObject* go);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> live_;     // sorted by (order, seq); null where removed
+    std::vector<Component*> pending_;  // became live since the last merge
+    bool liveDirty_ = false;
+    std::vector<Hook> hooks_[static_cast<int>(EnginePhase::Count)];
+    std::vector<std::function<void(const std::string&)>> sceneSwitchHooks_;
+    struct DelayedDestroy {
+        Ref<GameObject> go;
+        Ref<Component> c;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> destroyComponentQueue_;
+    std::vector<struct PendingInvoke> invokes_;
+    uint64_t seq_ = 0;
+    int64_t steps_ = 0;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    std::string fatal_;
+    friend class SceneManager;
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+};
+
+struct PendingInvoke {
+    Ref<Component> target;
+    std::string name;
+    double due;
+    float rate;  // <= 0: once
+    int64_t startFrame;
+    bool cancelled = false;
+};
+
+// Unity-style free functions.
+void Destroy(GameObject* go, float delay = 0);
+void Destroy(Component* c, float delay = 0);
+void DontDestroyOnLoad(GameObject* go);
+
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
+    Engine::Get().ForEachObject([&](GameObject* g) {
+        if (found || g->isDestroyPending()) return;
+        if (!includeInactive && !g->activeInHierarchy()) return;
+        found = g->GetComponent<T>();
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    Engine::Get().ForEachObject([&](GameObject* g) {
+        if (g->isDestroyPending()) return;
+        if (!includeInactive && !g->activeInHierarchy()) return;
+        for (T* t : g->GetComponents<T>()) out.push_back(t);
+    });
+    return out;
+}
+
+// Active and enabled components implementing an interface, in scene order.
+template <class I>
+std::vector<I*> FindActiveImplementing() {
+    std::vector<I*> out;
+    Engine::Get().ForEachObject(
+        [&](GameObject* g) {
+            if (g->isDestroyPending() || !g->activeInHierarchy()) return;
+            for (auto& c : g->components())
+                if (c->enabled())
+                    if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
+        },
+        false);
+    return out;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Platform-internal: what the scene builder and the engine do to objects directly.
+#include <memory>
+
+class Component;
+class GameObject;
+
+struct EngineAccess {
+    static void Awaken(Component* c);
+    static void Enable(Component* c);
+    static void Disable(Component* c);
+    static void Activate(GameObject* go);
+    static void Deactivate(GameObject* go);
+    // Building off-scene trees: no callbacks run until the tree is adopted.
+    static Component* Attach(GameObject* go, std::unique_ptr<Component> c);
+    static GameObject* AddChild(GameObject* parent, std::unique_ptr<GameObject> child);
+    // Attaches a built tree under `parent` (or as a root) and activates it as authored.
+    static GameObject* Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
+};

@@ -1,0 +1,239 @@
+#include "platform/core/JsonArchive.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/core/GameObject.hpp"
+
+const Json JsonReader::kMissing = Json();
+
+JsonReader::JsonReader(const Json& root, bool strict, std::string where)
+    : strict_(strict), where_(std::move(where)) {
+    stack_.push_back({&root, "", {}});
+}
+
+std::string JsonReader::Where() const {
+    std::string path;
+    for (auto& f : stack_)
+        if (!f.label.empty()) path += (path.empty() || f.label[0] == '[' ? "" : ".") + f.label;
+    if (where_.empty()) return path;
+    return path.empty() ? where_ : where_ + ": " + path;
+}
+
+void JsonReader::Fail(const std::string& message) {
+    if (strict_ && error_.empty()) error_ = Where() + ": " + message;
+}
+
+void JsonReader::TypeError(const char* expected) { Fail(std::string("expects ") + expected); }
+
+Archive::Kind JsonReader::Peek() const {
+    const Json* j = Current();
+    if (!j) return Kind::Missing;
+    switch (j->type()) {
+        case Json::value_t::null: return Kind::Null;
+        case Json::value_t::boolean: return Kind::Bool;
+        case Json::value_t::string: return Kind::String;
+        case Json::value_t::array: return Kind::Array;
+        case Json::value_t::object: return Kind::Object;
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float: return Kind::Number;
+        default: return Kind::Missing;
+    }
+}
+
+void JsonReader::Value(bool& v) {
+    const Json* j = Current();
+    if (j && j->is_boolean())
+        v = j->get<bool>();
+    else
+        TypeError("true or false");
+}
+
+namespace {
+template <class I>
+bool ReadInteger(const Json& j, I& v) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
+            v = static_cast<I>(u);
+            return true;
+        }
+        auto s = j.get<int64_t>();
+        if (s < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
+            (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<I>::max())))
+            return false;
+        v = static_cast<I>(s);
+        return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<I>::min()) ||
+            d > static_cast<double>(std::numeric_limits<I>::max()))
+            return false;
+        v = static_cast<I>(d);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void JsonReader::Value(int& v) {
+    const Json* j = Current();
+    if (!j || !ReadInteger(*j, v)) TypeError("a whole number");
+}
+void JsonReader::Value(int64_t& v) {
+    const Json* j = Current();
+    if (!j || !ReadInteger(*j, v)) TypeError("a whole number");
+}
+void JsonReader::Value(uint32_t& v) {
+    const Json* j = Current();
+    if (!j || !ReadInteger(*j, v)) TypeError("a whole number of 0 or more");
+}
+void JsonReader::Value(float& v) {
+    const Json* j = Current();
+    if (j && j->is_number())
+        v = j->get<float>();
+    else
+        TypeError("a number");
+}
+void JsonReader::Value(double& v) {
+    const Json* j = Current();
+    if (j && j->is_number())
+        v = j->get<double>();
+    else
+        TypeError("a number");
+}
+void JsonReader::Value(std::string& v) {
+    const Json* j = Current();
+    if (j && j->is_string())
+        v = j->get<std::string>();
+    else
+        TypeError("a string");
+}
+
+bool JsonReader::BeginObject() {
+    const Json* j = Current();
+    if (j && j->is_object()) {
+        // The frame of this object is the current one; its consumed keys track our fields.
+        return true;
+    }
+    TypeError("an object");
+    return false;
+}
+
+void JsonReader::EndObject() {
+    if (!strict_) return;
+    const Frame& f = stack_.back();
+    if (!f.node->is_object()) return;
+    for (auto it = f.node->begin(); it != f.node->end(); ++it)
+        if (!f.consumed.count(it.key())) {
+            Fail("unknown field '" + it.key() + "'");
+            return;
+        }
+}
+
+size_t JsonReader::BeginArray(size_t) {
+    const Json* j = Current();
+    if (j && j->is_array()) return j->size();
+    TypeError("a list");
+    return 0;
+}
+
+void JsonReader::BeginElement(size_t index) {
+    const Json* j = Current();
+    const Json* e = (j && j->is_array() && index < j->size()) ? &(*j)[index] : &kMissing;
+    stack_.push_back({e, "[" + std::to_string(index) + "]", {}});
+}
+
+void JsonReader::EndElement() { stack_.pop_back(); }
+void JsonReader::EndArray() {}
+
+bool JsonReader::BeginField(const char* key) {
+    Frame& f = stack_.back();
+    if (!f.node->is_object()) {
+        // Reading fields of something that is not an object: BeginObject reported it.
+        return false;
+    }
+    auto it = f.node->find(key);
+    if (it == f.node->end()) return false;
+    f.consumed.insert(key);
+    if (!strict_ && it->is_null()) return false;
+    stack_.push_back({&*it, key, {}});
+    return true;
+}
+
+void JsonReader::EndField() { stack_.pop_back(); }
+
+void JsonReader::Consume(const std::string& key) { stack_.back().consumed.insert(key); }
+
+void JsonReader::Reference(std::string& path, std::function<bool(GameObject*)> assign) {
+    const Json* j = Current();
+    if (!j || j->is_null()) return;
+    if (!j->is_string()) {
+        TypeError("an object path");
+        return;
+    }
+    path = j->get<std::string>();
+    if (path.empty()) return;
+    refs_.push_back({path, std::move(assign), owner, scopeRoot, Where()});
+}
+
+Json FloatToJson(float v) {
+    if (!std::isfinite(v)) return Json(nullptr);
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    *r.ptr = '\0';
+    return Json(std::strtod(buf, nullptr));
+}
+
+void JsonWriter::Value(float& v) { *stack_.back() = FloatToJson(v); }
+
+bool JsonWriter::BeginObject() {
+    if (!stack_.back()->is_object()) *stack_.back() = Json::object();
+    return true;
+}
+void JsonWriter::EndObject() {}
+
+size_t JsonWriter::BeginArray(size_t count) {
+    *stack_.back() = Json::array();
+    return count;
+}
+void JsonWriter::BeginElement(size_t) {
+    Json& arr = *stack_.back();
+    arr.push_back(Json());
+    stack_.push_back(&arr.back());
+}
+void JsonWriter::EndElement() { stack_.pop_back(); }
+void JsonWriter::EndArray() {}
+
+bool JsonWriter::BeginField(const char* key) {
+    Json& obj = *stack_.back();
+    if (!obj.is_object()) obj = Json::object();
+    stack_.push_back(&obj[key]);
+    return true;
+}
+void JsonWriter::EndField() { stack_.pop_back(); }
+
+void JsonWriter::Reference(std::string& path, std::function<bool(GameObject*)>) {
+    if (path.empty())
+        *stack_.back() = nullptr;
+    else
+        *stack_.back() = path;
+}
+
+std::string JsonWriter::PathOf(const GameObject* go) const {
+    if (!go) return {};
+    if (scopeRoot_) {
+        if (go == scopeRoot_) return "~";
+        std::string rel;
+        for (const GameObject* g = go; g; g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr) {
+            if (g == scopeRoot_) return rel;
+            rel = rel.empty() ? g->name : g->name + "/" + rel;
+        }
+    }
+    return "/" + go->Path();
+}

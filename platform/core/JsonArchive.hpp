@@ -1,0 +1,109 @@
+#pragma once
+// Platform-internal: JSON readers and writers behind Archive. Game code uses store/Json.hpp.
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Archive.hpp"
+
+using Json = nlohmann::ordered_json;
+
+struct PendingReference {
+    std::string path;
+    std::function<bool(GameObject*)> assign;
+    GameObject* owner = nullptr;      // the object whose component holds the field
+    GameObject* scopeRoot = nullptr;  // root of the template instance the field came from
+    std::string where;                // for errors
+};
+
+// Reads a JSON value into fields. Strict: unknown keys and wrong types are content errors
+// (the first one is kept). Lenient: a missing key keeps the field, an unknown or wrongly
+// typed key is ignored.
+class JsonReader : public Archive {
+public:
+    JsonReader(const Json& root, bool strict, std::string where);
+    bool reading() const override { return true; }
+    Kind Peek() const override;
+    void Value(bool& v) override;
+    void Value(int& v) override;
+    void Value(int64_t& v) override;
+    void Value(uint32_t& v) override;
+    void Value(float& v) override;
+    void Value(double& v) override;
+    void Value(std::string& v) override;
+    bool BeginObject() override;
+    void EndObject() override;
+    size_t BeginArray(size_t) override;
+    void BeginElement(size_t index) override;
+    void EndElement() override;
+    void EndArray() override;
+    void Reference(std::string& path, std::function<bool(GameObject*)> assign) override;
+    void Fail(const std::string& message) override;
+    bool BeginField(const char* key) override;
+    void EndField() override;
+
+    // Keys the caller handles itself (e.g. "type" of a component).
+    void Consume(const std::string& key);
+    const std::string& error() const { return error_; }
+    std::vector<PendingReference>& references() { return refs_; }
+    GameObject* owner = nullptr;
+    GameObject* scopeRoot = nullptr;
+
+private:
+    struct Frame {
+        const Json* node;
+        std::string label;
+        std::set<std::string> consumed;
+    };
+    const Json* Current() const { return stack_.empty() ? nullptr : stack_.back().node; }
+    std::string Where() const;
+    void TypeError(const char* expected);
+    std::vector<Frame> stack_;
+    bool strict_;
+    std::string where_;
+    std::string error_;
+    std::vector<PendingReference> refs_;
+    static const Json kMissing;
+};
+
+// Writes fields as JSON with keys in declaration order; floats in their shortest
+// single-precision text.
+class JsonWriter : public Archive {
+public:
+    explicit JsonWriter(const GameObject* scopeRoot = nullptr) : scopeRoot_(scopeRoot) {}
+    bool reading() const override { return false; }
+    Kind Peek() const override { return Kind::Missing; }
+    void Value(bool& v) override { Put(v); }
+    void Value(int& v) override { Put(v); }
+    void Value(int64_t& v) override { Put(v); }
+    void Value(uint32_t& v) override { Put(v); }
+    void Value(float& v) override;
+    void Value(double& v) override { Put(v); }
+    void Value(std::string& v) override { Put(v); }
+    bool BeginObject() override;
+    void EndObject() override;
+    size_t BeginArray(size_t count) override;
+    void BeginElement(size_t index) override;
+    void EndElement() override;
+    void EndArray() override;
+    void Reference(std::string& path, std::function<bool(GameObject*)>) override;
+    std::string PathOf(const GameObject* go) const override;
+    void Fail(const std::string&) override {}
+    bool BeginField(const char* key) override;
+    void EndField() override;
+
+    Json& result() { return root_; }
+
+private:
+    template <class V>
+    void Put(const V& v) {
+        *stack_.back() = v;
+    }
+    Json root_;
+    std::vector<Json*> stack_{&root_};
+    const GameObject* scopeRoot_;
+};
+
+// Shortest text of a float that reads back as the same float, as a JSON number.
+Json FloatToJson(float v);

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Component;
+
+// Component classes by class name, so scene files can name them.
+class ComponentRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    static bool Add(std::string name, Factory factory);
+    static std::unique_ptr<Component> Create(std::string_view name);
+    static bool Has(std::string_view name);
+    static std::vector<std::string> Names();
+};
+
+// In a .cpp: REGISTER_COMPONENT(QAVCheckPoint);
+#define REGISTER_COMPONENT(Class)                                                                 \
+    [[maybe_unused]] static const bool registered_##Class =                                       \
+        ComponentRegistry::Add(#Class, [] { return std::unique_ptr<Component>(new Class()); })

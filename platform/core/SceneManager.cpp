@@ -1,0 +1,203 @@
+#include "platform/core/SceneManager.hpp"
+
+#include <vector>
+
+#include "platform/core/Content.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/EngineAccess.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Routine.hpp"
+#include "platform/core/SceneBuilder.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/Trace.hpp"
+
+namespace {
+struct Prepared {
+    std::string name;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<PendingReference> refs;
+};
+
+struct State {
+    std::string active;
+    std::string pendingSync;
+    std::string pendingAsyncName;
+    std::shared_ptr<AsyncOperation> pendingAsync;
+    std::unique_ptr<Prepared> preparedAsync;
+    int64_t asyncRequestFrame = 0;
+    std::vector<std::function<void(const std::string&)>> listeners;
+    bool hooked = false;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void EnsureHooked() {
+    if (S().hooked) return;
+    S().hooked = true;
+    Engine::Get().AddHook(EnginePhase::FrameEnd, [] { SceneManager::ProcessPending(); });
+}
+
+std::string FileOf(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }
+
+void SceneError(std::string_view name, const std::string& reason) {
+    Trace::Event("scene_error").Str("name", name).Str("reason", reason);
+}
+
+// Reads and builds a scene off-stage. References resolve against the new objects and the
+// objects kept across loads.
+std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
+    const std::string file = FileOf(name);
+    auto text = Content::ReadText(file);
+    if (!text) {
+        error = "unknown scene '" + std::string(name) + "' (no " + Content::PathOf(file) + ")";
+        return nullptr;
+    }
+    const std::string where = Content::PathOf(file);
+    Json j;
+    try {
+        j = Json::parse(*text);
+    } catch (const std::exception& e) {
+        error = where + ": does not parse: " + e.what();
+        return nullptr;
+    }
+    if (!j.is_object()) {
+        error = where + ": expects a JSON object";
+        return nullptr;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scene" && it.key() != "objects") {
+            error = where + ": unknown key '" + it.key() + "'";
+            return nullptr;
+        }
+    if (!j.contains("scene") || !j["scene"].is_string() || j["scene"].get<std::string>() != name) {
+        error = where + ": \"scene\" must be \"" + std::string(name) + "\"";
+        return nullptr;
+    }
+    auto p = std::make_unique<Prepared>();
+    p->name = std::string(name);
+    if (j.contains("objects")) {
+        if (!j["objects"].is_array()) {
+            error = where + ": \"objects\" expects a list";
+            return nullptr;
+        }
+        for (auto& od : j["objects"]) {
+            auto root = SceneBuilder::Build(od, where, "", nullptr, p->refs, error);
+            if (!root) return nullptr;
+            p->roots.push_back(std::move(root));
+        }
+    }
+    std::vector<GameObject*> raw;
+    for (auto& r : p->roots) raw.push_back(r.get());
+    if (!SceneBuilder::Resolve(p->refs, raw, true, error)) return nullptr;
+    return p;
+}
+
+void Activate(std::unique_ptr<Prepared> p) {
+    Engine& eng = Engine::Get();
+    eng.RunSceneSwitchHooks(p->name);
+    eng.DestroySceneObjects(false);
+    eng.RunDeferredDestroys();
+    Routines::Compact();
+    S().active = p->name;
+    for (auto& r : p->roots) EngineAccess::Adopt(std::move(r), nullptr);
+    Debug::Log("scene: " + p->name);
+    Trace::Event("scene").Str("name", p->name);
+    auto listeners = S().listeners;
+    for (auto& l : listeners) l(p->name);
+}
+}  // namespace
+
+bool SceneManager::Exists(std::string_view name) { return !name.empty() && Content::Exists(FileOf(name)); }
+
+void SceneManager::LoadScene(std::string_view name) {
+    EnsureHooked();
+    if (!Exists(name)) {
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it is not among the scenes of the game");
+        SceneError(name, "unknown scene");
+        return;
+    }
+    S().pendingSync = std::string(name);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    EnsureHooked();
+    if (!Exists(name)) {
+        Debug::LogError("Scene '" + std::string(name) +
+                        "' couldn't be loaded because it is not among the scenes of the game");
+        SceneError(name, "unknown scene");
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    S().pendingAsync = op;
+    S().pendingAsyncName = std::string(name);
+    S().preparedAsync.reset();
+    S().asyncRequestFrame = Time::frameCount();
+    return op;
+}
+
+const std::string& SceneManager::ActiveSceneName() { return S().active; }
+
+bool SceneManager::IsLoading() { return !S().pendingSync.empty() || S().pendingAsync != nullptr; }
+
+bool SceneManager::LoadNow(std::string_view name, std::string* error) {
+    EnsureHooked();
+    std::string err;
+    auto p = Prepare(name, err);
+    if (!p) {
+        SceneError(name, err);
+        if (error) *error = err;
+        return false;
+    }
+    Activate(std::move(p));
+    return true;
+}
+
+void SceneManager::ProcessPending() {
+    State& s = S();
+    if (!s.pendingSync.empty()) {
+        std::string name = std::move(s.pendingSync);
+        s.pendingSync.clear();
+        // A direct load replaces a background one.
+        s.pendingAsync.reset();
+        s.preparedAsync.reset();
+        std::string err;
+        if (!LoadNow(name, &err)) Engine::Get().ReportFatal(err);
+        return;
+    }
+    if (!s.pendingAsync) return;
+    if (!s.preparedAsync) {
+        std::string err;
+        s.preparedAsync = Prepare(s.pendingAsyncName, err);
+        if (!s.preparedAsync) {
+            SceneError(s.pendingAsyncName, err);
+            s.pendingAsync.reset();
+            Engine::Get().ReportFatal(err);
+            return;
+        }
+        s.pendingAsync->progress_ = 0.9f;
+        return;
+    }
+    if (!s.pendingAsync->allowSceneActivation) return;
+    auto op = std::move(s.pendingAsync);
+    s.pendingAsync.reset();
+    auto p = std::move(s.preparedAsync);
+    Activate(std::move(p));
+    op->progress_ = 1.f;
+    op->done_ = true;
+}
+
+void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
+    S().listeners.push_back(std::move(listener));
+}
+
+void SceneManager::ResetForTests() {
+    State& s = S();
+    s.active.clear();
+    s.pendingSync.clear();
+    s.pendingAsync.reset();
+    s.preparedAsync.reset();
+}

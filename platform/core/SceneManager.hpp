@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// A scene being loaded in the background. Progress stops at 0.9 until activation is allowed.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    float progress_ = 0;
+    bool done_ = false;
+};
+
+// Scenes are content files, content/scenes/NAME.json, loaded by name.
+class SceneManager {
+public:
+    // Takes effect at the end of the frame: old objects are destroyed with their routines and
+    // delayed calls. An unknown name logs an error and keeps the current scene.
+    static void LoadScene(std::string_view name);
+    // nullptr (logged) for an unknown name.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    static const std::string& ActiveSceneName();
+    static bool Exists(std::string_view name);
+    static bool IsLoading();
+
+    // Loads at once (the runner's first scene, tests). False with the reason on failure;
+    // the current scene is then kept.
+    static bool LoadNow(std::string_view name, std::string* error = nullptr);
+
+    static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    // End of frame: carries out a pending switch. The engine calls it.
+    static void ProcessPending();
+    static void ResetForTests();
+};

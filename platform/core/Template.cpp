@@ -1,0 +1,161 @@
+#include "platform/core/Template.hpp"
+
+#include <map>
+
+#include "platform/core/Content.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/EngineAccess.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/SceneBuilder.hpp"
+
+namespace {
+std::map<std::string, std::shared_ptr<const TemplateData>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const TemplateData>> cache;
+    return cache;
+}
+
+std::vector<std::string> Candidates(const std::string& path) {
+    if (path.ends_with(".json")) return {path, "templates/" + path, "resources/" + path};
+    return {"templates/" + path + ".json", "resources/" + path + ".json", path + ".json"};
+}
+}  // namespace
+
+Template Template::Load(const std::string& path, std::string* error) {
+    Template t;
+    t.path_ = path;
+    std::string file;
+    for (auto& c : Candidates(path))
+        if (Content::Exists(c)) {
+            file = c;
+            break;
+        }
+    if (file.empty()) {
+        if (error) *error = "template '" + path + "' not found in " + Content::Root();
+        return {};
+    }
+    std::string key = Content::PathOf(file);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) {
+        t.data_ = it->second;
+        return t;
+    }
+    auto text = Content::ReadText(file);
+    Json j = Json::parse(text ? *text : std::string(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        if (error) *error = key + ": not a JSON object";
+        return {};
+    }
+    // Guard against a template that includes itself while it loads.
+    static std::vector<std::string> loading;
+    if (std::find(loading.begin(), loading.end(), key) != loading.end()) {
+        if (error) *error = key + ": the template includes itself";
+        return {};
+    }
+    loading.push_back(key);
+    auto data = std::make_shared<TemplateData>();
+    std::string err;
+    bool ok = SceneBuilder::Flatten(j, key, data->desc, err);
+    if (ok) {
+        // Build once so unknown components and fields show at load time.
+        std::vector<PendingReference> refs;
+        auto probe = SceneBuilder::Build(data->desc, key, "", nullptr, refs, err);
+        ok = probe != nullptr;
+    }
+    loading.pop_back();
+    if (!ok) {
+        if (error) *error = err;
+        return {};
+    }
+    cache[key] = data;
+    t.data_ = data;
+    return t;
+}
+
+void Serialize(Archive& a, Template& t) {
+    std::string path = t.path();
+    if (!a.reading()) {
+        a.Value(path);
+        return;
+    }
+    if (a.Peek() == Archive::Kind::Null) return;
+    a.Value(path);
+    if (path.empty()) {
+        t = {};
+        return;
+    }
+    std::string error;
+    t = Template::Load(path, &error);
+    if (!t) a.Fail(error);
+}
+
+namespace {
+GameObject* Adopt(std::unique_ptr<GameObject> tree, std::vector<PendingReference>& refs, const Vector3* position,
+                  const Vector3* euler, Transform* parent) {
+    GameObject* raw = tree.get();
+    std::string error;
+    if (!SceneBuilder::Resolve(refs, {raw}, false, error)) Debug::LogError("Instantiate: " + error);
+    // Place before activation, so creation callbacks see the final transform.
+    Transform& t = raw->transform();
+    if (position) t.localPosition = parent ? parent->LocalToWorld().Inverse().Apply(*position) : *position;
+    if (euler) t.localEulerAngles = parent ? *euler - parent->eulerAngles() : *euler;
+    return EngineAccess::Adopt(std::move(tree), parent ? parent->gameObject() : nullptr);
+}
+
+GameObject* FromDesc(const Json& desc, const std::string& file, const Vector3* position, const Vector3* euler,
+                     Transform* parent) {
+    std::vector<PendingReference> refs;
+    std::string error;
+    Json scoped = desc;
+    scoped["$scope"] = true;
+    auto tree = SceneBuilder::Build(scoped, file, "", nullptr, refs, error);
+    if (!tree) {
+        Debug::LogError("Instantiate failed: " + error);
+        return nullptr;
+    }
+    return Adopt(std::move(tree), refs, position, euler, parent);
+}
+}  // namespace
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+    if (!t) {
+        Debug::LogError("Instantiate: the template is empty");
+        return nullptr;
+    }
+    return FromDesc(t.data()->desc, t.path(), nullptr, nullptr, parent);
+}
+
+GameObject* Instantiate(const Template& t, Vector3 position, Vector3 euler, Transform* parent) {
+    if (!t) {
+        Debug::LogError("Instantiate: the template is empty");
+        return nullptr;
+    }
+    return FromDesc(t.data()->desc, t.path(), &position, &euler, parent);
+}
+
+GameObject* Instantiate(GameObject* original, Transform* parent) {
+    if (!original) {
+        Debug::LogError("Instantiate: the object to copy is empty");
+        return nullptr;
+    }
+    Json d = SceneBuilder::Describe(original, original);
+    d["name"] = original->name + "(Clone)";
+    return FromDesc(d, original->Path(), nullptr, nullptr, parent);
+}
+
+GameObject* Instantiate(GameObject* original, Vector3 position, Vector3 euler, Transform* parent) {
+    if (!original) {
+        Debug::LogError("Instantiate: the object to copy is empty");
+        return nullptr;
+    }
+    Json d = SceneBuilder::Describe(original, original);
+    d["name"] = original->name + "(Clone)";
+    return FromDesc(d, original->Path(), &position, &euler, parent);
+}
+
+Template Resources::Load(const std::string& path) {
+    std::string error;
+    std::string file = path.ends_with(".json") ? "resources/" + path : "resources/" + path + ".json";
+    Template t = Template::Load(file, &error);
+    if (!t) Debug::LogError("Resources.Load(\"" + path + "\"): " + error);
+    return t;
+}

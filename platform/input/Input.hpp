@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class KeyCode {
+    None,
+    LeftArrow, RightArrow, UpArrow, DownArrow,
+    Space, Return, Escape, LeftShift,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Count
+};
+
+// Key name as scripts and logs write it ("Left", "Space", "J", "7"); KeyCode::None if unknown.
+KeyCode KeyFromName(std::string_view name);
+std::string KeyName(KeyCode key);
+
+// Keyboard and gamepad state of the current frame. Sources (the window, a script) set the
+// raw state; the engine turns it into this frame's edges at the start of the frame.
+class Input {
+public:
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);  // went down this frame
+    static bool GetKeyUp(KeyCode key);    // went up this frame
+    static bool anyKey();
+    static bool anyKeyDown();
+    // "Horizontal": Left/Right arrows and A/D; "Vertical": Up/Down arrows and W/S; -1, 0 or 1
+    // from keys at once, else the stick's value.
+    static float GetAxis(std::string_view name);
+    static float GetAxisRaw(std::string_view name);
+    static std::vector<std::string> GetJoystickNames();
+
+    // Source side.
+    static void SetKey(KeyCode key, bool down);
+    static void TapKey(KeyCode key);  // down for exactly one frame
+    static void SetStickAxis(std::string_view name, float value);
+    static void SetJoystickNames(std::vector<std::string> names);
+    static void BeginFrame();  // the engine calls this first in every frame
+    static void Reset();
+};
+
+// The cross-platform virtual input: buttons "OK", "Run", "Action", "Start", "Cancel" and the
+// virtual axes "Horizontal" and "Vertical", fed by touch controls and scripts.
+class VirtualInput {
+public:
+    static bool IsButton(std::string_view name);  // one of the five names
+    static bool GetButton(std::string_view name);
+    static bool GetButtonDown(std::string_view name);
+    static bool GetButtonUp(std::string_view name);
+    static float GetAxis(std::string_view name);
+
+    static void SetButtonDown(std::string_view name);
+    static void SetButtonUp(std::string_view name);
+    static void TapButton(std::string_view name);
+    static void SetAxis(std::string_view name, float value);
+    static void BeginFrame();
+    static void Reset();
+};

@@ -1,0 +1,114 @@
+#include "platform/input/InputScript.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+bool ParseNumber(const std::string& s, double& out) {
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string* error) {
+    InputScript script;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& what) {
+        if (error) *error = file + ":" + std::to_string(lineNo) + ": " + what;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string x; words >> x;) w.push_back(x);
+        if (w.empty()) continue;
+        Event ev;
+        ev.line = lineNo;
+        if (!ParseNumber(w[0], ev.time) || ev.time < 0) return fail("expects a time in seconds, got '" + w[0] + "'");
+        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, quit)");
+        const std::string& verb = w[1];
+        if (verb == "down" || verb == "up" || verb == "tap") {
+            if (w.size() != 3) return fail(verb + " expects one key or button name");
+            ev.verb = verb == "down" ? Event::Verb::Down : verb == "up" ? Event::Verb::Up : Event::Verb::Tap;
+            if (VirtualInput::IsButton(w[2])) {
+                ev.button = w[2];
+            } else {
+                ev.key = KeyFromName(w[2]);
+                if (ev.key == KeyCode::None) return fail("unknown key or button '" + w[2] + "'");
+            }
+        } else if (verb == "axis") {
+            if (w.size() != 4) return fail("axis expects a name and a value");
+            if (w[2] != "Horizontal" && w[2] != "Vertical")
+                return fail("unknown axis '" + w[2] + "' (Horizontal or Vertical)");
+            double v;
+            if (!ParseNumber(w[3], v) || v < -1 || v > 1) return fail("axis value must be a number from -1 to 1");
+            ev.verb = Event::Verb::Axis;
+            ev.axis = w[2];
+            ev.value = static_cast<float>(v);
+        } else if (verb == "quit") {
+            if (w.size() != 2) return fail("quit takes no argument");
+            ev.verb = Event::Verb::Quit;
+        } else {
+            return fail("unknown verb '" + verb + "' (down, up, tap, axis, quit)");
+        }
+        script.events_.push_back(std::move(ev));
+    }
+    std::stable_sort(script.events_.begin(), script.events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
+    return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return Parse(ss.str(), path, error);
+}
+
+bool InputScript::Apply(double now) {
+    bool quit = false;
+    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+        const Event& e = events_[next_++];
+        switch (e.verb) {
+            case Event::Verb::Down:
+                if (!e.button.empty())
+                    VirtualInput::SetButtonDown(e.button);
+                else
+                    Input::SetKey(e.key, true);
+                break;
+            case Event::Verb::Up:
+                if (!e.button.empty())
+                    VirtualInput::SetButtonUp(e.button);
+                else
+                    Input::SetKey(e.key, false);
+                break;
+            case Event::Verb::Tap:
+                if (!e.button.empty())
+                    VirtualInput::TapButton(e.button);
+                else
+                    Input::TapKey(e.key);
+                break;
+            case Event::Verb::Axis:
+                // The script stands for the player's stick: both the gamepad and the touch
+                // joystick axes take it.
+                Input::SetStickAxis(e.axis, e.value);
+                VirtualInput::SetAxis(e.axis, e.value);
+                break;
+            case Event::Verb::Quit: quit = true; break;
+        }
+    }
+    return quit;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The two folders a run may write to, both settable from the command line.
+class Folders {
+public:
+    static void SetPersistentData(std::string dir);  // save file, preferences
+    static void SetApplicationData(std::string dir); // "config.txt"
+    static const std::string& persistentDataPath();
+    static const std::string& applicationDataPath();
+    // The per-user defaults of this platform.
+    static std::string DefaultPersistentData();
+    static std::string DefaultApplicationData();
+    static bool Ensure(const std::string& dir, std::string* error = nullptr);  // creates when missing
+};
+
+namespace Files {
+std::optional<std::string> Read(const std::string& path);  // whole file, bytes as they are
+bool Exists(const std::string& path);
+// Replaces `path` by writing a temporary file beside it and renaming it over; the old file
+// stays whole if anything fails. False (with the reason) on failure.
+bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+bool Remove(const std::string& path);
+std::string Join(const std::string& dir, const std::string& name);
+}  // namespace Files

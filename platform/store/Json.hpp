@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "platform/core/Archive.hpp"
+
+// JSON for plain records that list their fields with Fields(Archive&).
+namespace JsonText {
+// Overlays `text` onto `record`: a missing key keeps the record's value, an unknown or wrongly
+// typed key is ignored. False when `text` is not a JSON object (the record is then untouched).
+bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error);
+// Pretty text (4-space indent), keys in declaration order, floats in their shortest form.
+std::string WriteWith(const std::function<void(Archive&)>& fields, int indent);
+
+template <class T>
+bool Overlay(const std::string& text, T& record, std::string* error = nullptr) {
+    return OverlayWith(text, [&](Archive& a) { Serialize(a, record); }, error);
+}
+template <class T>
+std::string Write(T& record, int indent = 4) {
+    return WriteWith([&](Archive& a) { Serialize(a, record); }, indent);
+}
+}  // namespace JsonText

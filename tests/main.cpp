@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Content.hpp"
+#include "platform/core/Log.hpp"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    Content::SetRoot(VOVIV_SOURCE_CONTENT);
+    return RUN_ALL_TESTS();
+}
