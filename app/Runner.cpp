@@ -113,8 +113,7 @@ int Run(const Options& o) {
         }
         if (engine.QuitRequested()) break;
     }
-    for (auto& root : engine.Roots())
-        for (auto& c : root->components()) c->OnApplicationQuit();
+    engine.Shutdown();
     Trace::Close();
     return 0;
 }

@@ -54,6 +54,7 @@ void Engine::OnBecameLive(Component* c) {
 
 void Engine::OnBecameNotLive(Component* c) {
     c->listed_ = false;
+    if (tearingDown_) return;
     auto it = std::find(pending_.begin(), pending_.end(), c);
     if (it != pending_.end()) {
         *it = nullptr;
@@ -302,6 +303,20 @@ void Engine::DestroySceneObjects(bool includeKept) {
     // Delayed calls and destroys of the old scene go with it.
     std::erase_if(invokes_, [](const PendingInvoke& p) { return !p.target; });
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.go && !d.c; });
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    roots_.clear();
+}
+
+void Engine::Shutdown() {
+    ForEachObject([](GameObject* g) {
+        for (auto& c : g->components_) CallGuarded(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
+    });
+    DestroySceneObjects(true);
+    RunDeferredDestroys();
+    Routines::Clear();
 }
 
 void Engine::ReportFatal(const std::string& message) {

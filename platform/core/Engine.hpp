@@ -60,8 +60,12 @@ public:
     int64_t StepCount() const { return steps_; }
     std::vector<struct PendingInvoke>& Invokes() { return invokes_; }
 
+    // End of the program: the objects' destruction hooks run, then everything is freed.
+    void Shutdown();
+
 private:
     Engine() = default;
+    ~Engine();
     void MergePending();
     template <class F>
     void ForLive(F&& f, const char* what);
@@ -88,6 +92,7 @@ private:
     int64_t steps_ = 0;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool tearingDown_ = false;
     std::string fatal_;
     friend class SceneManager;
     friend class GameObject;
