@@ -28,6 +28,8 @@ void Component::SetEnabled(bool on) {
                 OnEnable();
             } catch (const std::exception& e) {
                 Debug::LogError("exception in OnEnable of " + Describe() + ": " + e.what());
+            } catch (...) {
+                Debug::LogError("exception in OnEnable of " + Describe());
             }
         }
     } else if (listed_) {
@@ -36,6 +38,8 @@ void Component::SetEnabled(bool on) {
             OnDisable();
         } catch (const std::exception& e) {
             Debug::LogError("exception in OnDisable of " + Describe() + ": " + e.what());
+        } catch (...) {
+            Debug::LogError("exception in OnDisable of " + Describe());
         }
     }
 }
@@ -144,6 +148,8 @@ bool Component::Call(std::string_view name, const MessageArg& arg) {
         (*h)(*this, arg);
     } catch (const std::exception& e) {
         Debug::LogError("exception in " + std::string(name) + " of " + Describe() + ": " + e.what());
+    } catch (...) {
+        Debug::LogError("exception in " + std::string(name) + " of " + Describe());
     }
     return true;
 }

@@ -168,6 +168,10 @@ void ResumeFrameWaits() {
                     Debug::LogError("exception in the wait condition of routine " + s->name + " of " +
                                     s->owner->Describe() + ": " + e.what());
                     ready = true;
+                } catch (...) {
+                    Debug::LogError("exception in the wait condition of routine " + s->name + " of " +
+                                    s->owner->Describe());
+                    ready = true;
                 }
                 break;
             default: break;

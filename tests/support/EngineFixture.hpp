@@ -13,10 +13,24 @@
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
 
+#ifndef VOVIV_TEST_FIXTURES
+#define VOVIV_TEST_FIXTURES "tests/fixtures"
+#endif
+
 // A clean engine per test, headless, with the log and the trace captured.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Input turns the sources' state into this frame's edges first in every frame, as
+        // the runner does.
+        static const bool inputHooked = [] {
+            Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
+                Input::BeginFrame();
+                VirtualInput::BeginFrame();
+            });
+            return true;
+        }();
+        (void)inputHooked;
         Engine::Get().ResetForTests();
         SceneManager::ResetForTests();
         Input::Reset();
@@ -31,10 +45,17 @@ protected:
         SceneManager::ResetForTests();
         Debug::SetSink(nullptr);
         Trace::SetSink(nullptr);
+        Content::SetRoot(VOVIV_SOURCE_CONTENT);
+        LayerMask::Reload();
     }
     // Runs `n` frames of `dt` real seconds each.
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
+    }
+    // The small content folder of the tests (tests/fixtures/content).
+    void UseFixtureContent() {
+        Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/content");
+        LayerMask::Reload();
     }
     bool Logged(const std::string& part, LogLevel level = LogLevel::Error) const {
         for (auto& l : logs)
