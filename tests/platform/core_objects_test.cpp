@@ -122,13 +122,13 @@ TEST_F(CoreObjects, HandlesReadEmptyOnceDestroyedAtFrameEnd) {
     EXPECT_EQ(GameObject::Find("Doomed"), nullptr) << "a doomed object is not found any more";
     events.clear();
     Frames(1);
-    EXPECT_EQ(rec->updates, 0 + 2) << "it still ran its frame step in the frame of the call";
     EXPECT_FALSE(goRef);
     EXPECT_FALSE(compRef);
     EXPECT_FALSE(baseRef);
     EXPECT_FALSE(instance);
     EXPECT_TRUE(instance == nullptr);
-    EXPECT_EQ(events, (std::vector<std::string>{"Doomed:Update", "Doomed:OnDisable", "Doomed:OnDestroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"Doomed:Update", "Doomed:OnDisable", "Doomed:OnDestroy"}))
+        << "it still steps in the frame of the call";
 
     // Destroying a component leaves its object; a delayed destroy waits its seconds.
     GameObject* keep = GameObject::Create("Keep");
