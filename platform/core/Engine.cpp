@@ -105,6 +105,10 @@ void Engine::RunStarts() {
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
         if (!c || c->started_ || c->enableFrame_ >= frame) continue;
+        // Destroyed before it ever ran (a duplicate singleton from its Awake): no first start.
+        bool doomed = c->destroyPending_;
+        for (GameObject* g = c->go_; g && !doomed; g = g->parent_) doomed = g->destroyPending_;
+        if (doomed) continue;
         c->started_ = true;
         try {
             c->Start();

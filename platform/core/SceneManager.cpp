@@ -129,7 +129,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         Debug::LogError("Scene '" + std::string(name) +
                         "' couldn't be loaded because it is not among the scenes of the game");
         SceneError(name, "unknown scene");
-        return nullptr;
+        // Done at once, so a caller waiting on it goes on with the current scene.
+        auto none = std::make_shared<AsyncOperation>();
+        none->progress_ = 1.f;
+        none->done_ = true;
+        return none;
     }
     auto op = std::make_shared<AsyncOperation>();
     S().pendingAsync = op;

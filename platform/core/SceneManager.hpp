@@ -23,7 +23,7 @@ public:
     // Takes effect at the end of the frame: old objects are destroyed with their routines and
     // delayed calls. An unknown name logs an error and keeps the current scene.
     static void LoadScene(std::string_view name);
-    // nullptr (logged) for an unknown name.
+    // An unknown name is logged and gives an operation that is already done.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     static const std::string& ActiveSceneName();
     static bool Exists(std::string_view name);

@@ -60,6 +60,9 @@ public:
 
 class TestSingleton : public PersistentSingleton<TestSingleton> {
     VOVIV_COMPONENT(TestSingleton, PersistentSingleton<TestSingleton>)
+public:
+    static inline int starts = 0;
+    void Start() override { ++starts; }
 };
 class TestSingletonChild : public TestSingleton {
     VOVIV_COMPONENT(TestSingletonChild, TestSingleton)
@@ -241,10 +244,13 @@ TEST_F(CoreObjects, PersistentSingletonKeepsTheFirstAndDropsDuplicates) {
     EXPECT_EQ(created->gameObject()->name, "TestSingleton");
     EXPECT_EQ(TestSingleton::Instance(), created);
 
+    Frames(1);
+    TestSingleton::starts = 0;
     Ref<GameObject> dup = GameObject::Create("Duplicate");
     dup->AddComponent<TestSingleton>();
     Frames(1);
     EXPECT_FALSE(dup) << "a later duplicate destroys its object";
+    EXPECT_EQ(TestSingleton::starts, 0) << "the duplicate never starts";
     ASSERT_TRUE(SceneManager::LoadNow("TestEmpty"));
     EXPECT_EQ(TestSingleton::Instance(), created) << "the first survives loads";
 
