@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/input/InputScript.hpp"
+#include "tests/support/EngineFixture.hpp"
+
+namespace {
+// Opens the screen on Return; the screen closes on Return.
+class TestOpener : public Component {
+    VOVIV_COMPONENT(TestOpener, Component)
+public:
+    Ref<GameObject> screen;
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Return)) screen->SetActive(true);
+    }
+};
+class TestScreen : public Component {
+    VOVIV_COMPONENT(TestScreen, Component)
+public:
+    int closes = 0;
+    void Update() override {
+        if (Input::GetKeyDown(KeyCode::Return)) ++closes;
+    }
+};
+
+struct Edges {
+    bool held, down, up;
+    bool operator==(const Edges&) const = default;
+};
+Edges Of(KeyCode k) { return {Input::GetKey(k), Input::GetKeyDown(k), Input::GetKeyUp(k)}; }
+Edges OfButton(const char* b) {
+    return {VirtualInput::GetButton(b), VirtualInput::GetButtonDown(b), VirtualInput::GetButtonUp(b)};
+}
+}  // namespace
+
+using InputKeys = EngineTest;
+
+TEST_F(InputKeys, KeysGoDownStayHeldAndGoUpOnceEach) {
+    Input::SetKey(KeyCode::Space, true);
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::Space), (Edges{true, true, false}));
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::Space), (Edges{true, false, false}));
+    Input::SetKey(KeyCode::Space, false);
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::Space), (Edges{false, false, true}));
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::Space), (Edges{false, false, false}));
+
+    Input::TapKey(KeyCode::J);
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::J), (Edges{true, true, false}));
+    EXPECT_TRUE(Input::anyKeyDown());
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::J), (Edges{false, false, true}));
+
+    EXPECT_EQ(KeyFromName("Left"), KeyCode::LeftArrow);
+    EXPECT_EQ(KeyFromName("7"), KeyCode::Alpha7);
+    EXPECT_EQ(KeyFromName("Nope"), KeyCode::None);
+    EXPECT_EQ(KeyName(KeyCode::LeftShift), "LeftShift");
+}
+
+TEST_F(InputKeys, AxesReadMinusOneZeroOrOneAtOnceFromKeys) {
+    using K = KeyCode;
+    struct Case {
+        std::initializer_list<K> keys;
+        float h, v;
+    } cases[] = {
+        {{}, 0, 0},
+        {{K::LeftArrow}, -1, 0},
+        {{K::RightArrow}, 1, 0},
+        {{K::A}, -1, 0},
+        {{K::D}, 1, 0},
+        {{K::LeftArrow, K::RightArrow}, 0, 0},
+        {{K::A, K::RightArrow}, 0, 0},
+        {{K::UpArrow}, 0, 1},
+        {{K::DownArrow}, 0, -1},
+        {{K::W}, 0, 1},
+        {{K::S}, 0, -1},
+        {{K::W, K::S}, 0, 0},
+        {{K::D, K::W}, 1, 1},
+    };
+    for (auto& c : cases) {
+        Input::Reset();
+        for (K k : c.keys) Input::SetKey(k, true);
+        Frames(1);
+        std::string keys;
+        for (K k : c.keys) keys += KeyName(k) + " ";
+        EXPECT_EQ(Input::GetAxis("Horizontal"), c.h) << keys;
+        EXPECT_EQ(Input::GetAxis("Vertical"), c.v) << keys;
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.h) << keys;
+    }
+    // Without keys the stick speaks; a key wins over it.
+    Input::Reset();
+    Input::SetStickAxis("Horizontal", 0.4f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.4f);
+    Input::SetKey(KeyCode::LeftArrow, true);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), -1);
+    EXPECT_EQ(Input::GetAxis("Sideways"), 0);
+}
+
+TEST_F(InputKeys, VirtualButtonsHaveTheSameEdges) {
+    for (const char* b : {"OK", "Run", "Action", "Start", "Cancel"}) {
+        SCOPED_TRACE(b);
+        EXPECT_TRUE(VirtualInput::IsButton(b));
+        VirtualInput::SetButtonDown(b);
+        Frames(1);
+        EXPECT_EQ(OfButton(b), (Edges{true, true, false}));
+        Frames(1);
+        EXPECT_EQ(OfButton(b), (Edges{true, false, false}));
+        VirtualInput::SetButtonUp(b);
+        Frames(1);
+        EXPECT_EQ(OfButton(b), (Edges{false, false, true}));
+        VirtualInput::TapButton(b);
+        Frames(1);
+        EXPECT_EQ(OfButton(b), (Edges{true, true, false}));
+        Frames(1);
+        EXPECT_EQ(OfButton(b), (Edges{false, false, true}));
+    }
+    EXPECT_FALSE(VirtualInput::IsButton("Jump"));
+    VirtualInput::SetButtonDown("Jump");
+    Frames(1);
+    EXPECT_FALSE(VirtualInput::GetButton("Jump"));
+    VirtualInput::SetAxis("Vertical", 3.f);
+    EXPECT_EQ(VirtualInput::GetAxis("Vertical"), 1.f);
+}
+
+TEST_F(InputKeys, APressIsNotSeenAgainByTheScreenItOpened) {
+    auto* opener = GameObject::Create("Opener")->AddComponent<TestOpener>();
+    GameObject* screen = GameObject::Create("Screen");  // steps after the opener
+    auto* s = screen->AddComponent<TestScreen>();
+    screen->SetActive(false);
+    opener->screen = screen;
+    Frames(1);
+    Input::TapKey(KeyCode::Return);
+    Frames(3);
+    EXPECT_TRUE(screen->activeSelf());
+    EXPECT_EQ(s->closes, 0);
+}
+
+using InputScriptFormat = EngineTest;
+
+TEST_F(InputScriptFormat, EventsApplyWhenTheirTimeComes) {
+    const char* text =
+        "# a comment line\n"
+        "\n"
+        "0.5 up Right   # ends the run right\r\n"
+        "0   down Right\n"
+        "0.25 tap OK\n"
+        "0.25 axis Vertical -0.5\n"
+        "1 quit\n";
+    std::string error;
+    auto script = InputScript::Parse(text, "walk.input", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events().size(), 5u);
+    EXPECT_EQ(script->events().front().line, 4) << "sorted by time, lines kept";
+
+    EXPECT_FALSE(script->Apply(0.1));
+    Input::BeginFrame();
+    VirtualInput::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::RightArrow));
+    EXPECT_FALSE(VirtualInput::GetButton("OK"));
+    EXPECT_FALSE(script->Apply(0.3));
+    Input::BeginFrame();
+    VirtualInput::BeginFrame();
+    EXPECT_TRUE(VirtualInput::GetButtonDown("OK"));
+    EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), -0.5f);
+    EXPECT_FLOAT_EQ(VirtualInput::GetAxis("Vertical"), -0.5f);
+    EXPECT_FALSE(script->Apply(0.6));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::RightArrow));
+    EXPECT_FALSE(script->finished());
+    EXPECT_TRUE(script->Apply(1.0));
+    EXPECT_TRUE(script->finished());
+}
+
+TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"soon down Left", "time"},
+        {"-1 down Left", "time"},
+        {"nan down Left", "time"},
+        {"1.0", "verb"},
+        {"1.0 press Left", "unknown verb 'press'"},
+        {"1.0 down", "key"},
+        {"1.0 down Left Right", "key"},
+        {"1.0 down Jump", "unknown key or button 'Jump'"},
+        {"1.0 axis Sideways 1", "unknown axis 'Sideways'"},
+        {"1.0 axis Horizontal 2", "-1 to 1"},
+        {"1.0 axis Horizontal", "axis"},
+        {"1.0 quit now", "quit"},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        std::string text = std::string("0 down Left\n# fine so far\n") + c.line + "\n1 up Left\n";
+        EXPECT_FALSE(InputScript::Parse(text, "bad.input", &error)) << c.line;
+        EXPECT_EQ(error.rfind("bad.input:3: ", 0), 0u) << c.line << " -> " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.line << " -> " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/run.input", &error));
+    EXPECT_NE(error.find("/nonexistent/run.input"), std::string::npos);
+}
