@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int code = -1;
+    std::string out, err;
+    std::vector<std::string> ErrLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string l; std::getline(in, l);)
+            if (!l.empty()) lines.push_back(l);
+        return lines;
+    }
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the built binary in a scratch folder, with the test content and scratch data folders.
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("voviv-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    Result Run(const std::vector<std::string>& args, bool withFolders = true) {
+        std::string cmd = "cd " + Quote(dir.string()) + " && timeout 60 " + Quote(VOVIV_BINARY);
+        if (withFolders)
+            cmd += " --content " + Quote(std::string(VOVIV_TEST_FIXTURES) + "/content") + " --data-dir " +
+                   Quote((dir / "data").string()) + " --app-dir " + Quote((dir / "app").string());
+        for (auto& a : args) cmd += " " + Quote(a);
+        cmd += " >out.txt 2>err.txt";
+        int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadAll(dir / "out.txt");
+        r.err = ReadAll(dir / "err.txt");
+        return r;
+    }
+    fs::path dir;
+};
+}  // namespace
+
+using CliRun = CliTest;
+
+TEST_F(CliRun, HelpListsEveryFlag) {
+    Result r = Run({"--help"}, false);
+    EXPECT_EQ(r.code, 0);
+    for (const char* flag : {"--headless", "--scene", "--frames", "--until-scene", "--input", "--dt", "--content",
+                             "--data-dir", "--app-dir", "--language", "--trace", "--seed", "--help"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(CliRun, AnUnknownSceneStopsWithItsName) {
+    Result r = Run({"--headless", "--scene", "NoSuchScene"});
+    EXPECT_NE(r.code, 0);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("NoSuchScene"), std::string::npos) << r.err;
+
+    // A content error in the scene names the file and the object.
+    r = Run({"--headless", "--scene", "TestBadComponent"});
+    EXPECT_NE(r.code, 0);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("TestBadComponent.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("A/B"), std::string::npos) << r.err;
+}
+
+TEST_F(CliRun, TheTraceHoldsTheFirstScene) {
+    Result r = Run({"--headless", "--frames", "30", "--trace", "run.trace"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scene: TestEmpty"), std::string::npos) << r.err;
+    std::istringstream lines(ReadAll(dir / "run.trace"));
+    int scenes = 0;
+    for (std::string l; std::getline(lines, l);) {
+        auto j = nlohmann::json::parse(l, nullptr, false);
+        ASSERT_TRUE(j.is_object()) << l;
+        if (j.value("event", "") == "scene") {
+            ++scenes;
+            EXPECT_EQ(j.value("name", ""), "TestEmpty");
+        }
+    }
+    EXPECT_EQ(scenes, 1);
+}
+
+TEST_F(CliRun, AMalformedInputFileStopsBeforeTheFirstFrame) {
+    {
+        std::ofstream in(dir / "bad.input");
+        in << "0 down Right\n1.5 jump Space\n";
+    }
+    Result r = Run({"--headless", "--frames", "10", "--input", (dir / "bad.input").string()});
+    EXPECT_NE(r.code, 0);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("bad.input:2:"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("scene:"), std::string::npos) << "no scene was loaded";
+
+    r = Run({"--headless", "--frames", "10", "--input", "missing.input"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("missing.input"), std::string::npos) << r.err;
+}
+
+TEST_F(CliRun, UntilSceneStopsWithSuccess) {
+    Result r = Run({"--headless", "--scene", "TestEmpty", "--until-scene", "TestEmpty"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    r = Run({"--headless", "--until-scene", "NoSuchScene"});
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("NoSuchScene"), std::string::npos) << r.err;
+
+    // A script's quit ends the run too.
+    {
+        std::ofstream in(dir / "quit.input");
+        in << "0.1 quit\n";
+    }
+    r = Run({"--headless", "--input", (dir / "quit.input").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(CliRun, BadArgumentsExitWithOneLine) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--headless", "--frames"},
+        {"--headless", "--frames", "0"},
+        {"--headless", "--frames", "many"},
+        {"--headless", "--frames", "5", "stray"},
+        {"--headless", "--dt", "-1"},
+        {"--headless", "--dt", "0"},
+        {"--headless", "--seed", "-3"},
+        {"--headless", "--scene", "--frames", "3"},
+        {"--headless", "--trace", "/nonexistent/dir/run.trace", "--frames", "1"},
+    };
+    for (auto& args : cases) {
+        std::string shown;
+        for (auto& a : args) shown += a + " ";
+        Result r = Run(args);
+        EXPECT_NE(r.code, 0) << shown;
+        EXPECT_EQ(r.ErrLines().size(), 1u) << shown << "-> " << r.err;
+        EXPECT_EQ(r.err.find("scene:"), std::string::npos) << shown;
+    }
+}
