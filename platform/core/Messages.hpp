@@ -23,8 +23,9 @@ struct NameHash {
 template <class V>
 using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
+// By value: a handler taking `const std::string&` binds to the result for the call.
 template <class A>
-A ArgAs(const MessageArg& arg) {
+std::decay_t<A> ArgAs(const MessageArg& arg) {
     using D = std::decay_t<A>;
     if constexpr (std::is_same_v<D, bool>) {
         if (auto* b = std::get_if<bool>(&arg)) return *b;
@@ -106,6 +107,8 @@ public:
     }
     template <class A>
     MessageBinder& Routine(const char* name, ::Routine (T::*fn)(A)) {
+        // A routine outlives the call that starts it: a reference argument would dangle.
+        static_assert(!std::is_reference_v<A>, "a routine started by name takes its argument by value");
         table_.routines[name] = [fn](Component& c, const MessageArg& arg) {
             return (static_cast<T&>(c).*fn)(messages_detail::ArgAs<A>(arg));
         };

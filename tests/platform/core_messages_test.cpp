@@ -17,7 +17,7 @@ public:
     static void DeclareMessages(MessageBinder<TestListener>& m) {
         m("Ping", &TestListener::Ping)("Count", &TestListener::Count)("Scale", &TestListener::Scale);
         m("Flag", &TestListener::Flag)("Say", &TestListener::Say)("Mood", &TestListener::Mood);
-        m("Touch", &TestListener::Touch);
+        m("Touch", &TestListener::Touch)("Title", &TestListener::Title)("Level", &TestListener::Level);
     }
     void Ping() { heard.push_back(name() + ":Ping"); }
     void Count(int n) { heard.push_back(name() + ":Count " + std::to_string(n)); }
@@ -25,6 +25,8 @@ public:
     void Flag(bool b) { heard.push_back(name() + ":Flag " + (b ? "true" : "false")); }
     void Say(std::string s) { heard.push_back(name() + ":Say " + s); }
     void Mood(TestMood m) { heard.push_back(name() + ":Mood " + std::to_string(static_cast<int>(m))); }
+    void Title(const std::string& s) { heard.push_back(name() + ":Title " + s); }
+    void Level(const int& n) { heard.push_back(name() + ":Level " + std::to_string(n)); }
     void Touch(GameObject* other) { heard.push_back(name() + ":Touch " + (other ? other->name : "null")); }
 };
 
@@ -94,6 +96,9 @@ TEST_F(CoreMessages, HandlersTakeNoArgumentOrOneOfEachKind) {
         {"Mood", static_cast<int>(TestMood::Sad), "Leaf:Mood 2"},
         {"Touch", static_cast<Object*>(root), "Leaf:Touch Root"},
         {"Touch", static_cast<Object*>(l), "Leaf:Touch null"},  // not a GameObject
+        {"Title", std::string("Journal"), "Leaf:Title Journal"},
+        {"Title", {}, "Leaf:Title "},
+        {"Level", 4.f, "Leaf:Level 4"},
     };
     for (auto& c : cases) {
         heard.clear();
