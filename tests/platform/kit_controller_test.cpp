@@ -135,7 +135,7 @@ TEST_F(KitController, SmallOverlapIsPushedOutDeepOneIsLeftAlone) {
     CharacterBehaviour* shallow = Character(-3, -0.1f);
     Box("Block", 5, 0, 4, 4);  // top at 2
     CharacterBehaviour* deep = Character(5, 0);
-    Frames(1, kDt);
+    Frames(3, kDt);  // the world sees new shapes from the first physics step on
     EXPECT_NEAR(Feet(shallow), 0.f, 1e-3f);
     EXPECT_TRUE(shallow->Controller()->IsGrounded());
     EXPECT_LT(Feet(deep), 0.5f);

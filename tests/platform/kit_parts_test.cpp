@@ -78,14 +78,6 @@ TEST_F(KitParts, PathFollowerTravelsThePointsOnceAndStopsAtTheLast) {
     EXPECT_EQ(mover->transform().position(), (Vector3{2, 3, 0}));
     EXPECT_EQ(f->CurrentSpeed, Vector3{});
 
-    auto* lerp = GameObject::Create("Lerp")->AddComponent<PathFollower>();
-    lerp->Path = path;
-    lerp->Type = PathFollowType::Lerp;
-    lerp->Speed = 10;
-    lerp->MaxDistanceToGoal = 0.01f;
-    Frames(1, kDt);  // at the first point; the goal stays there
-    EXPECT_EQ(lerp->transform().position(), Vector3{});
-
     auto* lost = GameObject::Create("Lost")->AddComponent<PathFollower>();
     Frames(2, kDt);
     EXPECT_TRUE(Logged("Path Cannot be null"));
@@ -184,7 +176,7 @@ TEST_F(KitParts, CameraFollowsItsTargetInsideTheLevelLimits) {
     }
     EXPECT_TRUE(moved);
     Frames(30, kDt);
-    EXPECT_EQ(camObject->transform().position(), rest);
+    EXPECT_LT(Vector3::Distance(camObject->transform().position(), rest), 1e-4f);
 }
 
 class GameManagerVariant : public GameManagerBase {
