@@ -404,7 +404,17 @@ void World::AddCollider(Collider2D* c) {
     s->id = ++nextId_;
     c->state_ = s;
     colliders_.push_back(s);
+    fresh_.push_back(s);
     Attach(*s);
+}
+
+void World::SyncFresh() {
+    if (fresh_.empty()) return;
+    std::vector<ColliderState*> fresh;
+    fresh.swap(fresh_);
+    for (ColliderState* s : fresh)
+        if (s->body) SyncCollider(*s, false);
+    Flush();
 }
 
 void World::Attach(ColliderState& s) {
@@ -442,6 +452,7 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     Detach(*s);
     c->state_ = nullptr;
     std::erase(colliders_, s);
+    std::erase(fresh_, s);
     delete s;
     if (notify) Flush();  // otherwise the events hold empty handles and are dropped
 }
@@ -687,6 +698,7 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
 }
 
 void World::Sync(float dt) {
+    fresh_.clear();
     for (ColliderState* s : std::vector<ColliderState*>(colliders_))
         if (!s->body && s->collider->isActiveAndEnabled()) Attach(*s);
     for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, dt);
@@ -947,7 +959,8 @@ void World::RefilterLayers(int la, int lb) {
 
 // ---- Queries -------------------------------------------------------------------------------
 
-Bounds World::BoundsOf(const Collider2D& c) const {
+Bounds World::BoundsOf(const Collider2D& c) {
+    SyncFresh();
     const ColliderState* s = c.state_;
     Vector3 at = c.gameObject()->transform().position();
     if (!s || !s->body || s->fixtures.empty()) return {{at.x, at.y}, {0, 0}};
@@ -978,7 +991,8 @@ Bounds World::BoundsOf(const Collider2D& c) const {
     return Bounds::FromMinMax(V(box.lowerBound), V(box.upperBound));
 }
 
-bool World::ContainsPoint(const ColliderState& s, b2Vec2 p) const {
+bool World::ContainsPoint(const ColliderState& s, b2Vec2 p) {
+    SyncFresh();
     b2CircleShape point;
     point.m_radius = 0;
     point.m_p = p;
@@ -992,7 +1006,7 @@ bool World::ContainsPoint(const ColliderState& s, b2Vec2 p) const {
     return false;
 }
 
-bool World::Touching(const Collider2D& a, const Collider2D* b, int mask) const {
+bool World::Touching(const Collider2D& a, const Collider2D* b, int mask) {
     const ColliderState* s = a.state_;
     if (!s || s->fixtures.empty()) return false;
     auto accept = [&](const Collider2D* o) {
@@ -1047,6 +1061,7 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
 }  // namespace
 
 std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all) {
+    SyncFresh();
     std::vector<RaycastHit2D> hits;
     if (!Finite(origin) || !Finite(dir) || std::isnan(distance) || dir.sqrMagnitude() <= 0) return hits;
     dir = dir.normalized();
@@ -1084,6 +1099,7 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
 }
 
 std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vector2 dir, float distance, int mask, bool all) {
+    SyncFresh();
     std::vector<RaycastHit2D> hits;
     if (!Finite(dir) || std::isnan(distance) || dir.sqrMagnitude() <= 0) return hits;
     dir = dir.normalized();
@@ -1138,6 +1154,7 @@ std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vector2 dir, fl
 }
 
 std::vector<Collider2D*> World::Overlap(const b2Shape& shape, const b2Transform& xf, float radius, int mask, bool all) {
+    SyncFresh();
     std::vector<Collider2D*> out;
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);

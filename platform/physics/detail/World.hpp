@@ -113,9 +113,11 @@ public:
     void ResetSettings();
 
     // Queries.
-    Bounds BoundsOf(const Collider2D& c) const;
-    bool ContainsPoint(const ColliderState& s, b2Vec2 p) const;
-    bool Touching(const Collider2D& a, const Collider2D* b, int mask) const;
+    // Colliders added since the last sync take the fields set right after AddComponent.
+    void SyncFresh();
+    Bounds BoundsOf(const Collider2D& c);
+    bool ContainsPoint(const ColliderState& s, b2Vec2 p);
+    bool Touching(const Collider2D& a, const Collider2D* b, int mask);
     std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all);
     std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, Vector2 dir, float distance, int mask, bool all);
     std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, float radius, int mask, bool all);
@@ -163,6 +165,7 @@ private:
     uint64_t nextId_ = 0;
     std::vector<ColliderState*> colliders_;  // by id
     std::vector<BodyState*> bodies_;        // by creation
+    std::vector<ColliderState*> fresh_;     // added since the last sync
     struct Pair {
         Ref<Collider2D> a, b;
         bool seen;
