@@ -132,6 +132,7 @@ void CharacterBehaviour::RespawnAt(Transform* spawnPoint) {
     if (_controller) {
         _controller->CollisionsOn();
         _controller->Teleport(at);
+        _controller->SetForce({0, 0});
     } else {
         transform().SetPosition(at);
     }

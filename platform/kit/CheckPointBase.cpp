@@ -5,8 +5,6 @@
 
 REGISTER_COMPONENT(CheckPointBase);
 
-void CheckPointBase::Awake() { _listeners.clear(); }
-
 Routine CheckPointBase::PlayerHitCheckPointCo(int) { co_return; }
 
 void CheckPointBase::SpawnPlayer(CharacterBehaviour* player) {

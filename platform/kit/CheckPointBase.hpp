@@ -11,7 +11,8 @@ class CharacterBehaviour;
 class CheckPointBase : public Component {
     VOVIV_COMPONENT(CheckPointBase, Component)
 public:
-    void Awake() override;
+    // The listener list starts empty with the checkpoint.
+    void Awake() override {}
 
     virtual void PlayerHitCheckPoint() {}
     virtual Routine PlayerHitCheckPointCo(int bonus);

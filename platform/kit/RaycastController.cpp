@@ -46,6 +46,7 @@ void RaycastController::Awake() {
     // The controller moves the character itself; a simulated body would fight it.
     if (body_->bodyType != RigidbodyType2D::Kinematic) body_->SetBodyType(RigidbodyType2D::Kinematic);
     CurrentParameters = DefaultParameters;
+    oneWayMask_ = OneWayLayers();
 }
 
 void RaycastController::LateUpdate() { Move(Time::deltaTime()); }
@@ -56,7 +57,7 @@ GameObject* RaycastController::StandingOn() const {
 
 bool RaycastController::IsStandingOnOneWayPlatform() const {
     GameObject* on = StandingOn();
-    return grounded_ && on && on->layer >= 0 && on->layer < 32 && (OneWayLayers() & (1 << on->layer));
+    return grounded_ && on && on->layer >= 0 && on->layer < 32 && (oneWayMask_ & (1 << on->layer));
 }
 
 void RaycastController::DropThroughOneWayPlatforms(float seconds) {
@@ -98,8 +99,7 @@ Bounds RaycastController::Box() const {
 
 RaycastController::Masks RaycastController::CurrentMasks() const {
     int all = Physics2D::GetLayerCollisionMask(gameObject()->layer);
-    int oneWay = OneWayLayers();
-    return {all & ~oneWay, all & oneWay};
+    return {all & ~oneWayMask_, all & oneWayMask_};
 }
 
 bool RaycastController::IsOwn(const Collider2D* c) const {
@@ -163,6 +163,7 @@ void RaycastController::Move(float dt) {
 }
 
 void RaycastController::RideStandingOn(Masks m) {
+    if (standingOn_ && !standingOn_->isActiveAndEnabled()) standingOn_ = nullptr;  // it left the world
     if (!grounded_ || !standingOn_) return;
     Vector2 now = standingOn_->bounds().center;
     Vector2 d = now - standingOnLast_;

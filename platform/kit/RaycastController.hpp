@@ -89,4 +89,5 @@ private:
     bool justGotGrounded_ = false;
     bool collisions_ = true;
     float dropThroughLeft_ = 0;
+    int oneWayMask_ = 0;  // layers "OneWayPlatforms" and "MovingOneWayPlatforms"
 };

@@ -8,6 +8,18 @@ namespace {
 
 using KitController = KitTest;
 
+class TriggerProbe : public Component {
+    VOVIV_COMPONENT(TriggerProbe, Component)
+public:
+    int enters = 0, exits = 0;
+    Collider2D* last = nullptr;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        ++enters;
+        last = other;
+    }
+    void OnTriggerExit2D(Collider2D*) override { ++exits; }
+};
+
 TEST_F(KitController, FallsOntoAPlatformAndIsGroundedOnIt) {
     GameObject* ground = Box("Ground", 0, -0.5f, 20, 1);
     CharacterBehaviour* c = Character(0, 3);
@@ -128,6 +140,20 @@ TEST_F(KitController, MovingWallPushesWithoutPassingThrough) {
     EXPECT_GT(wallFace, 2.f);
     EXPECT_NEAR(c->Controller()->Box().min().x, wallFace, 0.1f);
     EXPECT_TRUE(c->Controller()->IsGrounded());
+}
+
+TEST_F(KitController, WalksThroughTriggersAndTheyReportIt) {
+    Box("Ground", 0, -0.5f, 40, 1);
+    GameObject* zone = Box("Zone", 3, 1, 1, 2);
+    zone->GetComponent<BoxCollider2D>()->isTrigger = true;
+    auto* probe = zone->AddComponent<TriggerProbe>();
+    CharacterBehaviour* c = Character(0, 0);
+    c->SetHorizontalMove(1);
+    Frames(90, kDt);
+    EXPECT_GT(X(c), 5.f);  // not a wall
+    EXPECT_EQ(probe->enters, 1);
+    EXPECT_EQ(probe->exits, 1);
+    EXPECT_EQ(probe->last, c->GetComponent<BoxCollider2D>());
 }
 
 TEST_F(KitController, SmallOverlapIsPushedOutDeepOneIsLeftAlone) {
