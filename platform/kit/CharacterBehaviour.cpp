@@ -90,7 +90,7 @@ void CharacterBehaviour::JumpStart() {
     if (!JumpEnabled || IsDead || !_controller || !isActiveAndEnabled()) return;
     if (jumpFrame_ == Time::frameCount()) return;
     if (_verticalMove < 0 && _controller->IsStandingOnOneWayPlatform()) {
-        _controller->DropThroughOneWayPlatforms();
+        _controller->DropThroughOneWayPlatform();
         return;
     }
     bool fromGround = _controller->IsGrounded() || (!Jumping && sinceGrounded_ <= KitTuning::CoyoteTime);

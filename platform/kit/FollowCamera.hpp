@@ -20,8 +20,8 @@ public:
     float LookAheadTrigger = KitTuning::CameraLookAheadTrigger;
     float ResetSpeed = KitTuning::CameraResetSpeed;
     float CameraSpeed = KitTuning::CameraSpeed;
-    float MinimumZoom = 5.f;
-    float MaximumZoom = 5.f;
+    float MinimumZoom = KitTuning::CameraZoom;
+    float MaximumZoom = KitTuning::CameraZoom;
     float ZoomSpeed = KitTuning::CameraZoomSpeed;
     float ManualUpDownLookDistance = KitTuning::CameraVerticalLook;
 
@@ -69,6 +69,6 @@ protected:
     Vector3 _lookDirectionModifier;
     float _shakeIntensity = 0, _shakeDuration = 0, _shakeDecay = 0;
     Vector3 _shakeOffset;  // applied on top of the camera's place, taken off again next step
-    float _currentZoom = 5.f;
+    float _currentZoom = KitTuning::CameraZoom;
     float _zoomVelocity = 0;
 };

@@ -15,7 +15,7 @@ inline constexpr float JumpCutFactor = 0.4f;    // part of the rising speed kept
 inline constexpr float AirAcceleration = 90.f;  // units/s^2 towards the input speed in the air
 inline constexpr float CoyoteTime = 0.07f;      // a ground jump still counts this long after walking off
 inline constexpr float JumpBufferTime = 0.1f;   // a press this long before landing jumps on landing
-inline constexpr float DropThroughTime = 0.25f; // one-way platforms ignored after a drop-through
+inline constexpr float DropThroughTime = 0.25f; // longest a drop-through ignores its platform
 inline constexpr float LookUpThreshold = 0.5f;  // vertical input above which a grounded character looks up
 inline constexpr int MaxHealth = 1;
 
@@ -26,6 +26,7 @@ inline constexpr float MaxOverlapResolve = 0.5f; // deeper overlaps are not push
 inline constexpr float GroundNormalMinY = 0.7f;  // steeper surfaces are walls, not ground
 
 // Camera base.
+inline constexpr float CameraZoom = 5.4f;           // half the visible height, standing and at speed
 inline constexpr float CameraLookDistance = 2.f;   // look-ahead in the direction of motion
 inline constexpr float CameraLookAheadTrigger = 0.05f;
 inline constexpr float CameraResetSpeed = 0.5f;

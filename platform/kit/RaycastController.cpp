@@ -60,8 +60,10 @@ bool RaycastController::IsStandingOnOneWayPlatform() const {
     return grounded_ && on && on->layer >= 0 && on->layer < 32 && (oneWayMask_ & (1 << on->layer));
 }
 
-void RaycastController::DropThroughOneWayPlatforms(float seconds) {
-    dropThroughLeft_ = seconds;
+void RaycastController::DropThroughOneWayPlatform() {
+    if (!IsStandingOnOneWayPlatform()) return;
+    droppingThrough_ = standingOn_;
+    dropThroughLeft_ = KitTuning::DropThroughTime;
     grounded_ = false;
     standingOn_ = nullptr;
 }
@@ -102,18 +104,20 @@ RaycastController::Masks RaycastController::CurrentMasks() const {
     return {all & ~oneWayMask_, all & oneWayMask_};
 }
 
-bool RaycastController::IsOwn(const Collider2D* c) const {
-    return c && (c->gameObject() == gameObject() || (body_ && c->attachedRigidbody() == body_.get()));
+bool RaycastController::Skips(const Collider2D* c) const {
+    if (!c) return false;
+    if (c == droppingThrough_.get()) return true;
+    return c->gameObject() == gameObject() || (body_ && c->attachedRigidbody() == body_.get());
 }
 
 bool RaycastController::Cast(Vector2 origin, Vector2 dir, float length, int mask, RaycastHit2D& hit) const {
     if (mask == 0) return false;
     hit = Physics2D::Raycast(origin, dir, length, mask);
     if (!hit) return false;
-    if (!IsOwn(hit.collider)) return true;
+    if (!Skips(hit.collider)) return true;
     // Our own shape can lag behind the transform until the next step.
     for (const RaycastHit2D& h : Physics2D::RaycastAll(origin, dir, length, mask))
-        if (!IsOwn(h.collider)) {
+        if (!Skips(h.collider)) {
             hit = h;
             return true;
         }
@@ -131,7 +135,12 @@ void RaycastController::Move(float dt) {
     bool wasGrounded = grounded_;
     justGotGrounded_ = false;
     Speed.y = std::max(Speed.y + CurrentParameters.Gravity * dt, -CurrentParameters.MaxFallSpeed);
-    if (dropThroughLeft_ > 0) dropThroughLeft_ -= dt;
+    // Once the feet are below the top of the platform dropped through, rays no longer meet it.
+    if (droppingThrough_) {
+        dropThroughLeft_ -= dt;
+        if (dropThroughLeft_ <= 0 || Box().min().y + kSkin < droppingThrough_->bounds().max().y - kSkin)
+            droppingThrough_ = nullptr;
+    }
 
     if (!collisions_) {
         Translate(Speed * dt);
@@ -201,7 +210,7 @@ void RaycastController::MoveVertically(float& dy, float dx, const Bounds& box, M
     float length = std::fabs(dy) + kSkin;
     float y = down ? box.min().y + kSkin : box.max().y - kSkin;
     float x0 = box.min().x + kSkin + dx, x1 = box.max().x - kSkin + dx;
-    int mask = m.solid | (down && dropThroughLeft_ <= 0 ? m.oneWay : 0);
+    int mask = m.solid | (down ? m.oneWay : 0);
     float best = length;
     Collider2D* ground = nullptr;
     RaycastHit2D hit;
@@ -241,7 +250,7 @@ void RaycastController::ResolveOverlaps(Masks m) {
     Bounds box = Box();
     Vector2 probe{std::max(box.size().x - 2 * kSkin, kSkin), std::max(box.size().y - 2 * kSkin, kSkin)};
     for (Collider2D* c : Physics2D::OverlapBoxAll(box.center, probe, 0, m.solid)) {
-        if (IsOwn(c) || c->isTrigger) continue;
+        if (Skips(c) || c->isTrigger) continue;
         Bounds o;
         if (!BoxOf(dynamic_cast<BoxCollider2D*>(c), o)) continue;
         float ox = std::min(box.max().x - o.min().x, o.max().x - box.min().x);

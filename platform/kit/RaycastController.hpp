@@ -52,8 +52,9 @@ public:
     bool CollisionsEnabled() const { return collisions_; }
     void ResetParameters() { CurrentParameters = DefaultParameters; }
 
-    // Falls through one-way platforms for a moment (the drop-through of down + jump).
-    void DropThroughOneWayPlatforms(float seconds = KitTuning::DropThroughTime);
+    // Falls through the one-way platform stood on (the drop-through of down + jump); other
+    // one-way platforms below still hold.
+    void DropThroughOneWayPlatform();
     // Places the character, forgetting ground and the object stood on.
     void Teleport(Vector3 position);
 
@@ -77,7 +78,7 @@ private:
     void MoveVertically(float& dy, float dx, const Bounds& box, Masks m);
     void ResolveOverlaps(Masks m);
     bool Cast(Vector2 origin, Vector2 dir, float length, int mask, RaycastHit2D& hit) const;
-    bool IsOwn(const Collider2D* c) const;
+    bool Skips(const Collider2D* c) const;  // our own shapes and the platform dropped through
     void Translate(Vector2 d);
 
     Ref<BoxCollider2D> box_;
@@ -88,6 +89,7 @@ private:
     bool grounded_ = false;
     bool justGotGrounded_ = false;
     bool collisions_ = true;
+    Ref<Collider2D> droppingThrough_;
     float dropThroughLeft_ = 0;
     int oneWayMask_ = 0;  // layers "OneWayPlatforms" and "MovingOneWayPlatforms"
 };

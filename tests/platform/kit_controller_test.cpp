@@ -75,11 +75,12 @@ TEST_F(KitController, WallStopsTheCharacterFlush) {
 
 TEST_F(KitController, OneWayPlatformHoldsFromAboveOnlyAndDownJumpDropsThrough) {
     GameObject* ground = Box("Ground", 0, -0.5f, 20, 1);
-    GameObject* ledge = Box("Ledge", 0, 2, 4, 0.2f, kOneWay);  // top at 2.1
+    GameObject* step = Box("Step", 0, 0.9f, 4, 0.2f, kOneWay);   // top at 1.0
+    GameObject* ledge = Box("Ledge", 0, 2, 4, 0.2f, kOneWay);    // top at 2.1
     CharacterBehaviour* c = Character(0, 0);
     Frames(2, kDt);
 
-    c->JumpStart();  // up through it from below, landing on top
+    c->JumpStart();  // up through both from below, landing on the higher
     Frames(90, kDt);
     EXPECT_NEAR(Feet(c), 2.1f, 1e-3f);
     EXPECT_EQ(c->Controller()->StandingOn(), ledge);
@@ -89,6 +90,11 @@ TEST_F(KitController, OneWayPlatformHoldsFromAboveOnlyAndDownJumpDropsThrough) {
     c->JumpStart();
     Frames(1, kDt);
     EXPECT_LT(Feet(c), 2.1f);  // dropped, never rose
+    Frames(90, kDt);
+    EXPECT_EQ(c->Controller()->StandingOn(), step);  // the next one down still holds
+    EXPECT_NEAR(Feet(c), 1.f, 1e-3f);
+
+    c->JumpStart();
     Frames(90, kDt);
     EXPECT_EQ(c->Controller()->StandingOn(), ground);
     EXPECT_NEAR(Feet(c), 0.f, 1e-3f);
