@@ -59,7 +59,9 @@ TEST_F(PhysicsScenes, ScenesAuthorCollidersAndASwitchClearsThem) {
     EXPECT_NE(Physics2D::OverlapPoint({9.5f, 0.2f}), nullptr) << "the ramp";
     EXPECT_NEAR(Physics2D::Raycast({8, 5}, {0, -1}, 5, 1).distance, 2, 1e-4f) << "the ledge above it";
 
-    // A player kept across loads stands in the zone; the switch drops the zone with an exit.
+    // A player kept across loads stands in the zone; the switch drops the zone with an exit
+    // to the player, while the dropped scene itself hears nothing more.
+    Log(GameObject::Find("Crate"));
     GameObject* player = Box("Player", {0, 1}, {0.5f, 0.5f});
     Body(player, RigidbodyType2D::Kinematic);
     DontDestroyOnLoad(player);
@@ -68,6 +70,8 @@ TEST_F(PhysicsScenes, ScenesAuthorCollidersAndASwitchClearsThem) {
     ASSERT_EQ(Count("Player.TriggerEnter:Zone"), 1);
     ASSERT_TRUE(SceneManager::LoadNow("PhysicsB", &error)) << error;
     EXPECT_EQ(Count("Player.TriggerExit:Zone"), 1);
+    EXPECT_EQ(Count("Crate.TriggerStay:Zone"), 1) << "the crate rests in the zone";
+    EXPECT_EQ(Count("Crate.TriggerExit:Zone"), 0);
     Steps(3);
     EXPECT_EQ(Physics2D::OverlapPoint({0, -0.5f}), nullptr);
     auto all = Physics2D::OverlapCircleAll({0, 0}, 50);

@@ -146,37 +146,51 @@ bool Overlaps(const b2Shape* sa, const b2Transform& xa, float ra, const b2Shape*
 namespace {
 // The authored shape fields, flat, so a run-time edit shows without any matrix maths.
 template <class F>
-void VisitShapeFields(const Collider2D& c, F&& f) {
+void VisitShapeFields(const Collider2D& c, ShapeKind kind, F&& f) {
     f(c.offset.x);
     f(c.offset.y);
-    if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
-        f(box->size.x);
-        f(box->size.y);
-        f(box->edgeRadius);
-    } else if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
-        f(circle->radius);
-    } else {
-        const auto* poly = dynamic_cast<const PolygonCollider2D*>(&c);
-        const auto* edge = dynamic_cast<const EdgeCollider2D*>(&c);
-        const std::vector<Vector2>* pts = poly ? &poly->points : edge ? &edge->points : nullptr;
-        if (!pts) return;
-        f(static_cast<float>(pts->size()));
-        for (Vector2 p : *pts) {
-            f(p.x);
-            f(p.y);
+    switch (kind) {
+        case ShapeKind::Box: {
+            auto& box = static_cast<const BoxCollider2D&>(c);
+            f(box.size.x);
+            f(box.size.y);
+            f(box.edgeRadius);
+            break;
         }
+        case ShapeKind::Circle: f(static_cast<const CircleCollider2D&>(c).radius); break;
+        case ShapeKind::Polygon:
+        case ShapeKind::Edge: {
+            const std::vector<Vector2>& pts = kind == ShapeKind::Polygon
+                                                  ? static_cast<const PolygonCollider2D&>(c).points
+                                                  : static_cast<const EdgeCollider2D&>(c).points;
+            f(static_cast<float>(pts.size()));
+            for (Vector2 p : pts) {
+                f(p.x);
+                f(p.y);
+            }
+            break;
+        }
+        case ShapeKind::Unknown: break;
     }
 }
 
-void CaptureShapeFields(const Collider2D& c, std::vector<float>& out) {
-    out.clear();
-    VisitShapeFields(c, [&](float v) { out.push_back(v); });
+ShapeKind KindOf(const Collider2D* c) {
+    if (dynamic_cast<const BoxCollider2D*>(c)) return ShapeKind::Box;
+    if (dynamic_cast<const CircleCollider2D*>(c)) return ShapeKind::Circle;
+    if (dynamic_cast<const PolygonCollider2D*>(c)) return ShapeKind::Polygon;
+    if (dynamic_cast<const EdgeCollider2D*>(c)) return ShapeKind::Edge;
+    return ShapeKind::Unknown;
 }
 
-bool SameShapeFields(const Collider2D& c, const std::vector<float>& kept) {
+void CaptureShapeFields(const Collider2D& c, ShapeKind kind, std::vector<float>& out) {
+    out.clear();
+    VisitShapeFields(c, kind, [&](float v) { out.push_back(v); });
+}
+
+bool SameShapeFields(const Collider2D& c, ShapeKind kind, const std::vector<float>& kept) {
     size_t i = 0;
     bool same = true;
-    VisitShapeFields(c, [&](float v) {
+    VisitShapeFields(c, kind, [&](float v) {
         // Bitwise, so that a NaN edit is noticed once and not every step.
         same = same && i < kept.size() && std::memcmp(&kept[i], &v, sizeof v) == 0;
         ++i;
@@ -233,7 +247,10 @@ World::World() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
 void World::Install() {
     Engine::Get().AddHook(EnginePhase::PhysicsStep, [] { World::Get().Step(Time::fixedDeltaTime()); });
     Engine::Get().AddSceneSwitchHook([](const std::string& scene) {
-        if (scene.empty()) World::Get().ResetSettings();
+        if (scene.empty())
+            World::Get().ResetSettings();
+        else
+            World::Get().BeforeSceneSwitch();
     });
 }
 
@@ -250,6 +267,8 @@ void World::ResetSettings() {
     pairs_.clear();
     pending_.clear();
 }
+
+void World::BeforeSceneSwitch() { switching_ = true; }
 
 int World::LayerOf(const Collider2D* c) {
     int l = c->gameObject() ? c->gameObject()->layer : 0;
@@ -401,7 +420,9 @@ void World::AddCollider(Collider2D* c) {
     if (c->state_) return;
     auto* s = new ColliderState();
     s->collider = c;
+    s->kind = KindOf(c);
     s->id = ++nextId_;
+    switching_ = false;  // the next scene is coming in
     c->state_ = s;
     colliders_.push_back(s);
     fresh_.push_back(s);
@@ -484,7 +505,8 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
     };
     const std::string who = c.Describe();
 
-    if (auto* box = dynamic_cast<const BoxCollider2D*>(&c)) {
+    if (s.kind == ShapeKind::Box) {
+        auto* box = static_cast<const BoxCollider2D*>(&c);
         Vector2 h = box->size * 0.5f, o = c.offset;
         g.kind = Geometry::Polygon;
         g.points = {toBody(o + Vector2{-h.x, -h.y}), toBody(o + Vector2{h.x, -h.y}), toBody(o + Vector2{h.x, h.y}),
@@ -502,7 +524,8 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
         }
         return g;
     }
-    if (auto* circle = dynamic_cast<const CircleCollider2D*>(&c)) {
+    if (s.kind == ShapeKind::Circle) {
+        auto* circle = static_cast<const CircleCollider2D*>(&c);
         g.kind = Geometry::Circle;
         g.points = {toBody(c.offset)};
         g.radius = circle->radius * std::max(std::fabs(ls.x), std::fabs(ls.y));
@@ -516,8 +539,8 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
         }
         return g;
     }
-    const auto* poly = dynamic_cast<const PolygonCollider2D*>(&c);
-    const auto* edge = dynamic_cast<const EdgeCollider2D*>(&c);
+    const auto* poly = s.kind == ShapeKind::Polygon ? static_cast<const PolygonCollider2D*>(&c) : nullptr;
+    const auto* edge = s.kind == ShapeKind::Edge ? static_cast<const EdgeCollider2D*>(&c) : nullptr;
     if (poly || edge) {
         const std::vector<Vector2>& src = poly ? poly->points : edge->points;
         std::vector<b2Vec2> pts;
@@ -555,7 +578,7 @@ void World::BuildFixtures(ColliderState& s) {
     s.friction = c.friction;
     s.bounciness = c.bounciness;
     s.layer = LayerOf(&c);
-    CaptureShapeFields(c, s.shapeFields);
+    CaptureShapeFields(c, s.kind, s.shapeFields);
     s.stamp.Capture(&c.gameObject()->transform(), &b.object()->transform());
     if (!b.posed) {
         // The body has no valid pose yet (NaN from the start): nothing goes in until it has.
@@ -669,7 +692,7 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
             return;
         }
     }
-    bool shapeSame = s.isTrigger == c.isTrigger && SameShapeFields(c, s.shapeFields);
+    bool shapeSame = s.isTrigger == c.isTrigger && SameShapeFields(c, s.kind, s.shapeFields);
     int layer = LayerOf(&c);
     if (shapeSame && (s.friction != c.friction || s.bounciness != c.bounciness)) {
         s.friction = c.friction;
@@ -734,6 +757,7 @@ void World::WriteBack() {
 // ---- Stepping and events ---------------------------------------------------------------------
 
 void World::Step(float dt) {
+    switching_ = false;
     if (!(dt > 0)) return;
     Sync(dt);
     begunThisStep_.clear();
@@ -879,9 +903,10 @@ std::vector<GameObject*> Receivers(Collider2D* c) {
 }
 
 template <class F>
-void ForEachReceiver(Collider2D* c, const char* what, F&& call) {
+void ForEachReceiver(Collider2D* c, bool keptOnly, const char* what, F&& call) {
     for (GameObject* go : Receivers(c)) {
         if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
+        if (keptOnly && !go->keptAcrossLoads()) continue;
         std::vector<Ref<Component>> comps;
         for (auto& comp : go->components()) comps.emplace_back(comp.get());
         for (auto& r : comps) {
@@ -916,16 +941,16 @@ void World::Deliver(const Event& e) {
     if (!exit && (!World::InWorld(a) || !World::InWorld(b))) return;
     switch (e.kind) {
         case Event::TriggerEnter:
-            ForEachReceiver(a, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(b); });
-            if (e.b) ForEachReceiver(b, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(a); });
+            ForEachReceiver(a, switching_, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(a); });
             break;
         case Event::TriggerStay:
-            ForEachReceiver(a, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(b); });
-            if (e.b) ForEachReceiver(b, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(a); });
+            ForEachReceiver(a, switching_, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(a); });
             break;
         case Event::TriggerExit:
-            ForEachReceiver(a, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(b); });
-            if (e.b) ForEachReceiver(b, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(a); });
+            ForEachReceiver(a, switching_, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(a); });
             break;
         case Event::CollisionEnter:
         case Event::CollisionStay:
@@ -942,10 +967,10 @@ void World::Deliver(const Event& e) {
                     c->OnCollisionExit2D(col);
             };
             Collision2D ca = MakeCollision(e, true);
-            ForEachReceiver(a, what, [&](Component* c) { call(c, ca); });
+            ForEachReceiver(a, switching_, what, [&](Component* c) { call(c, ca); });
             if (!e.a || !e.b) break;
             Collision2D cb = MakeCollision(e, false);
-            ForEachReceiver(b, what, [&](Component* c) { call(c, cb); });
+            ForEachReceiver(b, switching_, what, [&](Component* c) { call(c, cb); });
             break;
         }
     }

@@ -48,8 +48,11 @@ struct FixtureRec {
 
 struct BodyState;
 
+enum class ShapeKind { Box, Circle, Polygon, Edge, Unknown };
+
 struct ColliderState {
     Collider2D* collider = nullptr;
+    ShapeKind kind = ShapeKind::Unknown;
     uint64_t id = 0;
     BodyState* body = nullptr;  // null until attached
     std::vector<FixtureRec> fixtures;
@@ -111,6 +114,7 @@ public:
     void Step(float dt);
     void Sync(float dt);
     void ResetSettings();
+    void BeforeSceneSwitch();
 
     // Queries.
     // Colliders added since the last sync take the fields set right after AddComponent.
@@ -174,6 +178,7 @@ private:
     std::vector<Event> pending_;
     std::unordered_set<const b2Contact*> begunThisStep_;
     bool flushing_ = false;
+    bool switching_ = false;  // the old scene is being dropped: only kept objects hear of it
     bool stepping_ = false;
 };
 
