@@ -83,7 +83,7 @@ void CharacterBehaviour::Update() {
                        : Mathf::MoveTowards(_controller->Speed.x, target, CurrentParameters.AirAcceleration * dt);
     _controller->SetHorizontalForce(x);
 
-    if (grounded && _verticalMove > KitTuning::LookUpThreshold) LookingUp = true;
+    LookingUp = grounded && _verticalMove > KitTuning::LookUpThreshold;
 }
 
 void CharacterBehaviour::JumpStart() {
