@@ -111,6 +111,7 @@ TEST_F(PhysicsQueries, BoxCastStopsAtTheFirstSolid) {
 }
 
 TEST_F(PhysicsQueries, ScriptedMovesReachQueriesAtSyncTransformsOrTheNextStep) {
+    Steps(1);
     wall->transform().localPosition = {5, 10, 0};
     EXPECT_EQ(Physics2D::OverlapPoint({5, 10}), nullptr) << "not yet pushed";
     Physics2D::SyncTransforms();

@@ -207,8 +207,10 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
     for (const Transform* t = from; t && t != stop; t = t->parent(), ++i) {
         if (i >= chain.size()) return false;
         const Entry& e = chain[i];
-        if (e.t != t || !(e.position == t->localPosition) || !(e.euler == t->localEulerAngles) ||
-            !(e.scale == t->localScale))
+        // Bitwise, so that a NaN field reads as unchanged and is refused once.
+        if (e.t != t || std::memcmp(&e.position, &t->localPosition, sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.euler, &t->localEulerAngles, sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.scale, &t->localScale, sizeof(Vector3)) != 0)
             return false;
     }
     return i == chain.size();
@@ -228,7 +230,12 @@ bool Geometry::SameAs(const Geometry& o) const {
     return true;
 }
 
-GameObject* BodyState::object() const { return rb ? rb->gameObject() : owner->gameObject(); }
+GameObject* BodyState::object() const { return rb ? rb->gameObject() : owner ? owner->gameObject() : nullptr; }
+
+const Transform* BodyState::frame() const {
+    GameObject* go = object();
+    return go ? &go->transform() : nullptr;
+}
 
 // ---- World -------------------------------------------------------------------------------
 
@@ -242,6 +249,13 @@ World::World() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
     world_->SetContactFilter(this);
     world_->SetContactListener(this);
     world_->SetAutoClearForces(true);
+    // Static colliders share one body until they move: Box2D's step walks every body.
+    ground_ = new BodyState();
+    b2BodyDef def;
+    ground_->body = world_->CreateBody(&def);
+    ground_->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(ground_);
+    ground_->posed = true;
+    bodies_.push_back(ground_);
 }
 
 void World::Install() {
@@ -441,6 +455,7 @@ void World::SyncFresh() {
 void World::Attach(ColliderState& s) {
     if (s.body) return;
     BodyState* b = ResolveBody(s.collider);
+    if (!b && !s.movable) b = ground_;
     if (!b) {
         b = NewStaticBody(s.collider);
         SyncBody(*b, 0);
@@ -487,10 +502,10 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
     Geometry g;
     const Collider2D& c = *s.collider;
     const Transform& t = c.gameObject()->transform();
-    const Transform& bt = s.body->object()->transform();
+    const Transform* bt = s.body->frame();
     Transform::Matrix m = t.LocalToWorld();
-    Vector3 bp = bt.position();
-    float ba = bt.eulerAngles().z * Mathf::Deg2Rad;
+    Vector3 bp = bt ? bt->position() : Vector3{};
+    float ba = bt ? bt->eulerAngles().z * Mathf::Deg2Rad : 0.f;
     float cs = std::cos(ba), sn = std::sin(ba);
     auto toBody = [&](Vector2 local) {
         Vector3 w = m.Apply({local.x, local.y, 0});
@@ -579,7 +594,7 @@ void World::BuildFixtures(ColliderState& s) {
     s.bounciness = c.bounciness;
     s.layer = LayerOf(&c);
     CaptureShapeFields(c, s.kind, s.shapeFields);
-    s.stamp.Capture(&c.gameObject()->transform(), &b.object()->transform());
+    s.stamp.Capture(&c.gameObject()->transform(), b.frame());
     if (!b.posed) {
         // The body has no valid pose yet (NaN from the start): nothing goes in until it has.
         s.built = {};
@@ -632,8 +647,16 @@ void World::BuildFixtures(ColliderState& s) {
 
 bool World::SyncBody(BodyState& b, float dt) {
     if (b.rb) ApplyBodyFields(b);
-    const Transform& t = b.object()->transform();
     bool moved = false;
+    if (&b == ground_) {
+        for (size_t i = 0; i < b.colliders.size();) {
+            ColliderState* s = b.colliders[i];
+            SyncCollider(*s, false);
+            if (i < b.colliders.size() && b.colliders[i] == s) ++i;
+        }
+        return false;
+    }
+    const Transform& t = *b.frame();
     if (!b.stamp.Matches(&t, nullptr)) {
         Vector3 p = t.position();
         float angle = t.eulerAngles().z * Mathf::Deg2Rad;
@@ -669,10 +692,12 @@ bool World::SyncBody(BodyState& b, float dt) {
             b.body->SetAwake(true);
         }
     }
-    for (ColliderState* s : std::vector<ColliderState*>(b.colliders)) {
+    for (size_t i = 0; i < b.colliders.size();) {
+        ColliderState* s = b.colliders[i];
         bool ownBody = !b.rb && b.owner == s->collider;
         SyncCollider(*s, moved);
         if (ownBody && s->body != &b) return true;  // moved onto a rigidbody; its own body is gone
+        if (i < b.colliders.size() && b.colliders[i] == s) ++i;
     }
     if (b.massDirty) ApplyMass(b);
     return moved;
@@ -681,12 +706,18 @@ bool World::SyncBody(BodyState& b, float dt) {
 void World::SyncCollider(ColliderState& s, bool bodyMoved) {
     Collider2D& c = *s.collider;
     const Transform& t = c.gameObject()->transform();
-    const Transform& bt = s.body->object()->transform();
-    bool chainSame = s.stamp.Matches(&t, &bt);
+    const Transform* bt = s.body->frame();
+    bool chainSame = s.stamp.Matches(&t, bt);
+    bool settled = s.settled;
+    s.settled = true;
     if (!chainSame || bodyMoved) {
         // Maybe reparented: it may ride on another body now.
         BodyState* want = ResolveBody(&c);
-        if (want != s.body && !(want == nullptr && !s.body->rb && s.body->owner == &c)) {
+        bool onGround = s.body == ground_;
+        // A collider on the ground that moves gets a body of its own, so a tween moves it cheaply.
+        bool promote = onGround && !chainSame && settled && !want;
+        if (promote) s.movable = true;
+        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote) {
             Detach(s);
             Attach(s);
             return;
@@ -712,7 +743,7 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
         std::string refusal;
         Geometry g = ComputeGeometry(s, refusal);
         if (refusal.empty() && g.SameAs(s.built)) {
-            s.stamp.Capture(&t, &bt);
+            s.stamp.Capture(&t, bt);
             return;
         }
     }
@@ -722,9 +753,14 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
 
 void World::Sync(float dt) {
     fresh_.clear();
-    for (ColliderState* s : std::vector<ColliderState*>(colliders_))
-        if (!s->body && s->collider->isActiveAndEnabled()) Attach(*s);
-    for (BodyState* b : std::vector<BodyState*>(bodies_)) SyncBody(*b, dt);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!colliders_[i]->body && colliders_[i]->collider->isActiveAndEnabled()) Attach(*colliders_[i]);
+    // By index: a collider moving off the ground appends its own body, synced on creation.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* b = bodies_[i];
+        bool gone = SyncBody(*b, dt) && (i >= bodies_.size() || bodies_[i] != b);
+        if (gone) --i;
+    }
     Flush();
 }
 

@@ -64,12 +64,14 @@ struct ColliderState {
     int layer = 0;
     std::vector<float> shapeFields;  // offset and shape fields as built
     std::string refusal;  // why the shape is not in the world, as logged
+    bool settled = false;   // has been through a sync
+    bool movable = false;   // moved after it settled: has a static body of its own
 };
 
 struct BodyState {
     b2Body* body = nullptr;
-    Rigidbody2D* rb = nullptr;       // null: the own static body of `owner`
-    Collider2D* owner = nullptr;
+    Rigidbody2D* rb = nullptr;       // null: the own static body of `owner`, or the ground
+    Collider2D* owner = nullptr;     // null with rb: the ground, shared by colliders that never moved
     std::vector<ColliderState*> colliders;
     Stamp stamp;                     // from the body's object to the root
     bool posed = false;              // has had a valid pose
@@ -86,6 +88,7 @@ struct BodyState {
     b2Vec2 keptVelocity{0, 0};
     float keptAngular = 0;
     GameObject* object() const;
+    const Transform* frame() const;  // null for the ground (the world frame)
 };
 
 struct Event {
@@ -166,6 +169,7 @@ private:
     void DestroyBody(BodyState* b);
 
     std::unique_ptr<b2World> world_;
+    BodyState* ground_ = nullptr;
     uint64_t nextId_ = 0;
     std::vector<ColliderState*> colliders_;  // by id
     std::vector<BodyState*> bodies_;        // by creation
