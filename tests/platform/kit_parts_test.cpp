@@ -1,8 +1,10 @@
 // Checkpoint base, path follower, player-bounds clamp, camera base and game manager base.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/core/Camera.hpp"
+#include "platform/core/SceneBuilder.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/kit/CheckPointBase.hpp"
 #include "platform/kit/FollowCamera.hpp"
@@ -78,10 +80,68 @@ TEST_F(KitParts, PathFollowerTravelsThePointsOnceAndStopsAtTheLast) {
     EXPECT_EQ(mover->transform().position(), (Vector3{2, 3, 0}));
     EXPECT_EQ(f->CurrentSpeed, Vector3{});
 
+    // Lerp covers a part of the remaining way per step: 1/6 at 10 units/s and 60 steps a second.
+    Time::SetFixedDeltaTime(1.f / 60.f);
+    auto* lerp = GameObject::Create("Lerp")->AddComponent<PathFollower>();
+    lerp->Path = path;
+    lerp->Type = PathFollowType::Lerp;
+    lerp->Speed = 10;
+    int64_t before = Engine::Get().StepCount();
+    Frames(7, kDt);  // one step reaches the first point, the others go towards the second
+    int moving = static_cast<int>(Engine::Get().StepCount() - before) - 1;
+    ASSERT_GE(moving, 5);
+    EXPECT_NEAR(lerp->transform().position().x, 2.f - 2.f * std::pow(5.f / 6.f, static_cast<float>(moving)), 1e-3f);
+
     auto* lost = GameObject::Create("Lost")->AddComponent<PathFollower>();
     Frames(2, kDt);
     EXPECT_TRUE(Logged("Path Cannot be null"));
     EXPECT_EQ(lost->transform().position(), Vector3{});
+}
+
+TEST_F(KitParts, SceneFilesNameTheKitAndItsFields) {
+    const Json scene = Json::parse(R"([
+      {"name": "P0", "position": [1, 0]},
+      {"name": "P1", "position": [4, 0]},
+      {"name": "Path", "components": [{"type": "MovementPath", "Points": ["/P0", "/P1"]}]},
+      {"name": "Mover", "components": [{"type": "PathFollower", "Path": "/Path", "Type": 1, "Speed": 2.5}]},
+      {"name": "Player", "layer": "Player", "components": [
+        {"type": "BoxCollider2D", "size": [0.8, 1.4]},
+        {"type": "RaycastController", "DefaultParameters": {"Gravity": -30, "MaxFallSpeed": 12}},
+        {"type": "CharacterBehaviour", "MovementSpeed": 4, "NumberOfJumps": 2, "JumpEnabled": false,
+         "PlayerJumpSfx": "sfx_jump", "PlayerHitSfx": "sfx_hit", "DefaultParameters": {"JumpHeight": 3}},
+        {"type": "PlayerBoundsClamp", "Above": 0, "Below": 2},
+        {"type": "CheckPointBase"}, {"type": "LevelLimitsBox"}, {"type": "GameManagerBase"},
+        {"type": "FollowCamera", "MinimumZoom": 4, "MaximumZoom": 6}]}
+    ])");
+    std::vector<PendingReference> refs;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    std::vector<GameObject*> raw;
+    std::string error;
+    for (const Json& od : scene) {
+        roots.push_back(SceneBuilder::Build(od, "kit.json", "", nullptr, refs, error));
+        ASSERT_TRUE(roots.back()) << error;
+        raw.push_back(roots.back().get());
+    }
+    ASSERT_TRUE(SceneBuilder::Resolve(refs, raw, false, error)) << error;
+    for (auto& r : roots) Engine::Get().AdoptRoot(std::move(r));
+
+    GameObject* player = GameObject::Find("Player");
+    auto* c = player->GetComponent<CharacterBehaviour>();
+    EXPECT_EQ(player->layer, kPlayer);
+    EXPECT_EQ(c->MovementSpeed, 4.f);
+    EXPECT_EQ(c->NumberOfJumps, 2);
+    EXPECT_FALSE(c->JumpEnabled);
+    EXPECT_EQ(c->PlayerJumpSfx.name, "sfx_jump");
+    EXPECT_EQ(c->PlayerHitSfx.name, "sfx_hit");
+    EXPECT_EQ(c->CurrentParameters.JumpHeight, 3.f);
+    EXPECT_EQ(c->Controller()->CurrentParameters.Gravity, -30.f);
+    EXPECT_EQ(player->GetComponent<PlayerBoundsClamp>()->Below, PlayerBoundsClamp::BoundsBehavior::Kill);
+    EXPECT_EQ(player->GetComponent<FollowCamera>()->MaximumZoom, 6.f);
+    auto* f = GameObject::Find("Mover")->GetComponent<PathFollower>();
+    ASSERT_TRUE(f->Path);
+    EXPECT_EQ(f->Path->Points.size(), 2u);
+    EXPECT_EQ(f->Type, PathFollowType::Lerp);
+    EXPECT_EQ(f->Speed, 2.5f);
 }
 
 class CountingClamp : public PlayerBoundsClamp {
