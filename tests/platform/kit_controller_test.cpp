@@ -1,6 +1,7 @@
 // The raycast controller on small levels: ground, walls, one-way platforms, moving solids.
 #include <cmath>
 
+#include "platform/core/Time.hpp"
 #include "platform/kit/GameManagerBase.hpp"
 #include "tests/platform/KitFixture.hpp"
 
@@ -105,20 +106,38 @@ TEST_F(KitController, OneWayPlatformHoldsFromAboveOnlyAndDownJumpDropsThrough) {
     EXPECT_GT(Feet(c), 1.f);
 }
 
+// Moves its object by script each physics step, as path followers and tweens do.
+class ScriptedMover : public Component {
+    VOVIV_COMPONENT(ScriptedMover, Component)
+public:
+    Vector2 velocity;
+    void FixedUpdate() override {
+        Vector3 p = transform().position();
+        float dt = Time::deltaTime();
+        transform().SetPosition({p.x + velocity.x * dt, p.y + velocity.y * dt, p.z});
+    }
+};
+
 TEST_F(KitController, RidesMovingPlatforms) {
     struct Case {
         const char* name;
         Vector2 velocity;
+        bool scripted;  // moved by its transform instead of a kinematic body
     };
-    for (const Case& k : {Case{"sideways", {3, 0}}, Case{"up", {0, 2}}, Case{"down", {0, -2}}}) {
+    const Case cases[] = {{"sideways", {3, 0}, false}, {"up", {0, 2}, false}, {"down", {0, -2}, false},
+                          {"scripted sideways", {-3, 0}, true}, {"scripted up", {0, 2}, true}};
+    for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Engine::Get().ResetForTests();
-        GameObject* lift = Box("Lift", 0, -0.25f, 3, 0.5f, kPlatforms, true);
+        GameObject* lift = Box("Lift", 0, -0.25f, 3, 0.5f, kPlatforms, !k.scripted);
         CharacterBehaviour* c = Character(0, 0.5f);
         Frames(30, kDt);
         ASSERT_EQ(c->Controller()->StandingOn(), lift);
         float x0 = X(c) - lift->transform().position().x;
-        lift->GetComponent<Rigidbody2D>()->SetVelocity(k.velocity);
+        if (k.scripted)
+            lift->AddComponent<ScriptedMover>()->velocity = k.velocity;
+        else
+            lift->GetComponent<Rigidbody2D>()->SetVelocity(k.velocity);
         int airborne = 0;
         for (int i = 0; i < 60; ++i) {
             Frames(1, kDt);
@@ -127,8 +146,10 @@ TEST_F(KitController, RidesMovingPlatforms) {
         Vector3 lp = lift->transform().position();
         EXPECT_NEAR(std::fabs(lp.x) + std::fabs(lp.y + 0.25f), k.velocity.magnitude(), 0.1f);  // it moved
         EXPECT_EQ(airborne, 0);
-        EXPECT_NEAR(X(c) - lp.x, x0, 0.05f);
-        EXPECT_NEAR(Feet(c), lp.y + 0.25f, 0.05f);
+        // A scripted platform's shape follows at the next physics step, so allow one step of lag.
+        float lag = k.scripted ? k.velocity.magnitude() * 0.02f : 0.f;
+        EXPECT_NEAR(X(c) - lp.x, x0, 0.05f + lag);
+        EXPECT_NEAR(Feet(c), lp.y + 0.25f, 0.05f + lag);
     }
 }
 
