@@ -3,7 +3,7 @@
 
 #include "platform/core/Time.hpp"
 #include "platform/kit/AudioClipRef.hpp"
-#include "tests/platform/KitFixture.hpp"
+#include "tests/platform/kit_support.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/kit/MovementPath.hpp"
 #include "platform/kit/PlayerBoundsClamp.hpp"
-#include "tests/platform/KitFixture.hpp"
+#include "tests/platform/kit_support.hpp"
 
 namespace {
 
