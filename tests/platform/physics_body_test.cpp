@@ -1,0 +1,194 @@
+#include "platform/physics/EdgeCollider2D.hpp"
+#include "platform/physics/PolygonCollider2D.hpp"
+#include "tests/platform/physics_support.hpp"
+
+namespace {
+
+TEST_F(PhysicsTest, PhysicsCollisionEnterStayExitSeenFromBothSides) {
+    GameObject* ground = Box("Ground", {0, -0.5f}, {10, 1});
+    GameObject* crate = Box("Crate", {0, 1}, {0.5f, 0.5f});
+    Body(crate, RigidbodyType2D::Dynamic);
+    Log(ground);
+    ContactLog* crateLog = Log(crate);
+    for (int i = 0; i < 60 && Count("Crate.CollisionEnter:Ground") == 0; ++i) Steps(1);
+    ASSERT_EQ(Count("Crate.CollisionEnter:Ground"), 1);
+    EXPECT_EQ(Count("Ground.CollisionEnter:Crate"), 1);
+    const Collision2D& c = crateLog->last;
+    EXPECT_EQ(c.collider, ground->GetComponent<Collider2D>());
+    EXPECT_EQ(c.otherCollider, crate->GetComponent<Collider2D>());
+    EXPECT_EQ(c.gameObject, ground);
+    EXPECT_EQ(c.rigidbody, nullptr);
+    ASSERT_FALSE(c.contacts.empty());
+    EXPECT_NEAR(c.contacts[0].normal.y, 1, 1e-4f) << "from the ground towards the crate";
+    EXPECT_GT(c.relativeVelocity.y, 1) << "the ground rises to meet the falling crate";
+
+    events.clear();
+    Steps(3);
+    EXPECT_EQ(Count("Crate.CollisionStay:Ground"), 3);
+    EXPECT_EQ(Count("Ground.CollisionStay:Crate"), 3);
+
+    events.clear();
+    crate->GetComponent<Rigidbody2D>()->AddForce({0, 20}, ForceMode2D::Impulse);  // jumps away
+    Steps(5);
+    EXPECT_EQ(Count("Crate.CollisionExit:Ground"), 1);
+    EXPECT_EQ(Count("Ground.CollisionExit:Crate"), 1);
+}
+
+TEST_F(PhysicsTest, PhysicsCollisionExitWhenDestroyedWhileTouching) {
+    GameObject* ground = Box("Ground", {0, -0.5f}, {10, 1});
+    GameObject* crate = Box("Crate", {0, 0.26f}, {0.5f, 0.5f});
+    Body(crate, RigidbodyType2D::Dynamic);
+    Log(ground);
+    Steps(5);
+    ASSERT_EQ(Count("Ground.CollisionEnter:Crate"), 1);
+    Destroy(crate);
+    Steps(1);
+    EXPECT_EQ(Count("Ground.CollisionExit:Crate"), 1);
+    Steps(2);
+    EXPECT_EQ(Count("Ground.CollisionExit:Crate"), 1);
+}
+
+TEST_F(PhysicsTest, PhysicsGravityScaleAndVelocity) {
+    struct Row {
+        float scale;
+        float fallAfterHalfSecond;
+    };
+    const float t = 0.5f, g = 9.81f;
+    for (Row r : {Row{0, 0}, Row{1, 0.5f * g * t * t}, Row{2, g * t * t}}) {
+        SCOPED_TRACE(r.scale);
+        GameObject* piece = Box("Piece", {0, 0}, {0.2f, 0.2f});
+        Rigidbody2D* rb = Body(piece, RigidbodyType2D::Dynamic);
+        rb->gravityScale = r.scale;
+        Steps(25);
+        EXPECT_NEAR(-piece->transform().position().y, r.fallAfterHalfSecond, 0.05f + 0.02f * r.fallAfterHalfSecond);
+        EXPECT_NEAR(rb->velocity().y, -g * r.scale * t, 0.05f);
+        Destroy(piece);
+        Steps(1);
+    }
+    // A hidden piece: no gravity, no velocity, stays where it is put.
+    GameObject* head = Box("Head", {3, 3}, {0.2f, 0.2f});
+    Rigidbody2D* rb = Body(head, RigidbodyType2D::Dynamic);
+    Steps(10);
+    rb->gravityScale = 0;
+    rb->SetVelocity({0, 0});
+    head->transform().localPosition = {7, 7, 0};
+    Steps(10);
+    EXPECT_EQ(head->transform().position(), Vector3(7, 7, 0));
+}
+
+TEST_F(PhysicsTest, PhysicsImpulseAtAPointPushesAndSpins) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* body = Box("Body", {0, 0}, {1, 1});
+    Rigidbody2D* rb = Body(body, RigidbodyType2D::Dynamic);
+    rb->mass = 2;
+    Steps(1);
+    rb->AddForceAtPosition({4, 10}, {0.5f, 0.5f}, ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->velocity().x, 2, 1e-4f) << "impulse / mass";
+    EXPECT_NEAR(rb->velocity().y, 5, 1e-4f);
+    EXPECT_GT(rb->angularVelocity(), 0) << "pushed up on its right side: turns anticlockwise";
+    Steps(5);
+    EXPECT_NEAR(body->transform().position().x, 2 * 5 * Time::fixedDeltaTime(), 1e-3f);
+    EXPECT_GT(body->transform().eulerAngles().z, 1);
+    // The same impulse at the centre does not spin.
+    rb->SetAngularVelocity(0);
+    rb->AddForceAtPosition({4, 0}, rb->position(), ForceMode2D::Impulse);
+    EXPECT_NEAR(rb->angularVelocity(), 0, 1e-3f);
+}
+
+TEST_F(PhysicsTest, PhysicsKinematicBodiesMoveByVelocityAndMovePosition) {
+    Physics2D::SetGravity({0, -10});
+    GameObject* lift = Box("Lift", {0, 0}, {2, 0.2f});
+    Rigidbody2D* rb = Body(lift, RigidbodyType2D::Kinematic);
+    rb->SetVelocity({0, 1});
+    Steps(50);
+    EXPECT_NEAR(lift->transform().position().y, 1, 1e-3f) << "no gravity on a kinematic body";
+    rb->SetVelocity({0, 0});
+    rb->MovePosition({3, 1});
+    Steps(1);
+    EXPECT_NEAR(lift->transform().position().x, 3, 1e-4f);
+    Steps(2);
+    EXPECT_NEAR(lift->transform().position().x, 3, 1e-4f) << "stops there";
+    EXPECT_EQ(rb->velocity(), Vector2(0, 0));
+    rb->SetKinematic(false);
+    Steps(10);
+    EXPECT_LT(lift->transform().position().y, 0.9f) << "falls once dynamic";
+}
+
+TEST_F(PhysicsTest, PhysicsRefusesNaNAndZeroSizeShapes) {
+    struct Row {
+        const char* what;
+        std::function<void(GameObject*)> make;
+        const char* log;
+    };
+    std::vector<Row> rows = {
+        {"box of zero width", [](GameObject* g) { g->AddComponent<BoxCollider2D>()->size = {0, 1}; }, "zero-size"},
+        {"box on a zero scale",
+         [](GameObject* g) {
+             g->transform().localScale = {1, 0, 1};
+             g->AddComponent<BoxCollider2D>();
+         },
+         "zero-size"},
+        {"circle of radius 0", [](GameObject* g) { g->AddComponent<CircleCollider2D>()->radius = 0; }, "zero-size"},
+        {"polygon on a line",
+         [](GameObject* g) { g->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {1, 0}, {2, 0}}; }, "zero-size"},
+        {"edge of one point", [](GameObject* g) { g->AddComponent<EdgeCollider2D>()->points = {{0, 0}}; },
+         "zero-size"},
+        {"NaN position",
+         [](GameObject* g) {
+             g->transform().localPosition = {NAN, 0, 0};
+             g->AddComponent<BoxCollider2D>();
+         },
+         "NaN position refused"},
+        {"NaN offset", [](GameObject* g) { g->AddComponent<BoxCollider2D>()->offset = {0, NAN}; },
+         "NaN position refused"},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        logs.clear();
+        GameObject* g = GameObject::Create("Bad");
+        r.make(g);
+        Steps(3);
+        EXPECT_TRUE(Logged(r.log, LogLevel::Warning));
+        int lines = 0;
+        for (auto& l : logs) lines += l.line.find(r.log) != std::string::npos;
+        EXPECT_EQ(lines, 1) << "logged once, not every step";
+        EXPECT_TRUE(Physics2D::OverlapCircleAll({0, 0}, 3).empty());
+        EXPECT_FALSE(Physics2D::Raycast({-5, 0}, {1, 0}, 10));
+        Destroy(g);
+        Steps(1);
+    }
+    // A refused shape comes in once it is mended.
+    GameObject* g = GameObject::Create("Mended");
+    auto* box = g->AddComponent<BoxCollider2D>();
+    box->size = {0, 0};
+    Steps(1);
+    box->size = {1, 1};
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), box);
+    // A dynamic body given NaN keeps its last good pose.
+    Rigidbody2D* rb = Body(g, RigidbodyType2D::Dynamic);
+    rb->SetVelocity({NAN, 0});
+    EXPECT_TRUE(Logged("NaN velocity refused", LogLevel::Warning));
+    g->transform().localPosition = {NAN, NAN, 0};
+    Steps(2);
+    EXPECT_TRUE(Logged("(Rigidbody2D): NaN position refused", LogLevel::Warning));
+    EXPECT_TRUE(std::isfinite(rb->position().x));
+}
+
+TEST_F(PhysicsTest, PhysicsBodyDisabledLeavesItsCollidersStatic) {
+    GameObject* crate = Box("Crate", {0, 5}, {0.5f, 0.5f});
+    Rigidbody2D* rb = Body(crate, RigidbodyType2D::Dynamic);
+    Steps(5);
+    float y = crate->transform().position().y;
+    EXPECT_LT(y, 5);
+    rb->SetEnabled(false);
+    EXPECT_EQ(crate->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+    Steps(5);
+    EXPECT_EQ(crate->transform().position().y, y);
+    EXPECT_EQ(Physics2D::OverlapPoint({0, y}), crate->GetComponent<Collider2D>());
+    rb->SetEnabled(true);
+    Steps(5);
+    EXPECT_LT(crate->transform().position().y, y);
+}
+
+}  // namespace

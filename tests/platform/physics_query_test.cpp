@@ -1,0 +1,153 @@
+#include "platform/physics/EdgeCollider2D.hpp"
+#include "platform/physics/PolygonCollider2D.hpp"
+#include "tests/platform/physics_support.hpp"
+
+namespace {
+
+class PhysicsQueries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        // A floor on Platforms, a wall on Obstacles beyond it, a trigger in front of both.
+        floor = Box("Floor", {0, -0.5f}, {20, 1}, false, 8)->GetComponent<Collider2D>();
+        wall = Box("Wall", {5, 1}, {1, 2}, false, 12)->GetComponent<Collider2D>();
+        zone = Box("Zone", {2, 1}, {1, 2}, true, 0)->GetComponent<Collider2D>();
+    }
+    Collider2D* floor = nullptr;
+    Collider2D* wall = nullptr;
+    Collider2D* zone = nullptr;
+};
+
+TEST_F(PhysicsQueries, RaycastByMask) {
+    const int platforms = 1 << 8, obstacles = 1 << 12;
+    struct Row {
+        const char* what;
+        Vector2 origin, dir;
+        float distance;
+        int mask;
+        const char* hit;  // nullptr: none
+        float at;
+    };
+    std::vector<Row> rows = {
+        {"down onto the floor", {0, 2}, {0, -1}, 5, ~0, "Floor", 2},
+        {"too short", {0, 2}, {0, -1}, 1.5f, ~0, nullptr, 0},
+        {"floor masked out", {0, 2}, {0, -1}, 5, obstacles, nullptr, 0},
+        {"right: the trigger first", {0, 1}, {1, 0}, 10, ~0, "Zone", 1.5f},
+        {"right, obstacles only", {0, 1}, {1, 0}, 10, obstacles, "Wall", 4.5f},
+        {"right, platforms only", {0, 1}, {1, 0}, 10, platforms, nullptr, 0},
+        {"unbounded distance", {-100, 1}, {1, 0}, Mathf::Infinity, obstacles, "Wall", 104.5f},
+        {"direction not normalised", {0, 2}, {0, -7}, 5, ~0, "Floor", 2},
+        {"zero direction", {0, 2}, {0, 0}, 5, ~0, nullptr, 0},
+        {"NaN origin", {NAN, 2}, {0, -1}, 5, ~0, nullptr, 0},
+    };
+    for (auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        RaycastHit2D h = Physics2D::Raycast(r.origin, r.dir, r.distance, r.mask);
+        if (!r.hit) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), r.hit);
+        EXPECT_NEAR(h.distance, r.at, 1e-4f);
+        EXPECT_EQ(h.transform(), &h.collider->transform());
+    }
+    RaycastHit2D down = Physics2D::Raycast({0, 2}, {0, -1}, 5);
+    EXPECT_NEAR(down.point.y, 0, 1e-5f);
+    EXPECT_NEAR(down.normal.y, 1, 1e-5f);
+    EXPECT_NEAR(down.fraction, 0.4f, 1e-5f);
+}
+
+TEST_F(PhysicsQueries, RaycastAllIsNearestFirstAndHonoursTriggerSwitch) {
+    auto names = [](const std::vector<RaycastHit2D>& hits) {
+        std::string s;
+        for (auto& h : hits) s += h.collider->name() + " ";
+        return s;
+    };
+    EXPECT_EQ(names(Physics2D::RaycastAll({10, 1}, {-1, 0}, 20)), "Wall Zone ");
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_EQ(names(Physics2D::RaycastAll({10, 1}, {-1, 0}, 20)), "Wall ");
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 1}), nullptr);
+}
+
+TEST_F(PhysicsQueries, StartInsideAColliderHitsItAtDistanceZeroUnlessSwitchedOff) {
+    RaycastHit2D h = Physics2D::Raycast({5, 1}, {1, 0}, 3);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h.collider, wall);
+    EXPECT_EQ(h.distance, 0);
+    Physics2D::queriesStartInColliders = false;
+    EXPECT_FALSE(Physics2D::Raycast({5, 1}, {1, 0}, 3));
+    // Leaving the floor from inside, heading down, finds nothing below it.
+    EXPECT_FALSE(Physics2D::Raycast({0, -0.5f}, {0, -1}, 3));
+}
+
+TEST_F(PhysicsQueries, OverlapsByMask) {
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 1}), wall);
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 1}, 1 << 8), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 1}), nullptr) << "between zone and wall";
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 1}, 0.6f, 1 << 12), wall);
+    EXPECT_EQ(Physics2D::OverlapCircle({4, 1}, 0.4f, 1 << 12), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircleAll({3.5f, 1.5f}, 1.2f).size(), 2u);  // zone and wall
+    EXPECT_EQ(Physics2D::OverlapBoxAll({2.5f, 0.5f}, {6, 2}, 0).size(), 3u);
+    EXPECT_EQ(Physics2D::OverlapBox({2.5f, 0.5f}, {6, 2}, 0, (1 << 8) | (1 << 12)), floor);
+    // A box turned 45 degrees reaches a corner an upright one misses.
+    EXPECT_EQ(Physics2D::OverlapBox({3.95f, 1.9f}, {1, 1}, 0, 1 << 12), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBox({3.95f, 1.9f}, {1, 1}, 45, 1 << 12), wall);
+    EXPECT_TRUE(wall->OverlapPoint({5.4f, 1.9f}));
+    EXPECT_FALSE(wall->OverlapPoint({5.6f, 1.9f}));
+    Bounds b = wall->bounds();
+    EXPECT_NEAR(b.min().x, 4.5f, 1e-5f);
+    EXPECT_NEAR(b.max().y, 2.f, 1e-5f);
+}
+
+TEST_F(PhysicsQueries, BoxCastStopsAtTheFirstSolid) {
+    RaycastHit2D h = Physics2D::BoxCast({0, 1}, {0.5f, 0.5f}, 0, {1, 0}, 10, 1 << 12);
+    ASSERT_TRUE(h);
+    EXPECT_EQ(h.collider, wall);
+    EXPECT_NEAR(h.distance, 4.5f - 0.25f, 0.02f);
+    EXPECT_NEAR(h.normal.x, -1, 1e-3f);
+    EXPECT_FALSE(Physics2D::BoxCast({0, 1}, {0.5f, 0.5f}, 0, {-1, 0}, 10, 1 << 12));
+    EXPECT_FALSE(Physics2D::BoxCast({0, 1}, {0, 0.5f}, 0, {1, 0}, 10)) << "zero-size box";
+}
+
+TEST_F(PhysicsQueries, ScriptedMovesReachQueriesAtSyncTransformsOrTheNextStep) {
+    Steps(1);
+    wall->transform().localPosition = {5, 10, 0};
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 10}), nullptr) << "not yet pushed";
+    Physics2D::SyncTransforms();
+    EXPECT_EQ(Physics2D::OverlapPoint({5, 10}), wall);
+    // A child moved through its parent, rotated and scaled.
+    GameObject* arm = GameObject::Create("Arm");
+    zone->transform().SetParent(&arm->transform(), true);
+    arm->transform().localPosition = {0, 20, 0};
+    arm->transform().localEulerAngles = {0, 0, 90};
+    arm->transform().localScale = {2, 2, 1};
+    Steps(1);
+    Vector3 at = zone->transform().position();
+    EXPECT_EQ(Physics2D::OverlapPoint({at.x, at.y}), zone);
+    Bounds b = zone->bounds();  // 1 x 2, turned and doubled: 4 wide, 2 high
+    EXPECT_NEAR(b.size().x, 4, 1e-4f);
+    EXPECT_NEAR(b.size().y, 2, 1e-4f);
+}
+
+TEST_F(PhysicsTest, PhysicsShapesPolygonEdgeAndCircle) {
+    // An L-shaped (concave) polygon: the notch is empty.
+    GameObject* l = GameObject::Create("L");
+    l->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    GameObject* line = GameObject::Create("Line");
+    line->AddComponent<EdgeCollider2D>()->points = {{10, 0}, {12, 0}, {12, 2}};
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().localPosition = {20, 0, 0};
+    ball->transform().localScale = {1, 3, 1};
+    ball->AddComponent<CircleCollider2D>()->radius = 0.5f;
+    Physics2D::SyncTransforms();
+    EXPECT_NE(Physics2D::OverlapPoint({0.5f, 1.5f}), nullptr);
+    EXPECT_NE(Physics2D::OverlapPoint({1.5f, 0.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({1.5f, 1.5f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({11, 0}), nullptr) << "a point is never inside an edge";
+    EXPECT_EQ(Physics2D::Raycast({11, 1}, {1, 0}, 5).collider, line->GetComponent<Collider2D>());
+    EXPECT_NEAR(Physics2D::Raycast({11, 1}, {1, 0}, 5).distance, 1, 1e-4f);
+    EXPECT_NEAR(Physics2D::Raycast({20, 5}, {0, -1}, 5).distance, 3.5f, 1e-4f) << "radius follows the larger scale";
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "tests/platform/physics_support.hpp"
+
+namespace {
+
+// How the mover reaches the trigger.
+enum class Approach { KinematicByPosition, TriggerMovedIntoKinematic, DynamicByVelocity };
+
+class PhysicsTriggers : public PhysicsTest, public ::testing::WithParamInterface<Approach> {};
+
+TEST_P(PhysicsTriggers, EnterOnceStayEveryStepExitOnce) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* trigger = Box("Sensor", {0, 0}, {1, 1}, true);
+    GameObject* mover = Box("Mover", {-3, 0}, {0.5f, 0.5f});
+    Rigidbody2D* rb =
+        Body(mover, GetParam() == Approach::DynamicByVelocity ? RigidbodyType2D::Dynamic : RigidbodyType2D::Kinematic);
+    Log(trigger);
+    Log(mover);
+    Steps(2);
+    EXPECT_TRUE(events.empty());
+
+    auto placeInside = [&] {
+        switch (GetParam()) {
+            case Approach::KinematicByPosition: mover->transform().localPosition = {0, 0, 0}; break;
+            case Approach::TriggerMovedIntoKinematic: trigger->transform().localPosition = {-3, 0, 0}; break;
+            case Approach::DynamicByVelocity: rb->SetVelocity({3 / 0.2f, 0}); break;  // arrives within 0.2 s
+        }
+    };
+    placeInside();
+    if (GetParam() == Approach::DynamicByVelocity) {
+        for (int i = 0; i < 40 && Count("Sensor.TriggerEnter:Mover") == 0; ++i) Steps(1);
+        rb->SetVelocity({0, 0});
+    } else {
+        Steps(1);
+    }
+    ASSERT_EQ(Count("Sensor.TriggerEnter:Mover"), 1);
+    EXPECT_EQ(Count("Mover.TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(Count("Sensor.TriggerStay:Mover"), 0) << "no stay in the step of entering";
+
+    events.clear();
+    Steps(5);
+    EXPECT_EQ(Count("Sensor.TriggerStay:Mover"), 5);
+    EXPECT_EQ(Count("Mover.TriggerStay:Sensor"), 5);
+    EXPECT_EQ(events.size(), 10u);
+
+    events.clear();
+    mover->transform().localPosition = {10, 10, 0};
+    Steps(3);
+    EXPECT_EQ(Count("Sensor.TriggerExit:Mover"), 1);
+    EXPECT_EQ(Count("Mover.TriggerExit:Sensor"), 1);
+    EXPECT_EQ(events.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, PhysicsTriggers,
+                         ::testing::Values(Approach::KinematicByPosition, Approach::TriggerMovedIntoKinematic,
+                                           Approach::DynamicByVelocity));
+
+class PhysicsTriggerLife : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        Physics2D::SetGravity({0, 0});
+        sensor = Box("Sensor", {0, 0}, {2, 2}, true);
+        player = Box("Player", {0, 0}, {0.5f, 0.5f});
+        Body(player, RigidbodyType2D::Kinematic);
+        Log(sensor);
+        Log(player);
+        Steps(1);
+        ASSERT_EQ(Count("Sensor.TriggerEnter:Player"), 1);
+        events.clear();
+    }
+    GameObject* sensor = nullptr;
+    GameObject* player = nullptr;
+};
+
+TEST_F(PhysicsTriggerLife, ExitWhenTheOtherColliderGoesAwayWhileInside) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject*)> remove;
+    };
+    std::vector<Case> cases = {
+        {"collider disabled", [](GameObject* g) { g->GetComponent<BoxCollider2D>()->SetEnabled(false); }},
+        {"object deactivated", [](GameObject* g) { g->SetActive(false); }},
+        {"collider destroyed", [](GameObject* g) { Destroy(g->GetComponent<BoxCollider2D>()); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.remove(player);
+        Steps(1);  // a destroy takes effect at the end of the frame
+        EXPECT_EQ(Count("Sensor.TriggerExit:Player"), 1);
+        events.clear();
+        Steps(3);
+        EXPECT_TRUE(events.empty()) << events.front();
+        // Back in for the next case.
+        events.clear();
+        player->SetActive(true);
+        if (!player->GetComponent<BoxCollider2D>()) player->AddComponent<BoxCollider2D>()->size = {0.5f, 0.5f};
+        player->GetComponent<BoxCollider2D>()->SetEnabled(true);
+        Steps(1);
+        ASSERT_EQ(Count("Sensor.TriggerEnter:Player"), 1);
+        events.clear();
+    }
+}
+
+TEST_F(PhysicsTriggerLife, ExceptionInACallbackIsLoggedAndTheStepGoesOn) {
+    player->SetActive(false);
+    Steps(1);
+    events.clear();
+    sensor->GetComponent<ContactLog>()->throwOnEnter = true;
+    auto* second = Log(sensor);  // a second receiver on the same object
+    player->SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(Logged("exception in OnTriggerEnter2D of Sensor (ContactLog): boom"));
+    EXPECT_EQ(Count("Sensor.TriggerEnter:Player"), 2) << "both receivers heard it";
+    EXPECT_EQ(Count("Player.TriggerEnter:Sensor"), 1);
+    Steps(1);
+    EXPECT_EQ(Count("Sensor.TriggerStay:Player"), 2);
+    (void)second;
+}
+
+TEST_F(PhysicsTriggerLife, OnlyEnabledComponentsHear) {
+    sensor->GetComponent<ContactLog>()->SetEnabled(false);
+    Steps(2);
+    EXPECT_EQ(Count("Sensor.TriggerStay:Player"), 0);
+    EXPECT_EQ(Count("Player.TriggerStay:Sensor"), 2);
+}
+
+TEST_F(PhysicsTest, RigidbodyOnAParentHearsItsChildColliders) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* root = GameObject::Create("Root");
+    Body(root, RigidbodyType2D::Kinematic);
+    GameObject* feet = Box("Feet", {0, 0}, {0.5f, 0.5f});
+    feet->transform().SetParent(&root->transform());
+    Log(root);
+    Log(feet);
+    GameObject* sensor = Box("Sensor", {5, 0}, {1, 1}, true);
+    Log(sensor);
+    Steps(1);
+    EXPECT_TRUE(events.empty());
+    root->transform().localPosition = {5, 0, 0};
+    Steps(1);
+    EXPECT_EQ(Count("Root.TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(Count("Feet.TriggerEnter:Sensor"), 1);
+    EXPECT_EQ(Count("Sensor.TriggerEnter:Feet"), 1);
+    EXPECT_EQ(feet->GetComponent<BoxCollider2D>()->attachedRigidbody(), root->GetComponent<Rigidbody2D>());
+}
+
+TEST_F(PhysicsTest, CollidersWithoutBodiesDoNotTriggerEachOther) {
+    Box("Sensor", {0, 0}, {1, 1}, true);
+    GameObject* wall = Box("Wall", {0, 0}, {1, 1});
+    Log(wall);
+    Steps(3);
+    EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
