@@ -165,3 +165,51 @@ TEST_F(ContentRecords, EveryTermKeyHasTextInEveryLanguage) {
         for (auto& k : keys) EXPECT_NE(Localization::Translate(k, lang), k) << lang << " " << k;
     for (auto& e : Localization::ContentErrors()) ADD_FAILURE() << e;
 }
+TEST_F(ContentRecords, StartupSceneSetsTheSameListsAsTheDefaults) {
+    auto scene = Content::ReadText("scenes/SceneStartup.json");
+    ASSERT_TRUE(scene);
+    // The component's lists as authored in the scene, by key.
+    struct Lists {
+        std::string playerData, levelCompleted, obstacleCompleted;
+        std::vector<std::string> stages, achievements, talents, memos;
+        void Fields(Archive& a) {
+            a("playerData", playerData)("stages", stages)("achievements", achievements)("talents", talents)(
+                "memos", memos)("levelCompleted", levelCompleted)("obstacleCompleted", obstacleCompleted);
+        }
+    };
+    struct Component {
+        std::string type;
+        Lists lists;
+        void Fields(Archive& a) {
+            a("type", type);
+            lists.Fields(a);
+        }
+    };
+    struct Object {
+        std::string name;
+        std::vector<Component> components;
+        void Fields(Archive& a) { a("name", name)("components", components); }
+    };
+    struct Scene {
+        std::vector<Object> objects;
+        void Fields(Archive& a) { a("objects", objects); }
+    } s;
+    ASSERT_TRUE(JsonText::Overlay(*scene, s));
+    const Lists* found = nullptr;
+    for (auto& o : s.objects)
+        for (auto& c : o.components)
+            if (c.type == "QAVDataManager") found = &c.lists;
+    ASSERT_TRUE(found);
+    auto keys = [](auto& list) {
+        std::vector<std::string> out;
+        for (auto& r : list) out.push_back(r->key);
+        return out;
+    };
+    EXPECT_EQ(found->playerData, game->playerData->key);
+    EXPECT_EQ(found->stages, keys(game->stages));
+    EXPECT_EQ(found->achievements, keys(game->achievements));
+    EXPECT_EQ(found->talents, keys(game->talents));
+    EXPECT_EQ(found->memos, keys(game->memos));
+    EXPECT_EQ(found->levelCompleted, game->levelCompleted->key);
+    EXPECT_EQ(found->obstacleCompleted, game->obstacleCompleted->key);
+}
