@@ -93,7 +93,7 @@ void QAVDataManager::Awake() {
 void QAVDataManager::Start() { EnsureStarted(); }
 
 void QAVDataManager::EnsureStarted() {
-    if (started_ || isDestroyPending()) return;
+    if (started_ || isDestroyPending() || gameObject()->isDestroyPending()) return;
     started_ = true;
     if (!playerData) playerData = std::make_shared<PlayerData>();
     saves.clear();

@@ -472,6 +472,16 @@ TEST_F(DataManagerTest, TheAccessorMakesAManagerWithTheGamesRecords) {
     Frames(2);
     EXPECT_EQ(Traces("save_written"), 1);  // its first start does not run twice
     EXPECT_EQ(dm->GetComponents<AchievementManager>().size(), 1u);
+
+    // A later duplicate (a scene that holds one too) removes itself and touches nothing.
+    GameObject* other = GameObject::Create("QAVDataManager");
+    auto* dup = other->AddComponent<QAVDataManager>();
+    dup->EnsureStarted();
+    Frames(2);
+    EXPECT_EQ(QAVDataManager::Instance(), dm);
+    EXPECT_EQ(FindObjectsOfType<QAVDataManager>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<AchievementManager>().size(), 1u);
+    EXPECT_EQ(Traces("save_written"), 1);
 }
 
 // The game binary, run on an empty data folder and then on a damaged file.
