@@ -7,6 +7,8 @@
 #include "state/GameConfig.hpp"
 #include "state/GeneralUtil.hpp"
 #include "state/Globals.hpp"
+#include "state/LevelData.hpp"
+#include "state/ObstacleData.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -73,9 +75,8 @@ TEST_F(GlobalsTest, InitGameResetsTheRunOnly) {
     Globals::gameTimer = 12;
     Globals::levelTimer = 3;
     Globals::levelNumDeaths = 4;
-    Globals::realityRun_level = std::shared_ptr<LevelData>(reinterpret_cast<LevelData*>(new int), [](LevelData* p) {
-        delete reinterpret_cast<int*>(p);
-    });
+    Globals::realityRun_level = std::make_shared<LevelData>();
+    Globals::realityRun_obstacle = std::make_shared<ObstacleData>();
     Globals::storyModeType = StoryModeType::GoldFish;
     Globals::nextSceneName = "SceneMap";
     Globals::leve2bVideo = true;
@@ -88,6 +89,7 @@ TEST_F(GlobalsTest, InitGameResetsTheRunOnly) {
     EXPECT_EQ(Globals::levelTimer, 0);
     EXPECT_EQ(Globals::levelNumDeaths, 0u);
     EXPECT_EQ(Globals::realityRun_level, nullptr);
+    EXPECT_EQ(Globals::realityRun_obstacle, nullptr);
     EXPECT_EQ(Globals::gameType, GT::RealityRunMode);
     EXPECT_EQ(Globals::currentStageIndex, 2);
     EXPECT_EQ(Globals::currentLevelIndex, -1);
