@@ -19,6 +19,22 @@ bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& f
     return true;
 }
 
+bool ReadStrictWith(const std::string& text, const std::function<void(Archive&)>& fields, const std::string& where,
+                    std::string* error) {
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = where + ": not JSON";
+        return false;
+    }
+    JsonReader reader(j, true, where);
+    fields(reader);
+    if (!reader.error().empty()) {
+        if (error) *error = reader.error();
+        return false;
+    }
+    return true;
+}
+
 std::string WriteWith(const std::function<void(Archive&)>& fields, int indent) {
     JsonWriter writer;
     fields(writer);

@@ -9,12 +9,20 @@ namespace JsonText {
 // Overlays `text` onto `record`: a missing key keeps the record's value, an unknown or wrongly
 // typed key is ignored. False when `text` is not a JSON object (the record is then untouched).
 bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error);
+// Reads `text` into `record` strictly, as content is read: an unknown key or a wrongly typed
+// value is an error, reported with its place after `where`. False with the first error.
+bool ReadStrictWith(const std::string& text, const std::function<void(Archive&)>& fields, const std::string& where,
+                    std::string* error);
 // Pretty text (4-space indent), keys in declaration order, floats in their shortest form.
 std::string WriteWith(const std::function<void(Archive&)>& fields, int indent);
 
 template <class T>
 bool Overlay(const std::string& text, T& record, std::string* error = nullptr) {
     return OverlayWith(text, [&](Archive& a) { Serialize(a, record); }, error);
+}
+template <class T>
+bool ReadStrict(const std::string& text, T& record, const std::string& where, std::string* error = nullptr) {
+    return ReadStrictWith(text, [&](Archive& a) { Serialize(a, record); }, where, error);
 }
 template <class T>
 std::string Write(T& record, int indent = 4) {

@@ -1,0 +1,5 @@
+#include "state/GameRecords.hpp"
+
+#include "state/RecordFile.hpp"
+
+REGISTER_RECORD(GameRecords);

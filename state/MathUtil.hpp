@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+// Small geometry helpers; angles in degrees.
+class MathUtil {
+public:
+    static constexpr float kRad2Deg = 57.29578f;
+    static constexpr float kDeg2Rad = 0.017453292f;
+
+    static float RotationTo(float x1, float y1, float x2, float y2);
+    static float RotationToVector2(Vector2 a, Vector2 b);
+    // The signed turn from one angle to another, between -180 and 180.
+    static float GetShortestRotationAngle(float from, float to);
+    static Vector2 Polar(float r, float angle);
+    // Positive when the three points turn counter-clockwise, 0 when they are in line.
+    static float Winding(Vector2 P0, Vector2 P1, Vector2 P2);
+    // Indices of the input vertices on their convex hull.
+    static std::vector<int> GrahamScan(const std::vector<Vector2>& initialVertices);
+};

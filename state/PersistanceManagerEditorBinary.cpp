@@ -1,0 +1,5 @@
+#include "state/PersistanceManagerEditorBinary.hpp"
+
+#include "platform/store/Files.hpp"
+
+std::string PersistanceManagerEditorBinary::Folder() const { return Folders::applicationDataPath(); }
