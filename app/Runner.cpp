@@ -14,6 +14,7 @@
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/input/Pointer.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 
@@ -42,6 +43,7 @@ void HookInput() {
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
         Input::BeginFrame();
         VirtualInput::BeginFrame();
+        Pointer::BeginFrame();
     });
 }
 }  // namespace
