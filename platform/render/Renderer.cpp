@@ -66,19 +66,25 @@ SortKey Renderer::MakeSortKey() const {
 
 void Renderer::Collect(RenderDevice& device) { device.Submit(MakeSortKey(), &item_); }
 
-Rect Renderer::WorldBounds(Rect local) const {
+Bounds Renderer::bounds() const { return Bounds(transform().position(), {}); }
+
+Bounds Renderer::WorldBounds(Rect local) const {
     Transform::Matrix m = transform().LocalToWorld();
     Vector3 c[4] = {m.Apply({local.x, local.y, 0}), m.Apply({local.xMax(), local.y, 0}),
                     m.Apply({local.xMax(), local.yMax(), 0}), m.Apply({local.x, local.yMax(), 0})};
     float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
     for (auto& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    return {x0, y0, x1 - x0, y1 - y0};
+    float z = transform().position().z;
+    Bounds b;
+    b.SetMinMax({x0, y0, z}, {x1, y1, z});
+    return b;
 }
 
 bool Renderer::isVisible() const {
     if (!isActiveAndEnabled()) return false;
     const Camera* cam = Camera::main();
     if (!cam) return false;
-    Rect v = cam->ViewRect(), b = bounds();
-    return b.xMax() >= v.x && b.x <= v.xMax() && b.yMax() >= v.y && b.y <= v.yMax();
+    Rect v = cam->ViewRect();
+    Bounds b = bounds();
+    return b.max().x >= v.x && b.min().x <= v.xMax() && b.max().y >= v.y && b.min().y <= v.yMax();
 }

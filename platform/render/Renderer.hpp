@@ -20,8 +20,8 @@ public:
     Material& material() { return material_; }
     const Material& material() const { return material_; }
 
-    // World-space axis-aligned bounds of what it draws.
-    virtual Rect bounds() const { return {}; }
+    // World-space axis-aligned bounds of what it draws (z extent 0).
+    virtual Bounds bounds() const;
     bool isVisible() const;  // drawn and inside the main camera's view
 
     // Sort key with the enclosing sorting group, if any.
@@ -39,7 +39,7 @@ protected:
     virtual void Collect(RenderDevice& device);
     virtual void Draw(RenderDevice&) {}
     // World bounds of local corners through the object's transform.
-    Rect WorldBounds(Rect local) const;
+    Bounds WorldBounds(Rect local) const;
 
 private:
     friend struct RendererList;

@@ -43,12 +43,9 @@ bool AxisAligned(const std::vector<Vector2>& q) {
 }
 }  // namespace
 
-Rect SpriteRenderer::bounds() const {
+Bounds SpriteRenderer::bounds() const {
     const SpriteArt* art = sprite.art();
-    if (!art) {
-        Vector3 p = transform().position();
-        return {p.x, p.y, 0, 0};
-    }
+    if (!art) return Renderer::bounds();
     float x0 = -art->pivot.x * art->size.x, y0 = -art->pivot.y * art->size.y;
     if (flipX) x0 = -(x0 + art->size.x);
     if (flipY) y0 = -(y0 + art->size.y);

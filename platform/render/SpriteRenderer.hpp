@@ -13,7 +13,7 @@ public:
     bool flipY = false;
 
     void SetSprite(std::string_view name) { sprite = Sprite::Find(name); }
-    Rect bounds() const override;
+    Bounds bounds() const override;
     void Fields(Archive& a) override {
         Super::Fields(a);
         a("sprite", sprite)("color", color)("flipX", flipX)("flipY", flipY);

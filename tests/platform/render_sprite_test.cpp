@@ -78,8 +78,8 @@ TEST_F(RenderTest, FlipMirrorsAroundThePivot) {
     EXPECT_EQ(At(4.8f, 0.8f), kRed);
     EXPECT_EQ(At(-1, -3), "0,255,255");
     EXPECT_EQ(At(1, -3), kBlack);
-    EXPECT_FLOAT_EQ(corner->bounds().x, -2);
-    EXPECT_FLOAT_EQ(corner->bounds().width, 2);
+    EXPECT_FLOAT_EQ(corner->bounds().min().x, -2);
+    EXPECT_FLOAT_EQ(corner->bounds().size().x, 2);
     EXPECT_FALSE(up->flipY);
 }
 
