@@ -97,6 +97,8 @@ public:
     void SetStencilWrite(int reference) { stencilWrite_ = reference; }
     void SetStencilTest(int reference) { stencilTest_ = reference; }
 
+    // Finishes pending draws into the surface.
+    void Flush() const;
     // The target's pixels (finishes pending draws first).
     Color ReadPixel(int x, int y) const;
     bool SavePng(const std::string& path, std::string* error = nullptr) const;
@@ -111,7 +113,6 @@ private:
         Drawable* drawable;
         int fn;  // index into fns_, or -1
     };
-    void Flush() const;
     void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
     void Mark(const std::vector<Vector2>& poly, int reference);
     void UpdateCamera();
