@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "platform/core/Registry.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/AlphaTargets.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/NamedTween.hpp"
@@ -122,10 +123,12 @@ TEST_F(TweenNamedTest, FadeReachesChildrenInactiveOnesAndComesBackFrom) {
     off->SetActive(false);
     Tinted* parts[] = {root->AddComponent<Tinted>(), child->AddComponent<Tinted>(), off->AddComponent<Tinted>()};
     parts[1]->color.a = 0.5f;
+    auto* sprite = child->AddComponent<SpriteRenderer>();
 
     NamedTween::FadeTo(root, {{"alpha", 0.2f}, {"time", 0.3f}});
     Frames(20);
     for (Tinted* t : parts) EXPECT_FLOAT_EQ(t->color.a, 0.2f);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.2f);
 
     parts[0]->color.a = 1;
     parts[1]->color.a = 0.5f;
