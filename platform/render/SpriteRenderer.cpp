@@ -6,8 +6,12 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/Labels.hpp"
+#include "platform/tween/AlphaTargets.hpp"
 
 REGISTER_COMPONENT(SpriteRenderer);
+
+[[maybe_unused]] static const bool spriteAlpha = AlphaTargets::Register<SpriteRenderer>(
+    [](SpriteRenderer& r) { return r.color.a; }, [](SpriteRenderer& r, float a) { r.color.a = a; });
 
 namespace {
 Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
