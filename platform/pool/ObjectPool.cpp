@@ -91,7 +91,7 @@ GameObject* Reuse(const Template& t) {
     return nullptr;
 }
 
-GameObject* Place(const Template& t, Transform* parent, Vector3 world) {
+GameObject* Place(const Template& t, Transform* parent, Vector3 world, const Vector3* local) {
     if (!t) {
         Debug::LogError("ObjectPool.Spawn: the template is empty");
         return nullptr;
@@ -104,12 +104,15 @@ GameObject* Place(const Template& t, Transform* parent, Vector3 world) {
         tr.SetParent(parent, false);
         tr.localEulerAngles = parent ? euler - parent->eulerAngles() : euler;
         tr.localScale = scale;
-        tr.SetPosition(world);
+        if (local) tr.localPosition = *local;
+        else tr.SetPosition(world);
         go->SetActive(true);
         return go;
     }
     GameObject* go = Instantiate(t, world, euler, parent);
-    if (go) P().instances[go] = Instance{go, t, false};
+    if (!go) return nullptr;
+    if (local) go->transform().localPosition = *local;
+    P().instances[go] = Instance{go, t, false};
     return go;
 }
 
@@ -123,10 +126,11 @@ GameObject* Container() {
 }  // namespace
 
 namespace ObjectPool {
-GameObject* Spawn(const Template& t, Vector3 position) { return Place(t, nullptr, position); }
+GameObject* Spawn(const Template& t, Vector3 position) { return Place(t, nullptr, position, nullptr); }
 
 GameObject* Spawn(const Template& t, Transform* parent, Vector3 localPosition) {
-    return Place(t, parent, parent ? parent->TransformPoint(localPosition) : localPosition);
+    if (!parent) return Place(t, nullptr, localPosition, nullptr);
+    return Place(t, parent, parent->TransformPoint(localPosition), &localPosition);
 }
 
 void Recycle(GameObject* go) {

@@ -46,10 +46,9 @@ void TweenRunner::Add(std::shared_ptr<TweenCore> t) {
             if (scene.empty()) Clear();
         });
     }
-    if (t->onConflict || !t->kind.empty()) {
+    if (!t->kind.empty()) {
         for (auto& o : tweens_)
-            if (!o->done && !t->kind.empty() && o->kind == t->kind && o->object && o->object == t->object &&
-                o->key == t->key) {
+            if (!o->done && o->kind == t->kind && o->object && o->object == t->object && o->key == t->key) {
                 o->done = true;
                 Guarded(o->onConflict);
             }
