@@ -213,6 +213,7 @@ void RenderDevice::FillPolygon(const std::vector<Vector2>& points, Color color) 
         v.reserve((points.size() - 2) * 3);
         for (size_t i = 1; i + 1 < points.size(); ++i)
             for (const Vector2* p : {&points[0], &points[i], &points[i + 1]}) v.push_back({{p->x, p->y}, c, {0, 0}});
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
     }
     if (stencilWrite_) Mark(points, stencilWrite_);
@@ -230,6 +231,7 @@ void RenderDevice::FillRect(Rect r, Color color) {
     }
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect f{r.x, r.y, r.width, r.height};
     SDL_RenderFillRectF(renderer_, &f);
@@ -255,6 +257,7 @@ void RenderDevice::DrawPolyline(const std::vector<Vector2>& points, bool closed,
     if (width <= 1.5f && !stencilTest_ && !stencilWrite_) {
         SDL_Color c = ToSdl(color);
         if (c.a == 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         std::vector<SDL_FPoint> p;
         for (auto& q : points)
@@ -282,6 +285,13 @@ void RenderDevice::DrawTexture(SDL_Texture* texture, const Vector2 corners[4], C
     if (c.a == 0) return;
     for (int i = 0; i < 4; ++i)
         if (!Finite(corners[i])) return;
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    if (same(corners[0].y, corners[1].y) && same(corners[1].x, corners[2].x) && same(corners[2].y, corners[3].y) &&
+        same(corners[3].x, corners[0].x) && corners[0].x < corners[1].x && corners[0].y < corners[3].y) {
+        // Upright: a plain copy, much cheaper than textured triangles.
+        DrawTexture(texture, Rect{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y}, tint);
+        return;
+    }
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, uv[i]};
@@ -295,6 +305,14 @@ void RenderDevice::DrawTexture(SDL_Texture* texture, Rect r, Color tint) {
     if (c.a == 0) return;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (std::fabs(r.width - tw) < 0.5f && std::fabs(r.height - th) < 0.5f) {
+        // At its own size: snapped to whole pixels, so the copy needs no scaling.
+        SDL_Rect d{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
+        SDL_RenderCopy(renderer_, texture, nullptr, &d);
+        return;
+    }
     SDL_FRect f{r.x, r.y, r.width, r.height};
     SDL_RenderCopyF(renderer_, texture, nullptr, &f);
 }
