@@ -88,7 +88,7 @@ void Tap(Vector2 screen) {
 }
 
 const bool installed = [] {
-    Engine::Get().AddHook(EnginePhase::FrameBegin, [] { EventSystem::Process(); });
+    Engine::Get().AddHook(EnginePhase::AfterFrameBegin, [] { EventSystem::Process(); });
     Engine::Get().AddSceneSwitchHook([](const std::string&) { S().pressed.clear(); });
     return true;
 }();

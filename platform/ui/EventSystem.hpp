@@ -45,10 +45,10 @@ public:
     virtual void OnDrag(PointerEventData& e) = 0;
 };
 
-// Routes the pointers of each frame (Pointer.hpp) to the canvases, at the start of the
-// frame, every pointer on its own, so several touches act at once. A pointer that goes down
-// also taps the 2D collider under it in the world: its object receives the message
-// "OnMouseDown". Taps are not blocked by the UI; callers that must not react through a
+// Routes the pointers of each frame (Pointer.hpp) to the canvases, right after the frame
+// begin hooks have read the input, every pointer on its own, so several touches act at
+// once. A pointer that goes down also taps the 2D collider under it in the world: its
+// object receives the message "OnMouseDown". Taps are not blocked by the UI; callers that must not react through a
 // canvas ask IsPointerOverGameObject first.
 class EventSystem {
 public:
@@ -63,7 +63,7 @@ public:
     using ColliderPicker = std::function<GameObject*(Vector2 world)>;
     static void SetColliderPicker(ColliderPicker picker);
 
-    // One pass over this frame's pointers (the engine runs it at frame begin).
+    // One pass over this frame's pointers (the engine runs it each frame).
     static void Process();
     static void Reset();  // drops pressed-pointer state (tests, scene switches)
 };
