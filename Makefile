@@ -17,7 +17,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/voviv $(ARGS)
+	@./$(BUILD)/voviv $(ARGS) || { rc=$$?; [ $$rc -ne 3 ] || echo "make run: there is no display here; run the game headless with: make run ARGS=--headless"; exit $$rc; }
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300

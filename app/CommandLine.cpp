@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 template <class N>
@@ -18,7 +19,8 @@ bool ParseReal(const std::string& s, double& out) {
 std::string HelpText() {
     return "usage: voviv [--headless] [--scene NAME] [--frames N] [--until-scene NAME] [--input FILE]\n"
            "             [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
-           "             [--language NAME] [--trace FILE] [--seed N] [--help]\n"
+           "             [--language NAME] [--trace FILE] [--seed N]\n"
+           "             [--screenshot FILE [--at-frame N]] [--help]\n"
            "\n"
            "  --headless          no window and no audio device; each frame advances --dt of real time\n"
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
@@ -32,6 +34,9 @@ std::string HelpText() {
            "  --language NAME     language of the texts, e.g. English or Chinese\n"
            "  --trace FILE        write notable events as JSON lines\n"
            "  --seed N            seed of the random numbers (default 1)\n"
+           "  --screenshot FILE   write a PNG of one frame at the window's size (also headless)\n"
+           "  --at-frame N        the frame of --screenshot, counted from 1 like --frames\n"
+           "                      (default: the last frame)\n"
            "  --help              this text\n";
 }
 
@@ -82,10 +87,22 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             uint64_t s;
             if (!ParseWhole(v, s)) return error = "--seed expects a whole number of 0 or more, got '" + v + "'", false;
             o.seed = s;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (a == "--at-frame") {
+            if (!value(v)) return false;
+            int64_t n;
+            if (!ParseWhole(v, n) || n < 1) return error = "--at-frame expects a whole number of 1 or more, got '" + v + "'", false;
+            o.atFrame = n;
         } else {
             error = "unknown argument '" + a + "' (see --help)";
             return false;
         }
     }
+    if (o.atFrame && o.screenshot.empty()) return error = "--at-frame needs --screenshot FILE", false;
+    if (o.atFrame && o.frames && *o.atFrame > *o.frames)
+        return error = "--at-frame " + std::to_string(*o.atFrame) + " is after the last frame (--frames " +
+                       std::to_string(*o.frames) + ")",
+               false;
     return true;
 }

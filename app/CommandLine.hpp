@@ -18,6 +18,8 @@ struct Options {
     std::string language;
     std::string traceFile;
     uint64_t seed = 1;
+    std::string screenshot;          // PNG of one frame
+    std::optional<int64_t> atFrame;  // that frame, counted from 1; default the last
 };
 
 // False with a one-line reason in `error` for a bad command line.

@@ -1,6 +1,8 @@
 #include "app/Runner.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <memory>
 
 #include "platform/core/Application.hpp"
@@ -14,6 +16,10 @@
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/input/Pointer.hpp"
+#include "platform/render/DisplaySettings.hpp"
+#include "platform/render/RenderDevice.hpp"
+#include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 
@@ -42,6 +48,7 @@ void HookInput() {
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
         Input::BeginFrame();
         VirtualInput::BeginFrame();
+        Pointer::BeginFrame();
     });
 }
 }  // namespace
@@ -58,9 +65,6 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
-    if (!o.headless)
-        return Fail("windowed play is not there yet; run with --headless (see --help)", 2);
-
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
     Content::SetRoot(o.contentDir.empty() ? std::string(VOVIV_SOURCE_CONTENT) : o.contentDir);
@@ -83,6 +87,28 @@ int Run(const Options& o) {
     HookInput();
     Debug::SetQuiet(false);
 
+    // The window, or headless an offscreen picture when one is asked for, at the screen's size.
+    const DisplaySettings display = DisplaySettings::Current();
+    const bool picture = !o.screenshot.empty();
+    const int64_t shotFrame = o.atFrame ? *o.atFrame : (o.frames ? *o.frames : 0);  // 0: the last
+    if (!o.headless) {
+        if (!Window::Open(display, &error)) {
+            Trace::Close();
+            return Fail(error, 3);
+        }
+    } else if (picture) {
+        if (!RenderDevice::Get().Open(display.width, display.height, &error)) {
+            Trace::Close();
+            return Fail(error);
+        }
+    }
+    struct Closer {
+        ~Closer() {
+            Window::Close();
+            RenderDevice::Get().Close();
+        }
+    } closer;
+
     std::string first = o.scene;
     if (first.empty()) {
         auto list = Content::SceneList(&error);
@@ -104,14 +130,53 @@ int Run(const Options& o) {
     }
 
     Engine& engine = Engine::Get();
+    int64_t lastFrame = 0;
+    bool shot = false;
+    auto save = [&]() {
+        std::string e;
+        shot = true;
+        return RenderDevice::Get().SavePng(o.screenshot, &e) ? std::string() : e;
+    };
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    Clock::time_point clock = Clock::now();
     for (int64_t frame = 1; !reached; ++frame) {
         if (o.frames && frame > *o.frames) break;
-        engine.Frame(o.dt);
+        double dt = o.dt;
+        if (!o.headless) {
+            if (!Window::PumpEvents()) break;
+            Clock::time_point now = Clock::now();
+            dt = seconds(now - clock);
+            clock = now;
+            if (frame == 1 || dt <= 0) dt = o.dt;
+        } else if (picture) {
+            // Headless, only the frame looked at is drawn (every frame when it is the last one).
+            RenderDevice::Get().SetDrawing(shotFrame == 0 || frame == shotFrame);
+        }
+        engine.Frame(dt);
+        lastFrame = frame;
+        if (!o.headless) Window::Present();
         if (!engine.FatalError().empty()) {
             Trace::Close();
             return Fail(engine.FatalError());
         }
+        if (picture && frame == shotFrame) {
+            if (auto e = save(); !e.empty()) return Trace::Close(), Fail(e);
+        }
         if (engine.QuitRequested()) break;
+        if (!o.headless && !display.vSync) {
+            // Without vertical sync, hold about 60 frames a second.
+            double spent = seconds(Clock::now() - clock);
+            if (spent < 1.0 / 60.0) std::this_thread::sleep_for(std::chrono::duration<double>(1.0 / 60.0 - spent));
+        }
+    }
+    if (picture && !shot) {
+        if (shotFrame != 0 || lastFrame == 0) {
+            Trace::Close();
+            return Fail("no screenshot: the run ended at frame " + std::to_string(lastFrame) + ", before frame " +
+                        std::to_string(shotFrame));
+        }
+        if (auto e = save(); !e.empty()) return Trace::Close(), Fail(e);
     }
     engine.Shutdown();
     Trace::Close();

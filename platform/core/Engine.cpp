@@ -146,6 +146,7 @@ void Engine::RunInvokes() {
 void Engine::Frame(double realDt) {
     Time::BeginFrame(realDt);
     for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameBegin)]) h();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterFrameBegin)]) h();
 
     MergePending();
     RunStarts();

@@ -88,6 +88,29 @@ struct Rect {
     bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
 };
 
+// An axis-aligned box in world space (renderer and collider bounds).
+struct Bounds {
+    Vector3 center, extents;
+    constexpr Bounds() = default;
+    constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
+    Vector3 size() const { return extents * 2.f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    bool Contains(Vector3 p) const {
+        Vector3 lo = min(), hi = max();
+        return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+    }
+    void SetMinMax(Vector3 lo, Vector3 hi) {
+        center = (lo + hi) * 0.5f;
+        extents = (hi - lo) * 0.5f;
+    }
+    void Encapsulate(Vector3 p) {
+        Vector3 lo = min(), hi = max();
+        SetMinMax({std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)},
+                  {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)});
+    }
+};
+
 namespace Mathf {
 inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.f;

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Archive.hpp"
+
+struct AudioClipData;
+
+// A sound by name from the clip table content/audio/clips.json. Each clip has an exact length;
+// its samples are synthesised from the table's recipe the first time a mixer needs them.
+class AudioClip {
+public:
+    static constexpr int kSampleRate = 22050;  // mono, of the synthesised samples
+
+    AudioClip() = default;
+    // The table's clip of that name; empty (and no log line) when there is none.
+    static AudioClip Find(std::string_view name);
+    // A silent clip made at run time.
+    static AudioClip Create(std::string name, double length);
+
+    explicit operator bool() const { return data_ != nullptr; }
+    bool operator==(const AudioClip& o) const { return data_ == o.data_; }
+    const std::string& name() const;
+    float length() const { return static_cast<float>(lengthExact()); }
+    double lengthExact() const;
+    const std::shared_ptr<const AudioClipData>& data() const { return data_; }
+
+    // Reads the table again (content root changes, tests). False with `error` on a bad table.
+    static bool ReloadTable(std::string* error = nullptr);
+
+private:
+    std::shared_ptr<const AudioClipData> data_;
+};
+
+// Authored by name; an unknown name is a content error.
+void Serialize(Archive& a, AudioClip& clip);
+
+// One layer of a clip's recipe: a wave from `start` for `duration` seconds, with a linear
+// attack and release, a frequency sweep, optionally repeated every `every` seconds.
+struct ClipLayer {
+    enum class Wave { Sine, Square, Saw, Triangle, Noise };
+    Wave wave = Wave::Sine;
+    float freq = 440, freqEnd = -1;  // freqEnd < 0: no sweep
+    float start = 0, duration = 0.1f;
+    float gain = 0.3f, attack = 0.005f, release = 0.05f;
+    float every = 0;  // > 0: repeats until the clip ends
+};
+
+struct AudioClipData {
+    std::string name;
+    double length = 0;
+    std::vector<ClipLayer> layers;
+    // 16-bit mono samples at AudioClip::kSampleRate; filled once, on first use.
+    const std::vector<int16_t>& Samples() const;
+
+private:
+    mutable std::vector<int16_t> samples_;
+    mutable bool synthesised_ = false;
+};

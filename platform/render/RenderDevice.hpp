@@ -1,0 +1,136 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.hpp"
+
+// Platform-internal: the drawing side of rendering (game code never includes this).
+//
+// Every frame is drawn by a software renderer into an SDL_Surface of the screen's size: the
+// window shows that surface, a screenshot writes it, tests read its pixels. Components do not
+// draw at once: in the engine's Render phase the device asks its collectors for the frame's
+// items, sorts them and draws them in order.
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+class Camera;
+class RenderDevice;
+
+// Where a draw item sorts. World items sort by their sorting group (as a unit), then sorting
+// layer, then order in layer, then depth (greater z is farther and draws first), then the order
+// they were submitted in. Screen-space items (overlay canvases) draw after the whole world.
+struct SortKey {
+    enum Pass { World = 0, Screen = 1 };
+    int pass = World;
+    int groupLayer = 0;  // the enclosing sorting group's layer rank and order; a renderer
+    int groupOrder = 0;  // outside any group carries its own layer and order here
+    int groupId = 0;     // 0 outside a group; keeps one group's members together
+    int layer = 0;       // sorting layer rank: SortingLayer::GetLayerValueFromID
+    int order = 0;       // order in layer
+    float depth = 0;     // world z
+};
+
+class Drawable {
+public:
+    virtual ~Drawable() = default;
+    virtual void Draw(RenderDevice& device) = 0;
+};
+
+class RenderDevice {
+public:
+    static RenderDevice& Get();
+
+    // Creates the target surface and its software renderer; false with a reason in `error`.
+    // Opening again at another size re-creates both (textures of the old renderer are gone:
+    // see generation()).
+    bool Open(int width, int height, std::string* error = nullptr);
+    void Close();
+    bool isOpen() const { return renderer_ != nullptr; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Bumped each time the renderer is created: a texture cache keyed to an older generation
+    // must drop its textures without destroying them (they died with their renderer).
+    uint64_t generation() const { return generation_; }
+
+    // Whether frames are drawn. A headless run draws only the frames it looks at.
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_ && isOpen(); }
+    int64_t framesDrawn() const { return framesDrawn_; }
+
+    // The camera of the frame being drawn (Camera::main() when the frame began to draw).
+    const Camera* camera() const { return camera_; }
+    // World point to target pixels (origin top left, y down). Without a camera the world
+    // origin sits at the centre and 1 unit is pixelsPerUnit() pixels (half height = 5 units).
+    Vector2 WorldToPixel(Vector3 world) const;
+    Vector3 PixelToWorld(Vector2 pixel) const;
+    float pixelsPerUnit() const { return ppu_; }
+    // Screen point (pixels, origin bottom left: Camera, Pointer) to target pixels and back.
+    Vector2 ScreenToPixel(Vector2 screen) const { return {screen.x, static_cast<float>(height_) - screen.y}; }
+
+    // Collectors submit the frame's items; they live for the process.
+    using Collector = std::function<void(RenderDevice&)>;
+    void AddCollector(Collector collector);
+    void Submit(const SortKey& key, Drawable* item);  // the item must live until the frame is drawn
+    void Submit(const SortKey& key, std::function<void(RenderDevice&)> draw);
+
+    // Collects, sorts, clears to the camera's background colour and draws. The engine's Render
+    // phase calls it; it does nothing while not drawing.
+    void RenderFrame();
+
+    // Drawing helpers in target pixels, alpha blended. `color` components are 0..1.
+    void FillRect(Rect pixels, Color color);
+    void FillQuad(const Vector2 corners[4], Color color);
+    void FillPolygon(const std::vector<Vector2>& points, Color color);  // convex, in order
+    void FillEllipse(Vector2 centre, Vector2 radii, float degrees, Color color);
+    void DrawPolyline(const std::vector<Vector2>& points, bool closed, float width, Color color);
+    // A texture onto a quad (corners top-left, top-right, bottom-right, bottom-left), tinted.
+    void DrawTexture(SDL_Texture* texture, const Vector2 corners[4], Color tint);
+    void DrawTexture(SDL_Texture* texture, Rect pixels, Color tint);
+
+    // Stencil: a shape drawn with a write reference marks its pixels with it; a shape drawn
+    // with a test reference shows only on pixels marked with that reference this frame.
+    // 0 means none. Set before a draw helper call; DrawItem-wide, reset after each item.
+    void SetStencilWrite(int reference) { stencilWrite_ = reference; }
+    void SetStencilTest(int reference) { stencilTest_ = reference; }
+
+    // Finishes pending draws into the surface.
+    void Flush() const;
+    // The target's pixels (finishes pending draws first).
+    Color ReadPixel(int x, int y) const;
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
+
+    ~RenderDevice();
+
+private:
+    RenderDevice() = default;
+    struct Item {
+        SortKey key;
+        uint64_t seq;
+        Drawable* drawable;
+        int fn;  // index into fns_, or -1
+    };
+    void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
+    void Mark(const std::vector<Vector2>& poly, int reference);
+    void UpdateCamera();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    uint64_t generation_ = 0;
+    bool drawing_ = true;
+    int64_t framesDrawn_ = 0;
+    const Camera* camera_ = nullptr;
+    float ppu_ = 72.f;
+    Vector2 viewMin_;  // world point at the target's bottom-left corner
+    std::vector<Collector> collectors_;
+    std::vector<Item> items_;
+    std::vector<std::function<void(RenderDevice&)>> fns_;
+    uint64_t seq_ = 0;
+    int stencilWrite_ = 0, stencilTest_ = 0;
+    std::vector<uint16_t> stencil_;
+    bool stencilUsed_ = false;
+};

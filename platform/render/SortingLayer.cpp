@@ -1,0 +1,58 @@
+#include "platform/render/SortingLayer.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Content.hpp"
+#include "platform/core/Log.hpp"
+
+namespace {
+struct Table {
+    std::string root;
+    bool loaded = false;
+    std::vector<std::string> names;
+    int defaultValue = 0;
+};
+Table& T() {
+    static Table t;
+    return t;
+}
+
+const Table& Loaded() {
+    Table& t = T();
+    if (t.loaded && t.root == Content::Root()) return t;
+    t = Table{};
+    t.loaded = true;
+    t.root = Content::Root();
+    if (auto text = Content::ReadText("sorting-layers.json")) {
+        auto j = nlohmann::json::parse(*text, nullptr, false);
+        if (j.is_object() && j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
+            for (auto& n : j["sortingLayers"])
+                if (n.is_string() && std::find(t.names.begin(), t.names.end(), n.get<std::string>()) == t.names.end())
+                    t.names.push_back(n.get<std::string>());
+        } else {
+            Debug::LogError(Content::PathOf("sorting-layers.json") + ": expects {\"sortingLayers\": [\"Name\", ...]}");
+        }
+    }
+    auto it = std::find(t.names.begin(), t.names.end(), "Default");
+    if (it == t.names.end()) t.names.insert(t.names.begin(), "Default"), it = t.names.begin();
+    t.defaultValue = static_cast<int>(it - t.names.begin());
+    return t;
+}
+}  // namespace
+
+int SortingLayer::GetLayerValueFromName(std::string_view name) {
+    const Table& t = Loaded();
+    for (size_t i = 0; i < t.names.size(); ++i)
+        if (t.names[i] == name) return static_cast<int>(i);
+    return t.defaultValue;
+}
+
+bool SortingLayer::Exists(std::string_view name) {
+    const Table& t = Loaded();
+    return std::find(t.names.begin(), t.names.end(), name) != t.names.end();
+}
+
+const std::vector<std::string>& SortingLayer::layers() { return Loaded().names; }
+
+void SortingLayer::Reload() { T().loaded = false; }

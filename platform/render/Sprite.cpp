@@ -1,0 +1,150 @@
+#include "platform/render/Sprite.hpp"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Archive.hpp"
+#include "platform/core/Content.hpp"
+#include "platform/core/Log.hpp"
+
+namespace {
+struct Table {
+    bool loaded = false;
+    std::string root;
+    std::map<std::string, SpriteArt, std::less<>> sprites;
+    std::string errors;
+};
+Table& T() {
+    static Table t;
+    return t;
+}
+
+std::optional<Color> ParseColor(const nlohmann::json& j) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() != 6 && s.size() != 8) return std::nullopt;
+        float ch[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < s.size() / 2; ++i) {
+            char* end = nullptr;
+            std::string byte = s.substr(2 * i, 2);
+            long v = std::strtol(byte.c_str(), &end, 16);
+            if (!end || *end) return std::nullopt;
+            ch[i] = static_cast<float>(v) / 255.f;
+        }
+        return Color{ch[0], ch[1], ch[2], ch[3]};
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float ch[4] = {1, 1, 1, 1};
+        for (size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return std::nullopt;
+            ch[i] = j[i].get<float>();
+        }
+        return Color{ch[0], ch[1], ch[2], ch[3]};
+    }
+    return std::nullopt;
+}
+
+std::optional<Vector2> ParseVec(const nlohmann::json& j) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
+    return Vector2{j[0].get<float>(), j[1].get<float>()};
+}
+
+const Table& Loaded() {
+    Table& t = T();
+    if (t.loaded && t.root == Content::Root()) return t;
+    t = Table{};
+    t.loaded = true;
+    t.root = Content::Root();
+    auto text = Content::ReadText("sprites.json");
+    if (!text) return t;
+    const std::string file = Content::PathOf("sprites.json");
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
+        t.errors = file + ": expects {\"sprites\": {\"name\": {...}, ...}}";
+        Debug::LogError(t.errors);
+        return t;
+    }
+    for (auto& [name, e] : j["sprites"].items()) {
+        auto bad = [&](const std::string& what) {
+            std::string line = file + ": sprite '" + name + "': " + what;
+            t.errors += (t.errors.empty() ? "" : "\n") + line;
+            Debug::LogError(line);
+        };
+        if (!e.is_object()) {
+            bad("expects an object");
+            continue;
+        }
+        SpriteArt art;
+        art.name = name;
+        bool ok = true;
+        for (auto& [key, v] : e.items()) {
+            if (key == "shape") {
+                std::string s = v.is_string() ? v.get<std::string>() : "";
+                if (s == "rect") art.shape = SpriteArt::Shape::Rect;
+                else if (s == "ellipse") art.shape = SpriteArt::Shape::Ellipse;
+                else if (s == "triangle") art.shape = SpriteArt::Shape::Triangle;
+                else if (s == "diamond") art.shape = SpriteArt::Shape::Diamond;
+                else ok = false, bad("shape expects rect, ellipse, triangle or diamond");
+            } else if (key == "size" || key == "pivot") {
+                auto p = ParseVec(v);
+                if (!p || (key == "size" && (p->x <= 0 || p->y <= 0))) ok = false, bad(key + " expects [x, y] (size above 0)");
+                else (key == "size" ? art.size : art.pivot) = *p;
+            } else if (key == "color" || key == "outline") {
+                auto c = ParseColor(v);
+                if (!c) ok = false, bad(key + " expects \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
+                else if (key == "color") art.color = *c;
+                else art.outline = *c;
+            } else if (key == "label") {
+                if (!v.is_string()) ok = false, bad("label expects a text");
+                else art.label = v.get<std::string>();
+            } else {
+                ok = false;
+                bad("unknown key '" + key + "'");
+            }
+        }
+        if (ok) t.sprites.emplace(name, std::move(art));
+    }
+    return t;
+}
+}  // namespace
+
+Sprite Sprite::Find(std::string_view name) {
+    Sprite s;
+    if (SpriteTable::Find(name)) s.name_ = std::string(name);
+    return s;
+}
+
+const SpriteArt* Sprite::art() const { return name_.empty() ? nullptr : SpriteTable::Find(name_); }
+
+void Serialize(Archive& a, Sprite& v) {
+    if (a.reading() && a.Peek() == Archive::Kind::Null) {
+        v = Sprite{};
+        return;
+    }
+    std::string name = v.name();
+    a.Value(name);
+    if (!a.reading()) return;
+    if (name.empty()) {
+        v = Sprite{};
+        return;
+    }
+    v = Sprite::Find(name);
+    if (!v) a.Fail("unknown sprite '" + name + "' (see sprites.json)");
+}
+
+const SpriteArt* SpriteTable::Find(std::string_view name) {
+    const Table& t = Loaded();
+    auto it = t.sprites.find(name);
+    return it == t.sprites.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> SpriteTable::Names() {
+    std::vector<std::string> out;
+    for (auto& [n, s] : Loaded().sprites) out.push_back(n);
+    return out;
+}
+
+const std::string& SpriteTable::errors() { return Loaded().errors; }
+
+void SpriteTable::Reload() { T().loaded = false; }

@@ -1,0 +1,91 @@
+#include "platform/render/SpriteRenderer.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "platform/core/Registry.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/render/Labels.hpp"
+#include "platform/tween/AlphaTargets.hpp"
+
+REGISTER_COMPONENT(SpriteRenderer);
+
+[[maybe_unused]] static const bool spriteAlpha = AlphaTargets::Register<SpriteRenderer>(
+    [](SpriteRenderer& r) { return r.color.a; }, [](SpriteRenderer& r, float a) { r.color.a = a; });
+
+namespace {
+Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// The art's outline in local units, counter-clockwise from the bottom left.
+std::vector<Vector2> Shape(const SpriteArt& art, bool flipX, bool flipY) {
+    float x0 = -art.pivot.x * art.size.x, y0 = -art.pivot.y * art.size.y;
+    float x1 = x0 + art.size.x, y1 = y0 + art.size.y, xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    std::vector<Vector2> p;
+    switch (art.shape) {
+        case SpriteArt::Shape::Rect: p = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; break;
+        case SpriteArt::Shape::Triangle: p = {{x0, y0}, {x1, y0}, {xm, y1}}; break;
+        case SpriteArt::Shape::Diamond: p = {{xm, y0}, {x1, ym}, {xm, y1}, {x0, ym}}; break;
+        case SpriteArt::Shape::Ellipse: {
+            int n = 32;
+            for (int i = 0; i < n; ++i) {
+                float t = 2.f * Mathf::PI * i / n;
+                p.push_back({xm + std::cos(t) * art.size.x / 2, ym + std::sin(t) * art.size.y / 2});
+            }
+            break;
+        }
+    }
+    for (auto& q : p) {
+        if (flipX) q.x = -q.x;
+        if (flipY) q.y = -q.y;
+    }
+    return p;
+}
+
+bool AxisAligned(const std::vector<Vector2>& q) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    return q.size() == 4 && ((same(q[0].y, q[1].y) && same(q[1].x, q[2].x) && same(q[2].y, q[3].y) && same(q[3].x, q[0].x)));
+}
+}  // namespace
+
+Bounds SpriteRenderer::bounds() const {
+    const SpriteArt* art = sprite.art();
+    if (!art) return Renderer::bounds();
+    float x0 = -art->pivot.x * art->size.x, y0 = -art->pivot.y * art->size.y;
+    if (flipX) x0 = -(x0 + art->size.x);
+    if (flipY) y0 = -(y0 + art->size.y);
+    return WorldBounds({x0, y0, art->size.x, art->size.y});
+}
+
+void SpriteRenderer::Draw(RenderDevice& device) {
+    const SpriteArt* art = sprite.art();
+    if (!art) return;
+    Color fill = Tint(art->color, color);
+    if (fill.a <= 0 && !(art->outline && art->outline->a * color.a > 0)) return;
+    Transform::Matrix m = transform().LocalToWorld();
+    std::vector<Vector2> px = Shape(*art, flipX, flipY);
+    for (auto& q : px) q = device.WorldToPixel(m.Apply({q.x, q.y, 0}));
+
+    device.SetStencilWrite(material().stencilWrite());
+    device.SetStencilTest(material().stencilTest());
+    if (AxisAligned(px)) {
+        float x0 = std::min(px[0].x, px[2].x), y0 = std::min(px[0].y, px[2].y);
+        device.FillRect({x0, y0, std::fabs(px[2].x - px[0].x), std::fabs(px[2].y - px[0].y)}, fill);
+    } else {
+        device.FillPolygon(px, fill);
+    }
+    device.SetStencilWrite(0);
+    if (art->outline) {
+        Color o = *art->outline;
+        o.a *= color.a;
+        float width = std::clamp(device.pixelsPerUnit() * 0.04f, 1.f, 4.f);
+        device.DrawPolyline(px, true, width, o);
+    }
+    if (!art->label.empty()) {
+        Vector3 c3 = m.Apply({(0.5f - art->pivot.x) * art->size.x, (0.5f - art->pivot.y) * art->size.y, 0});
+        float h = std::min(art->size.y * std::fabs(transform().lossyScale().y) * device.pixelsPerUnit() * 0.35f, 18.f);
+        Color text = fill.r * 0.3f + fill.g * 0.59f + fill.b * 0.11f > 0.5f ? Color{0.05f, 0.05f, 0.05f, 1} : Color{1, 1, 1, 1};
+        text.a = color.a;
+        Labels::Draw(device, art->label, device.WorldToPixel(c3), h, text);
+    }
+    device.SetStencilTest(0);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The two Debian fonts every text uses: DejaVu Sans (regular and bold) for Latin text and
+// WenQuanYi Micro Hei for the CJK glyphs DejaVu lacks. They are looked up at run time; a
+// missing font is one clear error line, and texts then measure with a fixed advance of
+// 0.6 em so nothing breaks. Sizes are whole pixels; metrics come from the font files, so
+// they are the same headless and in a window.
+struct GlyphBitmap {
+    int width = 0, height = 0;  // height is the face's line height at that size
+    std::vector<uint8_t> alpha;  // coverage, row-major
+};
+
+class Fonts {
+public:
+    struct Metrics {
+        int ascent = 0, lineSkip = 0, height = 0;
+    };
+    // False (with the reason) when a font file cannot be opened.
+    static bool Available(std::string* error = nullptr);
+    static Metrics LineMetrics(int px, bool bold = false);
+    static int Advance(char32_t c, int px, bool bold = false);
+    // Rasterised once per glyph, size and weight, then kept. Null for an empty glyph.
+    static const GlyphBitmap* Glyph(char32_t c, int px, bool bold = false);
+    static size_t CachedGlyphs();
+    // Tests: other font files (empty keeps the default).
+    static void SetPathsForTests(std::string latin, std::string latinBold, std::string cjk);
+
+    static constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+};

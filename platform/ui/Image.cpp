@@ -1,0 +1,5 @@
+#include "platform/ui/Image.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(Image);

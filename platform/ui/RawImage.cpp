@@ -1,0 +1,5 @@
+#include "platform/ui/RawImage.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(RawImage);
