@@ -104,6 +104,11 @@ struct Bounds {
         center = (lo + hi) * 0.5f;
         extents = (hi - lo) * 0.5f;
     }
+    static Bounds FromMinMax(Vector3 lo, Vector3 hi) {
+        Bounds b;
+        b.SetMinMax(lo, hi);
+        return b;
+    }
     void Encapsulate(Vector3 p) {
         Vector3 lo = min(), hi = max();
         SetMinMax({std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)},
