@@ -61,7 +61,10 @@ int RunMain(const std::vector<std::string>& args) {
         std::fputs(HelpText().c_str(), stdout);
         return 0;
     }
-    return Run(o);
+    int rc = Run(o);
+    // End the world while the engine's helpers are still alive (routines, hooks).
+    Engine::Get().ResetForTests();
+    return rc;
 }
 
 int Run(const Options& o) {
