@@ -15,7 +15,7 @@ REGISTER_COMPONENT(SortingGroup);
 struct RendererList {
     std::vector<Renderer*> list;
     static RendererList& Get() {
-        static RendererList l;
+        static RendererList& l = *new RendererList;  // outlives renderers freed at exit
         static bool hooked = false;
         if (!hooked) {
             hooked = true;
