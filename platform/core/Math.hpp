@@ -104,6 +104,12 @@ struct Bounds {
         center = (lo + hi) * 0.5f;
         extents = (hi - lo) * 0.5f;
     }
+    static Bounds FromCenterExtents(Vector3 c, Vector3 e) {
+        Bounds b;
+        b.center = c;
+        b.extents = e;
+        return b;
+    }
     static Bounds FromMinMax(Vector3 lo, Vector3 hi) {
         Bounds b;
         b.SetMinMax(lo, hi);

@@ -167,13 +167,25 @@ std::string Localization::CurrentLanguage() {
     return t.current;
 }
 
+namespace {
+std::vector<std::function<void()>>& LanguageListeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+}  // namespace
+
 bool Localization::SetCurrentLanguage(std::string_view language) {
     Tables& t = Loaded();
     std::string found = Match(t, language);
     if (found.empty()) return false;
     t.current = found;
     PlayerPrefs::SetString(kPreferenceKey, found);
+    for (auto& l : LanguageListeners()) l();
     return true;
+}
+
+void Localization::AddLanguageChangedListener(std::function<void()> listener) {
+    LanguageListeners().push_back(std::move(listener));
 }
 
 std::string Localization::Translate(std::string_view key) { return Translate(key, CurrentLanguage()); }

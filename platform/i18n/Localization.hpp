@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     static bool HasTerm(std::string_view key);
     // Problems met reading the tables (malformed lines, duplicate keys), one line each.
     static const std::vector<std::string>& ContentErrors();
+    // Called after every successful language switch (term-bound texts refresh through it).
+    static void AddLanguageChangedListener(std::function<void()> listener);
     // Forgets the tables and the language in use; the next request reads them again.
     static void Reload();
 

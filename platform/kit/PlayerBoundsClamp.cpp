@@ -28,7 +28,8 @@ void PlayerBoundsClamp::Clamp() {
     const Transform& t = _playerCollider->transform();
     Vector3 s = t.lossyScale();
     Vector3 c = t.TransformPoint(Vector3(_playerCollider->offset.x, _playerCollider->offset.y, 0));
-    box = {{c.x, c.y}, {std::abs(_playerCollider->size.x * s.x) * 0.5f, std::abs(_playerCollider->size.y * s.y) * 0.5f}};
+    box = Bounds::FromCenterExtents(
+        {c.x, c.y}, {std::abs(_playerCollider->size.x * s.x) * 0.5f, std::abs(_playerCollider->size.y * s.y) * 0.5f});
 
     Vector2 move;
     bool kill = false;

@@ -85,7 +85,7 @@ bool RaycastController::BoxOf(const BoxCollider2D* c, Bounds& out) {
     Vector2 ext{std::fabs(c->size.x * s.x) * 0.5f + c->edgeRadius, std::fabs(c->size.y * s.y) * 0.5f + c->edgeRadius};
     if (quarter) std::swap(ext.x, ext.y);
     Vector3 centre = t.TransformPoint(Vector3(c->offset.x, c->offset.y, 0));
-    out = {{centre.x, centre.y}, ext};
+    out = Bounds::FromCenterExtents({centre.x, centre.y}, ext);
     return true;
 }
 
@@ -94,7 +94,8 @@ Bounds RaycastController::Box() const {
     if (box_) {
         Vector3 s = transform().lossyScale();
         Vector3 c = transform().TransformPoint(Vector3(box_->offset.x, box_->offset.y, 0));
-        b = {{c.x, c.y}, {std::fabs(box_->size.x * s.x) * 0.5f, std::fabs(box_->size.y * s.y) * 0.5f}};
+        b = Bounds::FromCenterExtents({c.x, c.y},
+                                      {std::fabs(box_->size.x * s.x) * 0.5f, std::fabs(box_->size.y * s.y) * 0.5f});
     }
     return b;
 }
