@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 
@@ -24,23 +25,11 @@ void Component::SetEnabled(bool on) {
     if (on) {
         if (!listed_ && !destroyPending_) {
             Engine::Get().OnBecameLive(this);
-            try {
-                OnEnable();
-            } catch (const std::exception& e) {
-                Debug::LogError("exception in OnEnable of " + Describe() + ": " + e.what());
-            } catch (...) {
-                Debug::LogError("exception in OnEnable of " + Describe());
-            }
+            GuardedCall(this, "OnEnable", [this] { OnEnable(); });
         }
     } else if (listed_) {
         Engine::Get().OnBecameNotLive(this);
-        try {
-            OnDisable();
-        } catch (const std::exception& e) {
-            Debug::LogError("exception in OnDisable of " + Describe() + ": " + e.what());
-        } catch (...) {
-            Debug::LogError("exception in OnDisable of " + Describe());
-        }
+        GuardedCall(this, "OnDisable", [this] { OnDisable(); });
     }
 }
 
@@ -144,13 +133,7 @@ bool Component::Call(std::string_view name, const MessageArg& arg) {
     const MessageTable* table = Messages();
     const MessageTable::Handler* h = table ? table->Find(name) : nullptr;
     if (!h) return false;
-    try {
-        (*h)(*this, arg);
-    } catch (const std::exception& e) {
-        Debug::LogError("exception in " + std::string(name) + " of " + Describe() + ": " + e.what());
-    } catch (...) {
-        Debug::LogError("exception in " + std::string(name) + " of " + Describe());
-    }
+    GuardedCall(this, std::string(name).c_str(), [&] { (*h)(*this, arg); });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/Guard.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/Time.hpp"
@@ -90,13 +91,7 @@ void Engine::ForLive(F&& f, const char* what) {
     for (size_t i = 0; i < live_.size(); ++i) {
         Component* c = live_[i];
         if (!c || !c->started_ || c->enableFrame_ >= frame) continue;
-        try {
-            f(c);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
-        } catch (...) {
-            Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
-        }
+        GuardedCall(c, what, [&] { f(c); });
     }
 }
 
@@ -110,13 +105,7 @@ void Engine::RunStarts() {
         for (GameObject* g = c->go_; g && !doomed; g = g->parent_) doomed = g->destroyPending_;
         if (doomed) continue;
         c->started_ = true;
-        try {
-            c->Start();
-        } catch (const std::exception& e) {
-            Debug::LogError("exception in Start of " + c->Describe() + ": " + e.what());
-        } catch (...) {
-            Debug::LogError("exception in Start of " + c->Describe());
-        }
+        GuardedCall(c, "Start", [c] { c->Start(); });
     }
 }
 
@@ -210,13 +199,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 
 namespace {
 void CallGuarded(Component* c, const char* what, void (Component::*fn)()) {
-    try {
-        (c->*fn)();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
-    }
+    GuardedCall(c, what, [&] { (c->*fn)(); });
 }
 }  // namespace
 

@@ -5,20 +5,14 @@
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/EngineAccess.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 
 namespace {
-// Runs one callback; an exception is logged with the component and the frame goes on.
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
-    }
+    GuardedCall(c, what, std::forward<F>(f));
 }
 
 void StopRoutinesAndInvokes(Component* c) {

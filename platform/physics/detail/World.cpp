@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/core/Engine.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
@@ -105,13 +106,7 @@ std::vector<std::vector<b2Vec2>> ConvexPieces(std::vector<b2Vec2> p) {
 
 template <class F>
 void Guarded(Component* c, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
-    } catch (...) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
-    }
+    GuardedCall(c, what, std::forward<F>(f));
 }
 
 struct QueryAll : b2QueryCallback {
