@@ -10,8 +10,9 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Terms.hpp"
 
-namespace {
-const bool wired = [] {
+#include "platform/Wiring.hpp"
+
+void WirePlatformModules() {
     EventSystem::SetColliderPicker([](Vector2 world) -> GameObject* {
         Collider2D* c = Physics2D::OverlapPoint(world);
         return c ? c->gameObject() : nullptr;
@@ -21,7 +22,6 @@ const bool wired = [] {
         out = Localization::Translate(key);
         return true;
     });
-    Localization::AddLanguageChangedListener([] { Terms::LanguageChanged(); });
     DisplaySettings::SetSource([] {
         IDisplay& d = Display::Get();
         DisplaySettings s;
@@ -33,6 +33,12 @@ const bool wired = [] {
     AudioClipRef::SetPlayer([](const AudioClipRef& clip, Vector3 at) {
         if (clip) SoundManager::Instance()->PlayAt(clip.name, at);
     });
+}
+
+namespace {
+[[maybe_unused]] const bool wired = [] {
+    WirePlatformModules();
+    Localization::AddLanguageChangedListener([] { Terms::LanguageChanged(); });
     return true;
 }();
 }  // namespace

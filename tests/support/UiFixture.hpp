@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Wiring.hpp"
 #include <string>
 
 #include "platform/core/Camera.hpp"
@@ -27,8 +28,7 @@ protected:
     void TearDown() override {
         Pointer::Reset();
         EventSystem::Reset();
-        EventSystem::SetColliderPicker(nullptr);
-        Terms::SetLookup(nullptr);
+        WirePlatformModules();  // the real picker and term lookup again
         EngineTest::TearDown();
     }
     // A UI object under `parent` (the canvas by default) of `size` with its centre at `pos`
