@@ -99,6 +99,7 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
+    friend struct EngineAccess;
 };
 
 struct PendingInvoke {

@@ -1,6 +1,7 @@
 #pragma once
 // Platform-internal: what the scene builder and the engine do to objects directly.
 #include <memory>
+#include <vector>
 
 class Component;
 class GameObject;
@@ -16,4 +17,7 @@ struct EngineAccess {
     static GameObject* AddChild(GameObject* parent, std::unique_ptr<GameObject> child);
     // Attaches a built tree under `parent` (or as a root) and activates it as authored.
     static GameObject* Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
+    // A loaded scene: every object is in place and active as authored before the first
+    // creation step runs, so finds in a creation step see the whole scene.
+    static void AdoptScene(std::vector<std::unique_ptr<GameObject>> roots);
 };

@@ -92,6 +92,34 @@ GameObject* EngineAccess::AddChild(GameObject* parent, std::unique_ptr<GameObjec
     return raw;
 }
 
+void EngineAccess::AdoptScene(std::vector<std::unique_ptr<GameObject>> roots) {
+    Engine& eng = Engine::Get();
+    std::vector<Ref<GameObject>> order;
+    std::function<void(GameObject*, bool)> place = [&](GameObject* g, bool parentActive) {
+        g->inScene_ = true;
+        g->activeCached_ = parentActive && g->activeSelf_;
+        order.emplace_back(g);
+        for (auto& ch : g->children_) place(ch.get(), g->activeCached_);
+    };
+    for (auto& r : roots) {
+        GameObject* raw = r.get();
+        raw->parent_ = nullptr;
+        eng.roots_.push_back(std::move(r));
+        place(raw, true);
+    }
+    // Creation steps in scene order; a step may switch objects on or off meanwhile.
+    for (auto& ref : order) {
+        GameObject* g = ref.get();
+        if (!g || !g->activeCached_ || g->destroyPending_) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i) {
+            if (!g->activeCached_) break;
+            Component* c = g->components_[i].get();
+            Awaken(c);
+            if (g->activeCached_) Enable(c);
+        }
+    }
+}
+
 GameObject* EngineAccess::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     GameObject* raw = tree.get();
     if (!parent) {

@@ -102,7 +102,7 @@ void Activate(std::unique_ptr<Prepared> p) {
     eng.RunDeferredDestroys();
     Routines::Compact();
     S().active = p->name;
-    for (auto& r : p->roots) EngineAccess::Adopt(std::move(r), nullptr);
+    EngineAccess::AdoptScene(std::move(p->roots));
     Debug::Log("scene: " + p->name);
     Trace::Event("scene").Str("name", p->name);
     auto listeners = S().listeners;
