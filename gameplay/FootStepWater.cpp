@@ -8,6 +8,7 @@
 REGISTER_COMPONENT(FootStepWater);
 
 void FootStepWater::OnEnable() {
-    if (auto* ps = GetComponentInChildren<ParticleSystem>()) ps->Emit(Random::Range(20, 40));
+    // Inactive ones count: children are switched on after this callback.
+    if (auto* ps = GetComponentInChildren<ParticleSystem>(true)) ps->Emit(Random::Range(20, 40));
     Invoke("Destroy", 1.5f);
 }
