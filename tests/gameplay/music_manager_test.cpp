@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "gameplay/BGMusic.hpp"
 #include "gameplay/BGMusicManager.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Template.hpp"
@@ -289,4 +290,46 @@ TEST_F(MusicManagerTest, PauseHoldsFadesAndPlaysTheJingle) {
     mm().PauseMusic();
     mm().StopMusic(1);
     EXPECT_FALSE(mm().pausedAudioSource->isPlaying());
+}
+
+// The start-up scene makes the manager, so stored volumes hold from the first frame and it
+// outlives the scene.
+TEST_F(MusicManagerTest, StartupSceneCarriesTheManager) {
+    PlayerPrefs::SetFloat("BGMVolume", 0.3f);
+    PlayerPrefs::SetFloat("SFXVolume", 0.2f);
+    ASSERT_TRUE(SceneManager::LoadNow("SceneStartup"));
+    ASSERT_TRUE(BGMusicManager::HasInstance());
+    Ref<BGMusicManager> m = BGMusicManager::InstanceIfAny();
+    EXPECT_FLOAT_EQ(m->GetVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(SoundManager::Instance()->EffectsVolume(), 0.2f);
+    m->PlayMusic(a, 1, 0, 0);
+    ASSERT_TRUE(SceneManager::LoadNow("SceneStartup"));
+    Frames(1);
+    EXPECT_TRUE(m);
+    EXPECT_EQ(BGMusicManager::Instance(), m.get());
+    EXPECT_TRUE(m->music->isPlaying());
+}
+
+// The plain player: levels as given, fades on game time, waits on real time.
+TEST_F(MusicManagerTest, PlainPlayerThroughTheEffectsManager) {
+    AudioClip intro = AudioClip::Create("intro", 1.0);
+    auto* p = GameObject::Create("Music")->AddComponent<BGMusic>();
+    Time::SetTimeScale(0);
+    p->PlayMusic(intro, b, 0.5f, 0, 0);
+    ASSERT_TRUE(p->music);
+    EXPECT_FALSE(p->music->loop);
+    EXPECT_FLOAT_EQ(p->music->volume(), 0.5f);
+    Frames(61);  // 1 s of real time ends the intro even at a time scale of 0
+    ASSERT_TRUE(p->music);
+    EXPECT_EQ(p->music->clip, b);
+    EXPECT_TRUE(p->music->loop);
+
+    Ref<AudioSource> old = p->music;
+    p->PlayMusic(b, 1, 0, 0);
+    EXPECT_EQ(p->music.get(), old.get());  // the same clip again: ignored
+    p->PlayMusic(c, 1, 1, 1);
+    Frames(120);
+    EXPECT_FLOAT_EQ(p->music->volume(), 0);  // the fade-in waits for game time
+    EXPECT_TRUE(!old || !old->isPlaying());   // the fade-out's end does not
+    Time::SetTimeScale(1);
 }
