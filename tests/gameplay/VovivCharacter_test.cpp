@@ -634,3 +634,29 @@ TEST_F(VovivCharacterTest, CelebrationAndPowerUpPlayTheirOverlayOnceLanded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VovivCharacterTest, CheckpointEffectsComeFromTheLibraryAndFollowTheBoy) {
+    ASSERT_NE(Instantiate(Template::Load("templates/SharedEffectLibrary.json")), nullptr);
+    Box("Ground", 0, -0.5f, 60, 1);
+    VovivCharacter* boy = Boy();
+    Frames(3, kDt);
+    AnimationOnce* effects[] = {boy->checkpointEffect.get(), boy->checkpointGoldfishEffect.get(),
+                                boy->checkpointGoldfishBossEffect.get()};
+    for (AnimationOnce* fx : effects) {
+        ASSERT_NE(fx, nullptr);
+        EXPECT_FALSE(fx->gameObject()->activeInHierarchy());
+        EXPECT_NEAR(fx->transform().position().y, 0.7f + 1.31f, 0.01f);
+    }
+    boy->checkpointEffect->Play();
+    boy->SetHorizontalMove(1);
+    Frames(30, kDt);
+    EXPECT_TRUE(boy->checkpointEffect->isPlaying);
+    EXPECT_NEAR(boy->checkpointEffect->transform().position().x, X(boy), 0.15f);
+    Frames(30, kDt);  // the clip's end switches it off
+    EXPECT_FALSE(boy->checkpointEffect->isPlaying);
+    EXPECT_FALSE(boy->checkpointEffect->gameObject()->activeInHierarchy());
+}
+
+}  // namespace
