@@ -1,9 +1,9 @@
 #include "gameplay/QAVCustomSensor.hpp"
 
+#include "gameplay/QAVGameManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
-#include "platform/kit/GameManagerBase.hpp"
 #include "platform/physics/Collider2D.hpp"
 
 REGISTER_COMPONENT(QAVCustomSensor);
@@ -11,7 +11,8 @@ REGISTER_COMPONENT(QAVCustomSensor);
 void QAVCustomSensor::OnTriggerEnter2D(Collider2D* other) {
     if (!other || !customTrigger || other->gameObject() != customTrigger.get()) return;
     if (isOnlyOnce && isTriggered) return;
-    CharacterBehaviour* player = GameManagerBase::Instance()->Player.get();
+    QAVGameManager* gameManager = QAVGameManager::InstanceQAV();
+    CharacterBehaviour* player = gameManager ? gameManager->Player.get() : nullptr;
     if (player && player->IsDead) return;
     Fire();
 }

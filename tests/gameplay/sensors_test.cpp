@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "gameplay/QAVCustomSensor.hpp"
+#include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVSensor.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
 #include "platform/kit/CheckPointBase.hpp"
-#include "platform/kit/GameManagerBase.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -162,7 +162,7 @@ TEST_F(Sensors, ACustomSensorHearsOnlyItsObjectAndNotWhileThePlayerIsDead) {
     GameObject* ball = Mover("Ball", "Untagged");
     GameObject* boy = Mover("Boy", "Player");
     auto* character = boy->AddComponent<CharacterBehaviour>();
-    GameManagerBase::Instance()->Player = character;
+    QAVGameManager::InstanceQAV()->Player = character;
     Steps(1);
 
     Enter(boy);  // without customTrigger nothing fires, not even the player
