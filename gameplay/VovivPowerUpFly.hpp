@@ -15,7 +15,6 @@ public:
     void Fields(Archive& a) override {
         a("sunburst", sunburst)("circle", circle)("powerupEffectTemplate", powerupEffectTemplate);
     }
-    static void DeclareMessages(MessageBinder<VovivPowerUpFly>& m) { m("StopAnimation", &VovivPowerUpFly::StopAnimation); }
 
     void Start() override;
     void Update() override;

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/VovivCharacter.hpp"
 #include "gameplay/VovivDeadBody.hpp"
 #include "gameplay/VovivDeadHead.hpp"
 #include "platform/core/GameObject.hpp"
@@ -12,7 +14,10 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/store/Files.hpp"
+#include "state/Globals.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -137,6 +142,73 @@ TEST_F(DeadBody, TheBodyTemplateShowsOnePoseWhenShown) {
     ASSERT_GE(pose, 0);
     EXPECT_TRUE(body->particles[pose]->isPlaying());
     EXPECT_TRUE(body->particles.back()->isPlaying()) << "the drip plays by itself";
+}
+
+}  // namespace
+
+// The pieces in the intro level: left where the boy dies, hidden and at rest after the restart.
+namespace {
+
+class DeadBodyInLevel : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Folders::SetPersistentData(dir.path());
+        Folders::SetApplicationData(dir.path());
+        Globals::ResetForTests();
+        Globals::storyModeType = StoryModeType::Normal;
+        Globals::gameNumDeaths = 3;
+    }
+    void TearDown() override {
+        Globals::ResetForTests();
+        EngineTest::TearDown();
+    }
+    TempDir dir;
+};
+
+TEST_F(DeadBodyInLevel, PiecesAreLeftAtTheDeathAndHiddenAtRestByTheRestart) {
+    SceneManager::LoadNow("SceneLevel0");
+    Frames(2);
+    QAVLevelManager* manager = QAVLevelManager::InstanceQAV();
+    ASSERT_NE(manager, nullptr);
+    VovivCharacter* boy = manager->player.get();
+    ASSERT_NE(boy, nullptr);
+    VovivDeadBody* body = manager->deadBody.get();
+    VovivDeadHead* head = manager->deadHead.get();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(head, nullptr);
+    EXPECT_FALSE(body->gameObject()->activeSelf());
+    EXPECT_FALSE(head->gameObject()->activeSelf());
+
+    // Walk right into the pit; note where he was in the frame he died.
+    Vector3 at, headAt;
+    for (int i = 0; i < 600 && !boy->isKilled(); ++i) {
+        at = boy->transform().position();
+        headAt = boy->HeadPosition->position();
+        boy->SetHorizontalMove(1);
+        Frames(1);
+    }
+    ASSERT_TRUE(boy->isKilled());
+    EXPECT_TRUE(body->gameObject()->activeSelf());
+    EXPECT_TRUE(head->gameObject()->activeSelf());
+    EXPECT_NEAR(body->transform().position().x, at.x, 0.3f);
+    EXPECT_NEAR(head->transform().position().x, headAt.x, 0.5f);
+    EXPECT_EQ(body->transform().localScale.x, 1.f) << "facing right";
+    EXPECT_GE(ActivePose(body), 0);
+    EXPECT_EQ(body->body->gravityScale, body->gravityScale);
+    EXPECT_EQ(head->body->gravityScale, head->gravityScale);
+
+    const GameObject* bodyObject = body->gameObject();
+    boy->SetHorizontalMove(0);
+    for (int i = 0; i < 240 && boy->isKilled(); ++i) Frames(1);
+    ASSERT_FALSE(boy->isKilled()) << "restarted";
+    for (VovivDeadBodyPart* part : {static_cast<VovivDeadBodyPart*>(body), static_cast<VovivDeadBodyPart*>(head)}) {
+        SCOPED_TRACE(part->gameObject()->name);
+        EXPECT_FALSE(part->gameObject()->activeSelf());
+        EXPECT_EQ(part->body->gravityScale, 0.f);
+        EXPECT_EQ(part->body->velocity(), Vector2(0, 0));
+    }
+    EXPECT_EQ(manager->deadBody->gameObject(), bodyObject) << "the same body serves every death";
 }
 
 }  // namespace
