@@ -374,9 +374,12 @@ void VovivCharacter::FootStep(int footIndex, bool isGrounded) {
     const bool inTransition = manager && manager->isLevelTransition;
     if (!isMuted && !inTransition && !set.sfx1.empty()) SoundManager::Instance()->Play(set.sfx1.front());
 
-    if (!set.trailTemplate.empty() && footIndex >= 0 && footIndex < static_cast<int>(footStepPosition.size())) {
+    if (!set.trailTemplate.empty()) {
         const Template& print = set.trailTemplate[Random::Range(0, static_cast<int>(set.trailTemplate.size()))];
-        Transform* foot = footStepPosition[footIndex].get();
+        // A foot left unset steps where the boy stands.
+        Transform* foot = footIndex >= 0 && footIndex < static_cast<int>(footStepPosition.size())
+                              ? footStepPosition[footIndex].get()
+                              : nullptr;
         Vector3 at = foot ? foot->position() : transform().position();
         if (GameObject* go = ObjectPool::Spawn(print, at))
             go->transform().localScale = IsFacingRight ? Vector3{1, 1, 1} : Vector3{-1, 1, 1};
