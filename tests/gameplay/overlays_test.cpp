@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCelebrate.hpp"
+#include "gameplay/VovivCharacter.hpp"
 #include "gameplay/VovivFloating.hpp"
 #include "gameplay/VovivFloatingDash.hpp"
 #include "gameplay/VovivFloatingDashShilouette.hpp"
@@ -17,9 +19,12 @@
 #include "platform/pool/ObjectPool.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/store/Files.hpp"
+#include "state/Globals.hpp"
 #include "state/SharedEffectLibrary.hpp"
 #include "story/CharacterFollowingElement.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -272,6 +277,61 @@ TEST_F(Dash, ANewDashReplacesOneInProgress) {
     puppet->Dash(4, 0.2f);
     Frames(60);
     EXPECT_EQ(ShilouetteProbe::spawns, 1 + 4) << "the first dash spawns no more";
+}
+
+}  // namespace
+
+// Through the boy himself, in the intro level: each overlay hands back to him once.
+namespace {
+
+class OverlaysOnTheBoy : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Folders::SetPersistentData(dir.path());
+        Folders::SetApplicationData(dir.path());
+        Globals::ResetForTests();
+        Globals::storyModeType = StoryModeType::Normal;
+    }
+    void TearDown() override {
+        Globals::ResetForTests();
+        EngineTest::TearDown();
+    }
+    // Frames until `done` is set or `seconds` have passed.
+    void RunUntil(const int& done, double seconds) {
+        for (int i = 0; i < seconds * 60 && done == 0; ++i) Frames(1);
+    }
+    TempDir dir;
+};
+
+TEST_F(OverlaysOnTheBoy, CelebrationAndPowerUpShowTheBoyAgainAndCallBackOnce) {
+    SceneManager::LoadNow("SceneLevel0");
+    Frames(30);
+    ASSERT_NE(QAVLevelManager::InstanceQAV(), nullptr);
+    VovivCharacter* boy = QAVLevelManager::InstanceQAV()->player.get();
+    ASSERT_NE(boy, nullptr);
+    ASSERT_TRUE(boy->vovivCelebrateAnimation);
+    ASSERT_TRUE(boy->vovivPowerupAnimation);
+
+    int celebrated = 0;
+    boy->DoCelebration([&] { ++celebrated; });
+    Frames(60);
+    EXPECT_TRUE(boy->vovivCelebrateAnimation->isAnimationPlaying);
+    EXPECT_FALSE(boy->spriteRenderer->enabled()) << "hidden while the overlay plays";
+    RunUntil(celebrated, 10);
+    Frames(60);
+    EXPECT_EQ(celebrated, 1);
+    EXPECT_TRUE(boy->spriteRenderer->enabled());
+    EXPECT_FALSE(boy->vovivCelebrateAnimation->gameObject()->activeSelf());
+
+    int powered = 0;
+    boy->DoPowerup([&] { ++powered; });
+    RunUntil(powered, 10);
+    Frames(60);
+    EXPECT_EQ(powered, 1);
+    EXPECT_TRUE(boy->spriteRenderer->enabled());
+    EXPECT_FALSE(boy->vovivPowerupAnimation->gameObject()->activeSelf());
+    for (auto& l : logs) EXPECT_NE(l.level, LogLevel::Error) << l.line;
 }
 
 }  // namespace
