@@ -31,6 +31,8 @@ void Level0::Update() {
 Routine Level0::KillCo() {
     co_await WaitForSeconds{1};
     co_await WaitForSeconds{2};
+    // A hand-over already under way wins: the reality run's ending leaves at this very moment.
+    if (levelManager && levelManager->isLevelTransition) co_return;
     // the death halved the time scale; the cinematic starts at normal speed
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->SetTimeScale(1);
     QAVLevelManager::TraceSceneRequest(kNextScene, "", Globals::defaultFaderColor);

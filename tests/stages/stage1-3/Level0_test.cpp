@@ -33,7 +33,7 @@ protected:
         Folders::SetApplicationData(data.path());
         Globals::ResetForTests();
         RecordLibrary::Clear();
-        StartGameMode("normal", "SceneLevel0");
+        StartGameMode(Mode(), "SceneLevel0");
         std::string error;
         ASSERT_TRUE(SceneManager::LoadNow("SceneLevel0", &error)) << error;
         Frames(30, kDt);  // started and landed
@@ -43,6 +43,7 @@ protected:
         level = GameObject::Find("LevelManagers")->GetComponent<Level0>();
         pit = GameObject::Find("Pit")->GetComponent<Obstacle>();
     }
+    virtual std::string Mode() const { return "normal"; }
     void TearDown() override {
         Globals::ResetForTests();
         RecordLibrary::Clear();
@@ -94,6 +95,25 @@ TEST_F(Level0Test, LaterDeathsBeforeTheCinematicStartNothingNew) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.f);  // although the last death halved it
     Frames(300, kDt);
     EXPECT_EQ(Count("scene_request"), 1);
+}
+
+class Level0RealityRunTest : public Level0Test {
+protected:
+    std::string Mode() const override { return "reality"; }
+};
+
+// In a reality run the death ends the whole run: its certificate, not the intro cinematic.
+TEST_F(Level0RealityRunTest, TheRunEndingWinsOverTheIntroCinematic) {
+    ASSERT_TRUE(boy && pit);
+    manager->KillPlayer(pit);
+    Frames(8 * 60, kDt);
+    std::vector<std::string> next;
+    for (auto& line : traces) {
+        Json j = Json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == "scene_request") next.push_back(j.value("next", ""));
+    }
+    EXPECT_EQ(next, std::vector<std::string>{"SceneEndingRealityRun"});
+    EXPECT_NE(SceneManager::ActiveSceneName(), "SceneCinematicIntro");
 }
 
 }  // namespace
