@@ -84,5 +84,5 @@ void BM_LevelFramesFixtureLevel(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelFramesSceneLevel0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(BM_LevelFramesFixtureLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_LevelFramesSceneLevel0)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelFramesFixtureLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
