@@ -525,7 +525,8 @@ void QAVLevelManager::AbandonLevel() {
 }
 
 void QAVLevelManager::FinishLevel() {
-    AbandonLevel();
+    if (gameManagerQAV) gameManagerQAV->FreezeCharacter();
+    AddLevelTotals();
     auto levelData = level ? level->levelData : nullptr;
     Trace::Event("level_finished")
         .Str("level", levelData ? levelData->id : std::string())
