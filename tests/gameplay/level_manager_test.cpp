@@ -566,4 +566,24 @@ TEST_F(LevelRun, ChangingTheBoundsBoxSwitchesBoxesAndPinsTheZoom) {
     EXPECT_EQ(Globals::levelBounds.get(), first);  // the death screen restores the starting box
 }
 
+TEST_F(LevelRun, ChangePlayerSwapsTheBoyInPlaceForEveryone) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<Camera>();
+    auto* camera = cam->AddComponent<QAVCameraController>();
+    Build();
+    VovivCharacter* old = player;
+    old->transform().SetPosition({3, 2, 0});
+
+    manager->ChangePlayer(Template::Load(Fixture("Player.json")), false);
+    VovivCharacter* now = manager->player.get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, old);
+    EXPECT_FALSE(old->gameObject()->activeSelf());
+    EXPECT_EQ(now->transform().position(), Vector3(3, 2, 0));
+    EXPECT_EQ(manager->playerBehaviour(), now);
+    EXPECT_EQ(GameManagerBase::Instance()->Player.get(), now);
+    EXPECT_EQ(camera->Target.get(), &now->transform());
+}
+
 }  // namespace
