@@ -5,6 +5,7 @@
 
 #include "gameplay/VovivCharacter.hpp"
 #include "hazards/Obstacle.hpp"
+#include "hazards/ObstacleBloodSplatBehaviour.hpp"
 #include "hazards/ObstacleObject.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Layers.hpp"
@@ -12,8 +13,10 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/pool/ObjectPool.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
+#include "state/SharedEffectLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -150,6 +153,43 @@ TEST_F(Obstacles, InvincibilitySparesThePlayerUnlessTheObstacleIgnoresIt) {
         Steps(1);
         obstacle->ObjectTouched(boy);
         EXPECT_EQ(Damaged(boy), k.damaged);
+    }
+}
+
+TEST_F(Obstacles, ATouchLeavesBloodOrTheInvincibleEffectAndAResetClearsTheBlood) {
+    auto* library = GameObject::Create("Effects")->AddComponent<SharedEffectLibrary>();
+    library->bloodSplats = {Template::Load("templates/BloodSplat.json")};
+    library->invincibleEffect = Template::Load("templates/InvincibleEffect.json");
+    ASSERT_TRUE(library->bloodSplats[0] && library->invincibleEffect);
+    for (bool invincible : {false, true}) {
+        SCOPED_TRACE(invincible);
+        GameObject* root = GameObject::Create("Saw");
+        auto* obstacle = root->AddComponent<Obstacle>();
+        obstacle->obstacleData = std::make_shared<ObstacleData>();
+        GameObject* part = GameObject::Create("Blade");
+        part->SetActive(false);  // the blood behaviour is there when the part is created
+        part->transform().SetParent(&root->transform());
+        auto* box = part->AddComponent<BoxCollider2D>();
+        box->isTrigger = true;
+        auto* blood = part->AddComponent<ObstacleBloodSplatBehaviour>();
+        auto* collider = part->AddComponent<ObstacleObject>();
+        part->SetActive(true);
+        EXPECT_EQ(collider->bloodSplat.get(), blood);
+        VovivCharacter* boy = MakeBoy();
+        Steps(1);
+        SetInvincible(invincible);
+
+        Touch(boy);
+        EXPECT_EQ(blood->splats.size(), invincible ? 0u : 1u);
+        EXPECT_EQ(ObjectPool::CountSpawned(library->invincibleEffect), invincible ? 1 : 0);
+        EXPECT_EQ(Damaged(boy), !invincible);
+        obstacle->Reset();
+        EXPECT_TRUE(blood->splats.empty());
+
+        SetInvincible(false);
+        Destroy(root);
+        Destroy(boy->gameObject());
+        Steps(1);
     }
 }
 
