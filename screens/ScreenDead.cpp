@@ -8,6 +8,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/tween/AlphaTargets.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/TextMesh.hpp"
@@ -81,7 +82,9 @@ Routine ScreenDead::ShowRoutine(std::shared_ptr<LevelData> level, std::shared_pt
     if (deadVignette) deadVignette->SetActive(true);
     GameObject* certificate = panel ? panel->gameObject() : nullptr;
     if (certificate) {
-        NamedTween::FadeTo(certificate, {{"alpha", 0.f}, {"time", 0.01f}});
+        // faded out while still off, so its entrance fades in from nothing
+        for (Component* c : AlphaTargets::Collect(certificate, true))
+            if (const AlphaTargets::Accessor* alpha = AlphaTargets::Find(c)) alpha->set(*c, 0);
         Transform& t = certificate->transform();
         t.localPosition = Vector3(0, Random::Range(-1.2f, -0.8f), 0);
         t.localEulerAngles = Vector3(0, 0, Random::Range(-5.f, 5.f));
