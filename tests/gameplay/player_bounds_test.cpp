@@ -1,10 +1,16 @@
 // The player-bounds clamp on the level's current bounds box.
+#include <string>
+
+#include "gameplay/QAVCheckPoint.hpp"
+#include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/QAVPlayerBounds.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/store/Files.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -47,6 +53,28 @@ TEST_F(PlayerBounds, AKillSideHoldsTheBoyInsideAndLeavesHimAlive) {
     Frames(1);
     EXPECT_EQ(At().x, 7.f);
     (void)bounds;
+}
+
+TEST_F(PlayerBounds, TheLevelManagersBoxWinsOverTheTaggedOne) {
+    using B = PlayerBoundsClamp::BoundsBehavior;
+    TempDir dir;
+    Folders::SetPersistentData(dir.path());
+    Folders::SetApplicationData(dir.path());
+    Limits("Wide", {0, 0}, {100, 6})->gameObject()->tag = "LevelBounds";
+    LevelLimitsBox* room = Limits("Room", {0, 0}, {10, 6});
+    GameObject* root = GameObject::Create("LevelManagers");
+    root->SetActive(false);
+    GameObject* start = GameObject::Create("Start");
+    start->transform().SetParent(&root->transform());
+    start->AddComponent<BoxCollider2D>()->isTrigger = true;
+    auto* manager = root->AddComponent<QAVLevelManager>();
+    manager->PlayerTemplate = Template::Load(std::string(VOVIV_TEST_FIXTURES) + "/levelrun/Player.json");
+    manager->QAVCheckpoints.push_back(start->AddComponent<QAVCheckPoint>());
+    manager->levelBounds = room;
+    root->SetActive(true);
+    Boy({8, 0}, B::Constrain);
+    Frames(2);
+    EXPECT_NEAR(At().x, 4.6f, 1e-4f);
 }
 
 TEST_F(PlayerBounds, ChangingTheBoundsClampsAtOnce) {
