@@ -1,5 +1,7 @@
 #include "app/CommandLine.hpp"
 
+#include "app/GameModeStart.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -17,13 +19,15 @@ bool ParseReal(const std::string& s, double& out) {
 }  // namespace
 
 std::string HelpText() {
-    return "usage: voviv [--headless] [--scene NAME] [--frames N] [--until-scene NAME] [--input FILE]\n"
+    return "usage: voviv [--headless] [--scene NAME] [--mode MODE] [--frames N] [--until-scene NAME] [--input FILE]\n"
            "             [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
            "             [--language NAME] [--trace FILE] [--seed N]\n"
            "             [--screenshot FILE [--at-frame N]] [--help]\n"
            "\n"
            "  --headless          no window and no audio device; each frame advances --dt of real time\n"
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
+           "  --mode MODE         with --scene: play starts in this mode, as from the save selection or the\n"
+           "                      world map: normal, goldfish, narrative, speedrun or reality\n"
            "  --frames N          run frames 1 to N, then stop\n"
            "  --until-scene NAME  stop once this scene has loaded\n"
            "  --input FILE        scripted input timeline (see README)\n"
@@ -58,6 +62,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             o.help = true;
         } else if (a == "--scene") {
             if (!value(o.scene)) return false;
+        } else if (a == "--mode") {
+            if (!value(o.mode)) return false;
+            if (!IsGameMode(o.mode))
+                return error = "--mode expects normal, goldfish, narrative, speedrun or reality, got '" + o.mode + "'", false;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             int64_t n;
@@ -99,6 +107,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             return false;
         }
     }
+    if (!o.mode.empty() && o.scene.empty()) return error = "--mode needs --scene NAME", false;
     if (o.atFrame && o.screenshot.empty()) return error = "--at-frame needs --screenshot FILE", false;
     if (o.atFrame && o.frames && *o.atFrame > *o.frames)
         return error = "--at-frame " + std::to_string(*o.atFrame) + " is after the last frame (--frames " +

@@ -8,6 +8,7 @@ struct Options {
     bool headless = false;
     bool help = false;
     std::string scene;
+    std::string mode;  // with --scene: the game mode play starts in
     std::optional<int64_t> frames;
     std::string untilScene;
     std::string inputFile;

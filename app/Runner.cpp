@@ -5,6 +5,7 @@
 #include <thread>
 #include <memory>
 
+#include "app/GameModeStart.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
@@ -127,6 +128,8 @@ int Run(const Options& o) {
             if (name == o.untilScene) reached = true;
         });
 
+    // Without --mode a scene run keeps the initial game state.
+    if (!o.mode.empty()) StartGameMode(o.mode, first);
     if (!SceneManager::LoadNow(first, &error)) {
         Trace::Close();
         return Fail(error);

@@ -10,7 +10,7 @@ class StageData;
 class LevelData;
 class ObstacleData;
 class MementoData;
-class LevelLimits;  // the platformer kit's level-limits box
+class LevelLimitsBox;  // the platformer kit's level-limits box
 
 // The flavour of a story run, chosen per save slot.
 enum class StoryModeType { Normal = 0, GoldFish = 1, Narrative = 2 };
@@ -40,7 +40,7 @@ public:
     static inline Color defaultFaderColor = Color::black();
     static inline Color lastFaderColor = Color::white();
     // Held weakly: the box belongs to the level scene and ends with it.
-    static inline Ref<LevelLimits> levelBounds;
+    static inline Ref<LevelLimitsBox> levelBounds;
 
     static bool isGoldfishMode() { return storyModeType == StoryModeType::GoldFish; }
     static bool isNarrativeMode() { return storyModeType == StoryModeType::Narrative; }

@@ -48,6 +48,7 @@ int ButtonIdx(std::string_view name) {
 struct VirtualState {
     std::array<bool, kButtonCount> raw{}, tap{}, cur{}, prev{};
     float h = 0, v = 0;
+    InputDevice* device = nullptr;
 };
 VirtualState& V() {
     static VirtualState v;
@@ -172,3 +173,5 @@ void VirtualInput::BeginFrame() {
     }
 }
 void VirtualInput::Reset() { V() = VirtualState{}; }
+InputDevice* VirtualInput::currentDevice() { return V().device; }
+void VirtualInput::SetCurrentDevice(InputDevice* device) { V().device = device; }

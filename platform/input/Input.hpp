@@ -40,6 +40,13 @@ public:
     static void Reset();
 };
 
+// A device behind the virtual input (a gamepad, a touch pad). Callers find the features a
+// device offers by casting it to the interface they know (rumble, for instance).
+class InputDevice {
+public:
+    virtual ~InputDevice() = default;
+};
+
 // The cross-platform virtual input: buttons "OK", "Run", "Action", "Start", "Cancel" and the
 // virtual axes "Horizontal" and "Vertical", fed by touch controls and scripts.
 class VirtualInput {
@@ -49,11 +56,14 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
     static float GetAxis(std::string_view name);
+    // The device now feeding the virtual input; none when no source registered one.
+    static InputDevice* currentDevice();
 
     static void SetButtonDown(std::string_view name);
     static void SetButtonUp(std::string_view name);
     static void TapButton(std::string_view name);
     static void SetAxis(std::string_view name, float value);
+    static void SetCurrentDevice(InputDevice* device);  // not owned; cleared by Reset
     static void BeginFrame();
     static void Reset();
 };

@@ -24,12 +24,16 @@ float ParticleSystem::Next() {
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    Clear();
     playing_ = paused_ = false;
     if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Renderer::OnDisable(); }
+// Cleared when switched off rather than on, so that a burst emitted by a parent's enable
+// callback, which runs before its children's, survives the children being switched on.
+void ParticleSystem::OnDisable() {
+    Renderer::OnDisable();
+    Clear();
+}
 
 void ParticleSystem::Play() {
     if (!playing_) time_ = 0, owed_ = 0;

@@ -1,0 +1,5 @@
+#include "gameplay/QAVMiniGameCameraController.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(QAVMiniGameCameraController);

@@ -1,0 +1,5 @@
+#include "gameplay/VovivDeadHead.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(VovivDeadHead);

@@ -1,0 +1,45 @@
+#include "hazards/Memento.hpp"
+
+#include "gameplay/QAVLevelManager.hpp"
+#include "platform/core/Archive.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/kit/CharacterBehaviour.hpp"
+#include "platform/physics/Collider2D.hpp"
+#include "platform/pool/ObjectPool.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/tween/NamedTween.hpp"
+#include "state/Globals.hpp"
+#include "state/ItemData.hpp"
+
+REGISTER_COMPONENT(Memento);
+
+void Memento::Start() { Reset(); }
+
+void Memento::onPlayerRespawnInThisCheckpoint(CheckPointBase*, CharacterBehaviour*) { Reset(); }
+
+void Memento::Reset() {
+    if (memento) {
+        if (icon) icon->SetSprite(memento->icon);
+        bool owned = memento->isUnlocked;
+        NamedTween::FadeTo(gameObject(), {{"alpha", owned ? 0.2f : 1.f}, {"time", 0.01f}});
+        if (sunburst) sunburst->SetActive(!owned);
+    } else {
+        gameObject()->SetActive(false);
+    }
+    if (Globals::isNarrativeModeRun()) gameObject()->SetActive(false);
+    isTriggered = false;
+}
+
+void Memento::OnTriggerEnter2D(Collider2D* other) {
+    if (!other || !other->gameObject()->GetComponent<CharacterBehaviour>()) return;
+    if (isTriggered || !memento || memento->isUnlocked) return;
+    isTriggered = true;
+    if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) lm->MementoObtained(this);
+    if (Effect) ObjectPool::Spawn(Effect, transform().position());
+    NamedTween::FadeTo(gameObject(), {{"alpha", 0.f}, {"time", 0.1f}});
+    if (sunburst) sunburst->SetActive(false);
+}
+
+void Memento::Fields(Archive& a) {
+    a("memento", memento)("Effect", Effect)("icon", icon)("sunburst", sunburst);
+}

@@ -1,0 +1,40 @@
+#include "screens/QAVGUIManager.hpp"
+
+#include "platform/core/Archive.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/pool/ObjectPool.hpp"
+#include "screens/QAVGUIGame.hpp"
+#include "screens/ScreenData.hpp"
+#include "screens/ScreenDead.hpp"
+#include "screens/ScreenGrowl.hpp"
+#include "screens/ScreenPause.hpp"
+
+REGISTER_COMPONENT(QAVGUIManager);
+
+namespace {
+template <class T>
+T* SpawnScreen(const Template& t, Transform* parent) {
+    if (!t) return nullptr;
+    GameObject* go = ObjectPool::Spawn(t, parent, Vector3(0, 0, 10));
+    return go ? go->GetComponentInChildren<T>(true) : nullptr;
+}
+}  // namespace
+
+void QAVGUIManager::Awake() {
+    _instance = FindObjectOfType<QAVGUIManager>();
+    if (!_instance) _instance = this;
+    Transform* parent = &transform();
+    // each screen's own Hide and Show run, so the screens start as they define
+    if ((screenDead = SpawnScreen<ScreenDead>(screenDeadTemplate, parent))) screenDead->Hide();
+    if ((screenPause = SpawnScreen<ScreenPause>(screenPauseTemplate, parent))) screenPause->Hide();
+    if ((screenData = SpawnScreen<ScreenData>(screenDataTemplate, parent))) screenData->Hide();
+    screenGrowl = SpawnScreen<ScreenGrowl>(screenGrowlTemplate, parent);
+    if ((GUI = SpawnScreen<QAVGUIGame>(QAVGUIGameTemplate, parent))) GUI->Show();
+}
+
+void QAVGUIManager::Fields(Archive& a) {
+    a("QAVGUIGameTemplate", QAVGUIGameTemplate)("screenPauseTemplate", screenPauseTemplate)(
+        "screenDeadTemplate", screenDeadTemplate)("screenDataTemplate", screenDataTemplate)(
+        "screenGrowlTemplate", screenGrowlTemplate);
+}

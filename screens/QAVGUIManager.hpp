@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Component.hpp"
+#include "platform/core/Template.hpp"
+
+class QAVGUIGame;
+class ScreenDead;
+class ScreenPause;
+class ScreenData;
+class ScreenGrowl;
+
+// The level's interface: builds its screens from templates on creation and publishes itself,
+// so the level runtime and the level scripts reach every screen through `Instance()`.
+class QAVGUIManager : public Component {
+    VOVIV_COMPONENT(QAVGUIManager, Component)
+public:
+    // The scene's manager; empty once its scene has ended.
+    static QAVGUIManager* Instance() { return _instance.get(); }
+
+    Template QAVGUIGameTemplate;
+    Template screenPauseTemplate;
+    Template screenDeadTemplate;
+    Template screenDataTemplate;
+    Template screenGrowlTemplate;
+
+    Ref<ScreenDead> screenDead;
+    Ref<ScreenPause> screenPause;
+    Ref<ScreenData> screenData;
+    Ref<ScreenGrowl> screenGrowl;
+    Ref<QAVGUIGame> GUI;
+
+    void Awake() override;
+    void Fields(Archive& a) override;
+
+private:
+    static inline Ref<QAVGUIManager> _instance;
+};

@@ -1,0 +1,5 @@
+#include "screens/ScreenData.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(ScreenData);

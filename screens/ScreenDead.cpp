@@ -1,0 +1,131 @@
+#include "screens/ScreenDead.hpp"
+
+#include "gameplay/QAVLevelManager.hpp"
+#include "platform/audio/SoundManager.hpp"
+#include "platform/core/Archive.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/input/Input.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/tween/AlphaTargets.hpp"
+#include "platform/tween/NamedTween.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/TextMesh.hpp"
+#include "screens/ScreenDeadPanel.hpp"
+#include "state/DateTimeUtils.hpp"
+#include "state/DeathNoteData.hpp"
+#include "state/LevelData.hpp"
+#include "state/ObstacleData.hpp"
+#include "state/StringUtil.hpp"
+
+REGISTER_COMPONENT(ScreenDead);
+
+void ScreenDead::Start() {
+    std::string scene;
+    if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) scene = lm->scene;
+    if (ResTx) {
+        if (scene == "SceneLevel1b")
+            ResTx->text = "亲爱的闯关者观看广告可再次获得3条生命，同时拥有“buff免疫”保护您一段时间";
+        else if (scene == "SceneLevel4b" || scene == "SceneLevel4c" || scene == "SceneLevel4d")
+            ResTx->text = "您可以通过观看广告复活再次获得“特殊buff”效果和三条生命";
+        else
+            ResTx->text = "是否观看广告获得三条生命，并从最近的检查点开始挑战";
+    }
+    isActionEnabled = false;
+    if (panel) panel->gameObject()->SetActive(false);
+}
+
+void ScreenDead::Show(std::shared_ptr<LevelData> level, std::shared_ptr<ObstacleData> obstacle) {
+    QAVGUI::Show();
+    if (modeExit) modeExit->SetActive(false);
+    if (VideoUI) VideoUI->SetActive(false);
+    isActionEnabled = false;
+    gameExit = false;
+    StartCoroutine("ShowRoutine", ShowRoutine(std::move(level), std::move(obstacle)));
+    if (GameObject* pad = GameObject::Find("Canvas-Dpad")) {
+        CanvPlactk = pad;
+        pad->SetActive(false);
+    }
+}
+
+void ScreenDead::Hide() {
+    QAVGUI::Hide();
+    if (panel) panel->gameObject()->SetActive(false);
+    if (ExitNote) ExitNote->SetActive(false);
+    if (controlNote) controlNote->SetActive(false);
+}
+
+void ScreenDead::OnDisable() {
+    if (CanvPlactk) CanvPlactk->SetActive(true);
+}
+
+Routine ScreenDead::ShowRoutine(std::shared_ptr<LevelData> level, std::shared_ptr<ObstacleData> obstacle) {
+    co_await NextFrame{};
+    if (panel) {
+        auto set = [](Ref<TextMesh>& t, std::string s) {
+            if (t) t->SetText(std::move(s));
+        };
+        set(panel->textBornDate, DateTimeUtils::GetVovivBornDateString());
+        set(panel->textDeadDate, DateTimeUtils::GetTodayDateString());
+        set(panel->textDeathBy, obstacle ? obstacle->name() : std::string("N/A"));
+        set(panel->textLocation, level ? level->location() : std::string("N/A"));
+        if (level && level->deathNote) set(panel->textNote, StringUtil::WrapText(level->deathNote->note(), 40));
+    }
+    if (level && !level->snapshot.empty() && snap) snap->SetSprite(level->snapshot);
+    co_await NextFrame{};
+
+    if (cap) {
+        cap->SetActive(false);
+        cap->transform().localScale = Vector3(1.5f, 1.5f, 0);
+    }
+    if (deadVignette) deadVignette->SetActive(true);
+    GameObject* certificate = panel ? panel->gameObject() : nullptr;
+    if (certificate) {
+        // faded out while still off, so its entrance fades in from nothing
+        for (Component* c : AlphaTargets::Collect(certificate, true))
+            if (const AlphaTargets::Accessor* alpha = AlphaTargets::Find(c)) alpha->set(*c, 0);
+        Transform& t = certificate->transform();
+        t.localPosition = Vector3(0, Random::Range(-1.2f, -0.8f), 0);
+        t.localEulerAngles = Vector3(0, 0, Random::Range(-5.f, 5.f));
+    }
+    co_await WaitForSeconds{1};
+
+    if (certificate) {
+        certificate->SetActive(true);
+        NamedTween::FadeTo(certificate, {{"alpha", 1.f}, {"time", 1.f}, {"ignoretimescale", true}});
+        NamedTween::MoveTo(certificate, {{"y", 0.f}, {"time", 0.15f}, {"islocal", true}, {"ignoretimescale", true}});
+        NamedTween::RotateTo(certificate, {{"z", Random::Range(-2.f, 2.f)},
+                                           {"time", 0.15f},
+                                           {"islocal", true},
+                                           {"ignoretimescale", true}});
+    }
+    SoundManager::Instance()->Play("sfx_screen_dead");
+    co_await WaitForSeconds{0.13f};
+
+    if (cap) {
+        cap->SetActive(true);
+        NamedTween::ScaleTo(cap.get(), {{"x", 1.f},
+                                        {"y", 1.f},
+                                        {"time", 0.03f},
+                                        {"easetype", std::string("easeInQuad")},
+                                        {"ignoretimescale", true}});
+    }
+    if (controlNote) controlNote->SetActive(true);
+    if (ExitNote) ExitNote->SetActive(true);
+    isActionEnabled = true;
+}
+
+void ScreenDead::Update() {
+    if (!isShown() || !isActionEnabled) return;
+    if (Input::GetKeyDown(KeyCode::Space)) {
+        Hide();
+        if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) lm->Restart();
+    }
+}
+
+void ScreenDead::Fields(Archive& a) {
+    QAVGUI::Fields(a);
+    a("ResTx", ResTx)("VideoUI", VideoUI)("modeExit", modeExit)("panel", panel)("deadVignette", deadVignette)(
+        "controlNote", controlNote)("ExitNote", ExitNote)("cap", cap)("snap", snap);
+}

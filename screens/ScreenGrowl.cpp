@@ -1,0 +1,82 @@
+#include "screens/ScreenGrowl.hpp"
+
+#include <limits>
+
+#include "platform/core/Archive.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/pool/ObjectPool.hpp"
+#include "state/ItemData.hpp"
+#include "state/LevelData.hpp"
+
+REGISTER_COMPONENT(ScreenGrowl);
+
+namespace {
+template <class T>
+T* SpawnGrowl(const Template& t, Transform* container) {
+    if (!t) return nullptr;
+    GameObject* go = ObjectPool::Spawn(t, container, Vector3(0, 0, 10));
+    return go ? go->GetComponentInChildren<T>(true) : nullptr;
+}
+}  // namespace
+
+void ScreenGrowl::Awake() {
+    Super::Awake();
+    growlLevel = SpawnGrowl<::GrowlLevel>(growlLevelTemplate, containerGrowlLevel ? containerGrowlLevel.get() : &transform());
+    growlMemento =
+        SpawnGrowl<::GrowlMemento>(growlMementoTemplate, containerGrowlMemento ? containerGrowlMemento.get() : &transform());
+    growlMemo = SpawnGrowl<::GrowlMemo>(growlMemoTemplate, containerGrowlMemo ? containerGrowlMemo.get() : &transform());
+}
+
+void ScreenGrowl::GrowlLevel(std::shared_ptr<LevelData> level, float delay) {
+    StartCoroutine("GrowlLevelCo", GrowlLevelCo(std::move(level), delay));
+}
+
+void ScreenGrowl::GrowlMemento(std::shared_ptr<MementoData> memento, float delay) {
+    StartCoroutine("GrowlMementoCo", GrowlMementoCo(std::move(memento), delay));
+}
+
+void ScreenGrowl::GrowlMemo(std::shared_ptr<MemoData>, float delay) {
+    StartCoroutine("GrowlMemoCo", GrowlMemoCo(delay));
+}
+
+void ScreenGrowl::HideGrowlMemento() {
+    StopCoroutine("GrowlMementoCo");
+    if (growlMemento) growlMemento->Hide();
+}
+
+void ScreenGrowl::HideGrowlMemo() {
+    StopCoroutine("GrowlMemoCo");
+    if (growlMemo) growlMemo->Hide();
+}
+
+Routine ScreenGrowl::GrowlLevelCo(std::shared_ptr<LevelData> level, float delay) {
+    if (delay > std::numeric_limits<float>::denorm_min()) co_await WaitForSecondsRealtime{delay};
+    if (!growlLevel || !level) co_return;
+    growlLevel->Show(*level);
+    co_await WaitForSeconds{6};
+    if (growlLevel) growlLevel->Hide();
+}
+
+Routine ScreenGrowl::GrowlMementoCo(std::shared_ptr<MementoData> memento, float delay) {
+    if (delay > 0) co_await WaitForSeconds{delay};
+    if (!growlMemento || !memento) co_return;
+    growlMemento->Show(*memento);
+    co_await WaitForSeconds{5};
+    if (growlMemento) growlMemento->Hide();
+}
+
+Routine ScreenGrowl::GrowlMemoCo(float delay) {
+    if (delay > 0) co_await WaitForSeconds{delay};
+    if (!growlMemo) co_return;
+    growlMemo->Show();
+    co_await WaitForSeconds{5};
+    if (growlMemo) growlMemo->Hide();
+}
+
+void ScreenGrowl::Fields(Archive& a) {
+    QAVGUI::Fields(a);
+    a("growlLevelTemplate", growlLevelTemplate)("growlMementoTemplate", growlMementoTemplate)(
+        "growlMemoTemplate", growlMemoTemplate)("containerGrowlLevel", containerGrowlLevel)(
+        "containerGrowlMemento", containerGrowlMemento)("containerGrowlMemo", containerGrowlMemo);
+}

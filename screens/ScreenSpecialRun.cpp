@@ -1,0 +1,5 @@
+#include "screens/ScreenSpecialRun.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(ScreenSpecialRun);
