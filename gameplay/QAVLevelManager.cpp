@@ -94,6 +94,21 @@ GameObject* FindAuthored(std::string_view path) {
 }
 }  // namespace
 
+namespace {
+// Every component of an active object that listens for respawns, in scene order.
+std::vector<IRespawnListener*> ActiveRespawnListeners() {
+    std::vector<IRespawnListener*> listeners;
+    Engine::Get().ForEachObject(
+        [&](GameObject* g) {
+            if (g->isDestroyPending() || !g->activeInHierarchy()) return;
+            for (auto& c : g->components())
+                if (auto* l = dynamic_cast<IRespawnListener*>(c.get())) listeners.push_back(l);
+        },
+        false);
+    return listeners;
+}
+}  // namespace
+
 void QAVLevelManager::Fields(Archive& a) {
     LevelManager::Fields(a);
     a("levelBounds", levelBounds)("characterDialogueTemplate", characterDialogueTemplate)(
@@ -187,14 +202,7 @@ void QAVLevelManager::Start() {
     for (auto& cp : _checkpoints)
         static_cast<QAVCheckPoint*>(cp.get())->PlayerHit.Add({this, &QAVLevelManager::Checkpoint_PlayerHit});
 
-    std::vector<IRespawnListener*> listeners;
-    Engine::Get().ForEachObject(
-        [&](GameObject* g) {
-            if (g->isDestroyPending() || !g->activeInHierarchy()) return;
-            for (auto& c : g->components())
-                if (auto* l = dynamic_cast<IRespawnListener*>(c.get())) listeners.push_back(l);
-        },
-        false);
+    std::vector<IRespawnListener*> listeners = ActiveRespawnListeners();
     for (IRespawnListener* l : listeners)
         for (auto it = _checkpoints.rbegin(); it != _checkpoints.rend(); ++it)
             if (*it) (*it)->AssignObjectToCheckPoint(l);
@@ -266,14 +274,7 @@ void QAVLevelManager::AddCheckPoints(CheckPointBase* chek) {
 }
 
 void QAVLevelManager::AddChekNum(CheckPointBase* checkpoint) {
-    std::vector<IRespawnListener*> listeners;
-    Engine::Get().ForEachObject(
-        [&](GameObject* g) {
-            if (g->isDestroyPending() || !g->activeInHierarchy()) return;
-            for (auto& c : g->components())
-                if (auto* l = dynamic_cast<IRespawnListener*>(c.get())) listeners.push_back(l);
-        },
-        false);
+    std::vector<IRespawnListener*> listeners = ActiveRespawnListeners();
     for (IRespawnListener* l : listeners) checkpoint->AssignObjectToCheckPoint(l);
 }
 
