@@ -56,8 +56,8 @@ std::string ShortFloat(float v) {
     return std::string(buf, end);
 }
 
-void PlayClip(const AudioClipRef& clip) {
-    if (clip) clip.Play();
+void PlayClip(const AudioClip& clip) {
+    if (clip) SoundManager::Instance()->Play(clip);
 }
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "platform/core/Archive.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Template.hpp"
-#include "platform/kit/AudioClipRef.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
 
 class Animator;
@@ -62,8 +62,8 @@ public:
     bool isMuted = false;
     VovivCharacter_AnimationCompleteMethod celebrationAnimationCompleteMethod;
     VovivCharacter_AnimationCompleteMethod powerupAnimationCompleteMethod;
-    AudioClipRef playerJumpSfxInitial;
-    AudioClipRef playerHitSfxInitial;
+    AudioClip playerJumpSfxInitial;
+    AudioClip playerHitSfxInitial;
     bool isTurning = false;
     float idleTimeout = 0;
     bool _isIdleTimeoutEnabled = true;

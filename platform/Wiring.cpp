@@ -1,9 +1,7 @@
 // Connects the platform modules that were written apart: taps on colliders, term-bound
-// texts, the screen settings and the kit's sounds.
-#include "platform/audio/SoundManager.hpp"
+// texts and the screen settings.
 #include "platform/display/Display.hpp"
 #include "platform/i18n/Localization.hpp"
-#include "platform/kit/AudioClipRef.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/render/DisplaySettings.hpp"
@@ -29,9 +27,6 @@ void WirePlatformModules() {
         s.height = d.windowHeight();
         s.fullScreen = d.fullScreen();
         return s;
-    });
-    AudioClipRef::SetPlayer([](const AudioClipRef& clip, Vector3 at) {
-        if (clip) SoundManager::Instance()->PlayAt(clip.name, at);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kit/CharacterBehaviour.hpp"
 
+#include "platform/audio/SoundManager.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -109,7 +111,7 @@ void CharacterBehaviour::JumpStart() {
     jumpFrame_ = Time::frameCount();
     coyoteSpent_ = true;
     _controller->SetVerticalForce(JumpSpeed());
-    if (PlayerJumpSfx) PlayerJumpSfx.Play(transform().position());
+    if (PlayerJumpSfx) SoundManager::Instance()->PlayAt(PlayerJumpSfx, transform().position());
 }
 
 void CharacterBehaviour::JumpStop() {

@@ -2,7 +2,7 @@
 #include "platform/core/Archive.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
-#include "platform/kit/AudioClipRef.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/kit/KitTuning.hpp"
 #include "platform/kit/RaycastController.hpp"
 
@@ -40,8 +40,8 @@ public:
     int MaxHealth = KitTuning::MaxHealth;
     Parameters DefaultParameters;
     Parameters CurrentParameters;
-    AudioClipRef PlayerJumpSfx;
-    AudioClipRef PlayerHitSfx;
+    AudioClip PlayerJumpSfx;
+    AudioClip PlayerHitSfx;
 
     // State.
     int Health = KitTuning::MaxHealth;

@@ -11,7 +11,7 @@
 #include "hazards/AnimationOnce.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Time.hpp"
-#include "platform/kit/AudioClipRef.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -34,10 +34,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         CharacterBehaviour::RestoreLayerCollisions();
-        AudioClipRef::SetPlayer([this](const AudioClipRef& clip, Vector3) { clips.push_back(clip.name); });
     }
     void TearDown() override {
-        AudioClipRef::SetPlayer(nullptr);
         CharacterBehaviour::RestoreLayerCollisions();
         EngineTest::TearDown();
     }
@@ -102,7 +100,6 @@ protected:
         return Template::Load(std::string(VOVIV_TEST_FIXTURES) + "/gameplay/" + file);
     }
 
-    std::vector<std::string> clips;
 };
 
 TEST_F(VovivCharacterTest, HorizontalInputFollowsTheMode) {
@@ -214,12 +211,12 @@ TEST_F(VovivCharacterTest, HitTurnsTheObstacleLayersOffForHalfASecondOfScaledTim
         Engine::Get().ResetForTests();
         CharacterBehaviour::RestoreLayerCollisions();
         Box("Ground", 0, -0.5f, 20, 1);
-        VovivCharacter* boy = Boy(0, 0, [](VovivCharacter& b) { b.PlayerHitSfx = AudioClipRef("sfx_hit"); });
+        VovivCharacter* boy = Boy(0, 0, [](VovivCharacter& b) { b.PlayerHitSfx = AudioClip::Find("sfx_hit"); });
         Frames(2, 0.1);
-        clips.clear();
+        traces.clear();
         if (k.then == Then::SlowMotion) Time::SetTimeScale(0.5f);
         boy->TakeDamage(nullptr);
-        EXPECT_EQ(clips, std::vector<std::string>{"sfx_hit"});
+        EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"sfx_hit"});
         EXPECT_EQ(boy->Health, 0);
         EXPECT_TRUE(GraceOn());
         Frames(2, 0.1);
@@ -250,7 +247,7 @@ TEST_F(VovivCharacterTest, KillHidesAndDisarmsOnceAndRespawnFacesAsAsked) {
     spawn->transform().SetPosition({3, 0.7f, 0});
     VovivCharacter* boy = Boy(0, 0, [](VovivCharacter& b) {
         b.vovivMode = Mode::Rage;
-        b.PlayerHitSfx = AudioClipRef("sfx_hit");
+        b.PlayerHitSfx = AudioClip::Find("sfx_hit");
     });
     GameObject* head = Child(boy, "Fury RedHead");
     GameObject* particle = Child(boy, "RespawnParticle");
@@ -285,11 +282,11 @@ TEST_F(VovivCharacterTest, KillHidesAndDisarmsOnceAndRespawnFacesAsAsked) {
 
     // Already killed: a second kill or a hit changes nothing.
     head->SetActive(true);
-    clips.clear();
+    traces.clear();
     boy->Kill();
     boy->TakeDamage(nullptr);
     EXPECT_TRUE(head->activeSelf());
-    EXPECT_TRUE(clips.empty());
+    EXPECT_TRUE(SoundsPlayed().empty());
     EXPECT_TRUE(GraceOff());
     head->SetActive(false);
 

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "platform/core/Time.hpp"
-#include "platform/kit/AudioClipRef.hpp"
+#include "platform/audio/AudioClip.hpp"
 #include "tests/platform/kit_support.hpp"
 
 namespace {
@@ -25,17 +25,15 @@ TEST_F(KitCharacter, AirJumpsOnlyAsNumberOfJumpsAllows) {
         {2, 3, true, 1.5f * h, 2.05f * h, 2},       // and no third
         {2, 2, false, 0.f, 0.01f, 0},               // jumping disabled
     };
-    std::vector<std::string> played;
-    AudioClipRef::SetPlayer([&](const AudioClipRef& clip, Vector3) { played.push_back(clip.name); });
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.jumps << " jumps, " << k.presses << " presses, enabled " << k.enabled);
         Engine::Get().ResetForTests();
-        played.clear();
+        traces.clear();
         Box("Ground", 0, -0.5f, 20, 1);
         CharacterBehaviour* c = Character(0, 0);
         c->NumberOfJumps = k.jumps;
         c->JumpEnabled = k.enabled;
-        c->PlayerJumpSfx = AudioClipRef("sfx_jump");
+        c->PlayerJumpSfx = AudioClip::Find("sfx_jump");
         Frames(3, kDt);
         float apex = 0;
         bool doubled = false;
@@ -51,12 +49,11 @@ TEST_F(KitCharacter, AirJumpsOnlyAsNumberOfJumpsAllows) {
         EXPECT_GE(apex, k.minApex);
         EXPECT_LE(apex, k.maxApex);
         EXPECT_EQ(doubled, k.jumps == 2 && k.presses > 1 && k.enabled);
-        EXPECT_EQ(static_cast<int>(played.size()), k.sounds);
+        EXPECT_EQ(static_cast<int>(SoundsPlayed().size()), k.sounds);
         EXPECT_TRUE(c->Controller()->IsGrounded());
         EXPECT_FALSE(c->Jumping);
         EXPECT_EQ(c->NumberOfJumpsLeft, k.jumps);
     }
-    AudioClipRef::SetPlayer(nullptr);
 }
 
 TEST_F(KitCharacter, ReleasedJumpIsShorter) {

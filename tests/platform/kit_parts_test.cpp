@@ -131,8 +131,8 @@ TEST_F(KitParts, SceneFilesNameTheKitAndItsFields) {
     EXPECT_EQ(c->MovementSpeed, 4.f);
     EXPECT_EQ(c->NumberOfJumps, 2);
     EXPECT_FALSE(c->JumpEnabled);
-    EXPECT_EQ(c->PlayerJumpSfx.name, "sfx_jump");
-    EXPECT_EQ(c->PlayerHitSfx.name, "sfx_hit");
+    EXPECT_EQ(c->PlayerJumpSfx.name(), "sfx_jump");
+    EXPECT_EQ(c->PlayerHitSfx.name(), "sfx_hit");
     EXPECT_EQ(c->CurrentParameters.JumpHeight, 3.f);
     EXPECT_EQ(c->Controller()->CurrentParameters.Gravity, -30.f);
     EXPECT_EQ(player->GetComponent<PlayerBoundsClamp>()->Below, PlayerBoundsClamp::BoundsBehavior::Kill);

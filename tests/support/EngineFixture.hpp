@@ -62,6 +62,21 @@ protected:
             if (l.level == level && l.line.find(part) != std::string::npos) return true;
         return false;
     }
+    // The clips and sound names the sound-effect manager played, from the trace.
+    std::vector<std::string> SoundsPlayed() const {
+        std::vector<std::string> out;
+        for (auto& t : traces) {
+            if (t.find("\"event\":\"sfx\"") == std::string::npos) continue;
+            for (const char* key : {"\"clip\":\"", "\"name\":\""}) {
+                size_t at = t.find(key);
+                if (at == std::string::npos) continue;
+                at += std::char_traits<char>::length(key);
+                out.push_back(t.substr(at, t.find('"', at) - at));
+                break;
+            }
+        }
+        return out;
+    }
     struct Line {
         LogLevel level;
         std::string line;
