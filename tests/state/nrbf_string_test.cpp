@@ -1,3 +1,4 @@
+#include "tests/support/Hex.hpp"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,15 +6,6 @@
 #include "state/NrbfString.hpp"
 
 namespace {
-std::string Hex(const std::string& bytes) {
-    static const char* d = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(d[c >> 4]);
-        out.push_back(d[c & 15]);
-    }
-    return out;
-}
 const char* kHeaderHex = "0001000000ffffffff01000000000000000601000000";
 }  // namespace
 

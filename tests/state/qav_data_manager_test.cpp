@@ -1,3 +1,4 @@
+#include "tests/support/Hex.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,15 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Hex(const std::string& bytes) {
-    static const char* d = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(d[c >> 4]);
-        out.push_back(d[c & 15]);
-    }
-    return out;
-}
 std::string ReadFile(const fs::path& p) { return Files::Read(p.string()).value_or(""); }
 void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
