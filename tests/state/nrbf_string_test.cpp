@@ -1,9 +1,9 @@
-#include "tests/support/Hex.hpp"
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "state/NrbfString.hpp"
+#include "tests/support/Hex.hpp"
 
 namespace {
 const char* kHeaderHex = "0001000000ffffffff01000000000000000601000000";

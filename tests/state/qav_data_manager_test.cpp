@@ -1,4 +1,3 @@
-#include "tests/support/Hex.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "state/QAVDataManager.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/Hex.hpp"
 
 namespace fs = std::filesystem;
 
