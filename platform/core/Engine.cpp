@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/core/EngineAccess.hpp"
 #include "platform/core/Guard.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Routine.hpp"
@@ -19,23 +20,10 @@ void Engine::AddSceneSwitchHook(std::function<void(const std::string&)> hook) {
     sceneSwitchHooks_.push_back(std::move(hook));
 }
 
-namespace {
-void MarkInScene(GameObject* go, bool on, const std::function<void(GameObject*, bool)>& set) {
-    set(go, on);
-    Transform& t = go->transform();
-    for (int i = 0; i < t.childCount(); ++i) MarkInScene(t.GetChild(i)->gameObject(), on, set);
-}
-}  // namespace
-
 void Engine::AdoptRoot(std::unique_ptr<GameObject> go) {
-    GameObject* raw = go.get();
-    raw->parent_ = nullptr;
-    roots_.push_back(std::move(go));
-    MarkInScene(raw, true, [](GameObject* g, bool on) { g->inScene_ = on; });
-    // Activate the fresh tree as authored.
-    bool self = raw->activeSelf_;
-    raw->activeSelf_ = !self;
-    raw->SetActive(self);
+    std::vector<std::unique_ptr<GameObject>> one;
+    one.push_back(std::move(go));
+    EngineAccess::AdoptScene(std::move(one));
 }
 
 void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool includeInactive) const {
