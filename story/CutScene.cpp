@@ -91,9 +91,10 @@ void CutScene::OnDialogueChange(int index) { Trace::Event("cutscene").Str("id", 
 
 void CutScene::OnDialogueComplete() {
     if (blocker) blocker->SetActive(false);
+    // A stop after the end raises the completion again; the play ended only once.
+    if (!isCompleted) Trace::Event("cutscene").Str("id", id).Str("state", skipping_ ? "skipped" : "completed");
     isCompleted = true;
     if (PlayerData* progress = SlotPlayerData()) progress->DoneCutScene(id);
-    Trace::Event("cutscene").Str("id", id).Str("state", skipping_ ? "skipped" : "completed");
     onComplete.Invoke();
 }
 

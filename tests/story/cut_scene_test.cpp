@@ -186,10 +186,19 @@ TEST_F(CutSceneTest, ACutSceneSeenInTheSlotIsSkippableAtOnceOnTheNextPlay) {
     // The slot is read back from the file: the next play may skip before any press.
     data_->LoadDataFromFile();
     data_->SelectSaveData(0);
+    int completions = 0;
+    cutScene->onComplete.Add(Delegate<>(std::function<void()>([&] { ++completions; })));
     manager->PlayCutScene(cutScene);
     EXPECT_TRUE(cutScene->isSkippable());
     EXPECT_TRUE(manager->CallOnCutSceneStop());
     EXPECT_TRUE(cutScene->isCompleted);
+    EXPECT_EQ(completions, 1);
+    // Stopping it once more, as a level script does after completion, raises it again; the
+    // trace keeps one end per play.
+    cutScene->StopCutScene();
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(CutSceneStates(), (std::vector<std::string>{"started", "line", "line", "line", "completed", "started",
+                                                          "line", "skipped"}));
     // A slot that has not seen it: not skippable.
     SelectSlot(1);
     manager->PlayCutScene(cutScene);
