@@ -123,7 +123,7 @@ protected:
     // The cut-scene of the first spawn, each line read to its end and proceeded with B.
     void ReadTheCutScene() {
         for (int line = 0; line < 3; ++line) {
-            Frames(150, kDt);
+            Frames(180, kDt);
             Tap(KeyCode::B);
         }
     }
@@ -271,8 +271,8 @@ TEST_F(StoryLevelRun, ThreeBPressesPlayTheCutSceneAndSlotZeroRecordsIt) {
     }
     if (help.find("--slot") == std::string::npos) GTEST_SKIP() << "this build has no --slot yet";
 
-    const std::string input = dir.Write("b.input", "2.5 tap B\n5.0 tap B\n7.5 tap B\n");
-    Run r = Start({"--slot 0", "--input " + input, "--frames 600"});
+    const std::string input = dir.Write("b.input", "3.5 tap B\n6.0 tap B\n8.5 tap B\n");
+    Run r = Start({"--slot 0", "--input " + input, "--frames 700"});
     ASSERT_EQ(r.rc, 0);
     std::vector<std::string> states;
     std::vector<int> lines;
