@@ -90,6 +90,12 @@ public:
     // A texture onto a quad (corners top-left, top-right, bottom-right, bottom-left), tinted.
     void DrawTexture(SDL_Texture* texture, const Vector2 corners[4], Color tint);
     void DrawTexture(SDL_Texture* texture, Rect pixels, Color tint);
+    // A drawing onto a quad (corners as above), tinted. `pixels` is the same picture as the
+    // texture: under a stencil test the drawing shows only on marked pixels, and a stencil
+    // write marks the pixels it covers where it is not transparent.
+    void DrawImage(SDL_Texture* texture, SDL_Surface* pixels, const Vector2 corners[4], Color tint);
+    // Limits the following draws to a rectangle of target pixels; null lifts the limit.
+    void SetClip(const Rect* pixels);
 
     // Stencil: a shape drawn with a write reference marks its pixels with it; a shape drawn
     // with a test reference shows only on pixels marked with that reference this frame.
@@ -115,6 +121,9 @@ private:
     };
     void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
     void Mark(const std::vector<Vector2>& poly, int reference);
+    void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
+    bool clipped_ = false;
+    Rect clip_;
     void UpdateCamera();
 
     SDL_Renderer* renderer_ = nullptr;
