@@ -14,8 +14,10 @@ void QAVGUITabsPanel::DeclareMessages(MessageBinder<QAVGUITabsPanel>& m) {
 // Through the virtual Hide, whatever a subclass does on hide.
 void QAVGUITabsPanel::Awake() { Hide(); }
 
+// The raw key is the caption of a tab without a localised one.
 void QAVGUITabsPanel::Start() {
     if (tabText) tabText->SetText(name);
+    if (localizedTabText) localizedTabText->Refresh();
 }
 
 void QAVGUITabsPanel::Show() {
