@@ -117,7 +117,7 @@ TEST_F(ArtTest, ContactSheetOfEverySprite) {
         d.FillRect({x0 + 2, y0 + 2, kCell - 4.f, kCell - 4.f}, {0.72f, 0.74f, 0.78f, 1});
         if (img) {
             Vector2 q[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
-            d.DrawImage(img->texture, img->pixels, q, Color::white());
+            d.DrawImage(*img, q, Color::white());
         }
         Labels::Draw(d, c.label, {x0 + kCell / 2.f, y0 + kCell + kLabel / 2.f}, 12, {0.05f, 0.05f, 0.08f, 1});
     }
