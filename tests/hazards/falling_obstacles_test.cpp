@@ -5,6 +5,7 @@
 #include "hazards/FallingObstacle.hpp"
 #include "hazards/HiddenObstacle.hpp"
 #include "hazards/PhysicFallingObstacle.hpp"
+#include "hazards/RotatingObstacle.hpp"
 #include "hazards/TypeXObstacle.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "tests/hazards/obstacle_kinds_fixture.hpp"
@@ -196,6 +197,49 @@ TEST_F(Falling, ABobbingPartPlungesOnlyAtAPlayerOnItsSide) {
     EXPECT_FALSE(pounder->isAttacking);
     EXPECT_EQ(Part(pounder)->transform().localPosition, (Vector3{0, 0, 0}));  // where it was authored
     EXPECT_GT(pounder->speed, 0);
+}
+
+TEST_F(Falling, TriggersRefusedInANarrativeRunStartNothingHoweverOftenTheyCome) {
+    Globals::storyModeType = StoryModeType::Narrative;
+    Physics2D::SetGravity({0, -10});
+    auto harmless = [](Obstacle& o, GameObject&) { o.isNotTriggeredInNarrativeMode = true; };
+    std::vector<Obstacle*> kinds{
+        Rock(),
+        Make<HiddenObstacle>("Spikes", harmless),
+        Make<RotatingObstacle>("Door",
+                               [&](RotatingObstacle& r, GameObject& p) {
+                                   harmless(r, p);
+                                   r.targetRotation = -90;
+                                   r.rotationSpeed = 90;
+                               }),
+        Make<PhysicFallingObstacle>("Block",
+                                    [&](PhysicFallingObstacle& o, GameObject& p) {
+                                        harmless(o, p);
+                                        p.AddComponent<Rigidbody2D>();
+                                    }),
+        Make<TypeXObstacle>("Pounder", harmless, {0, 3}),
+    };
+    kinds[0]->isNotTriggeredInNarrativeMode = true;
+    VovivCharacter* boy = MakeBoy();
+    Frames(1, kDt);
+    boy->transform().SetPosition({0, -5});  // below the pounder: its side
+    for (Obstacle* o : kinds) {
+        SCOPED_TRACE(o->ClassName());
+        const Vector3 before = Part(o)->transform().position();
+        const bool shown = Part(o)->activeSelf();
+        for (int i = 0; i < 3; ++i) o->SensorTriggered();
+        for (const char* routine : {"Falling", "ShowCo", "Rotating"}) EXPECT_EQ(o->RunningCoroutines(routine), 0u);
+        EXPECT_FALSE(o->isTriggered);
+        Frames(30, kDt);
+        EXPECT_EQ(Part(o)->activeSelf(), shown);
+        if (auto* t = dynamic_cast<TypeXObstacle*>(o)) {
+            EXPECT_FALSE(t->isAttacking);  // still bobbing, not plunging
+            EXPECT_GE(Part(o)->transform().localPosition.y, -t->bound);
+        } else {
+            EXPECT_EQ(Part(o)->transform().position(), before);
+        }
+    }
+    EXPECT_EQ(Count("obstacle_triggered"), 0);
 }
 
 }  // namespace
