@@ -76,7 +76,7 @@ void MovingObstacle::Start() {
 void MovingObstacle::Reset() {
     GameObject* go = gameObject();
     if (!go || go->isDestroyPending()) return;
-    const bool moved = isTriggered || isMoving || isFinished;
+    const bool moved = (isTriggered && canMove_) || isMoving || isFinished;
     Obstacle::Reset();
     if (moved) ObstacleEffects::TraceReset(*this);
 
