@@ -20,7 +20,11 @@ std::set<std::string>& Told() {
     return s;
 }
 
-int Px(float v) { return std::max(1, static_cast<int>(std::lround(std::fabs(v)))); }
+// A pixel size for the cache: at least 1, and sane for a broken transform.
+int Px(float v) {
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::lround(std::clamp(std::fabs(v), 1.f, 16384.f)));
+}
 
 void Tell(const SpriteArt& art, const std::string& why) {
     if (Told().insert(art.name).second) Debug::LogWarning("sprite '" + art.name + "' is drawn as a stand-in: " + why);
