@@ -22,6 +22,7 @@ constexpr int kMaxSide = 4096;
 
 struct Entry {
     ArtImage image;
+    int wantW = 0, wantH = 0;  // the size asked for (an SVG keeps its own aspect)
     bool svg = false;
     uint64_t used = 0;
 };
@@ -40,9 +41,67 @@ Cache& C() {
 }
 
 void Free(Entry& e, bool destroyTexture) {
-    if (destroyTexture && e.image.texture) SDL_DestroyTexture(e.image.texture);
+    if (destroyTexture) {
+        for (auto& b : e.image.bands) SDL_DestroyTexture(b.texture);
+        if (e.image.whole) SDL_DestroyTexture(e.image.whole);
+    }
     if (e.image.pixels) SDL_FreeSurface(e.image.pixels);
     e.image = {};
+}
+
+// Pictures smaller than this stay one band.
+constexpr int kBandArea = 160 * 160;
+
+// Rows of the picture: 0 fully transparent, 1 mixed, 2 fully opaque.
+std::vector<int> RowKinds(const SDL_Surface* s) {
+    std::vector<int> kinds(s->h);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        bool any = false, all = true;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = row[x] >> 24;
+            any |= a != 0;
+            all &= a == 255;
+        }
+        kinds[y] = all ? 2 : any ? 1 : 0;
+    }
+    return kinds;
+}
+
+bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& bands) {
+    std::vector<std::pair<int, int>> runs;  // [from, to) rows and their kind
+    std::vector<int> kinds = RowKinds(s);
+    std::vector<int> kindOf;
+    if (s->w * s->h < kBandArea) {
+        bool opaque = true;
+        for (int k : kinds) opaque &= k == 2;
+        runs.push_back({0, s->h});
+        kindOf.push_back(opaque ? 2 : 1);
+    } else {
+        for (int y = 0; y < s->h;) {
+            int k = kinds[y], e = y;
+            while (e < s->h && kinds[e] == k) ++e;
+            // Short opaque runs between mixed rows are not worth a band of their own.
+            if (k == 2 && e - y < 8) k = 1;
+            if (!runs.empty() && kindOf.back() == k) runs.back().second = e;
+            else runs.push_back({y, e}), kindOf.push_back(k);
+            y = e;
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (kindOf[i] == 0) continue;
+        auto [from, to] = runs[i];
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(from) * s->pitch,
+                                                                s->w, to - from, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!part) return false;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, part);
+        SDL_FreeSurface(part);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, kindOf[i] == 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        bands.push_back({t, from, to - from, kindOf[i] == 2});
+    }
+    return true;
 }
 
 bool IsSvg(const std::string& file) {
@@ -64,7 +123,7 @@ void Sync() {
 
 bool ArtCache::Exists(const std::string& file) { return !file.empty() && Content::Exists("art/" + file); }
 
-SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height, std::string* error) {
+SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height, std::string* error, float detail) {
     auto fail = [&](const std::string& why) -> SDL_Surface* {
         if (error) *error = "art/" + file + ": " + why;
         return nullptr;
@@ -75,10 +134,13 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     if (!rw) return fail("cannot be read");
     auto start = std::chrono::steady_clock::now();
     SDL_Surface* raw = nullptr;
+    const bool coarse = IsSvg(file) && detail > 0 && detail < 1;
     if (IsSvg(file)) {
         width = std::clamp(width, 1, kMaxSide);
         height = std::clamp(height, 1, kMaxSide);
-        raw = IMG_LoadSizedSVG_RW(rw, width, height);
+        int rw0 = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
+        int rh0 = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
+        raw = IMG_LoadSizedSVG_RW(rw, rw0, rh0);
         SDL_RWclose(rw);
     } else {
         raw = IMG_Load_RW(rw, 1);
@@ -87,6 +149,18 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!argb) return fail(std::string("cannot be converted (") + SDL_GetError() + ")");
+    if (coarse) {
+        // Drawn at less detail, then stretched once to the size asked for.
+        int w = std::max(1, static_cast<int>(std::lround(argb->w / detail))), h = std::max(1, static_cast<int>(std::lround(argb->h / detail)));
+        SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!big || SDL_SoftStretchLinear(argb, nullptr, big, nullptr) != 0) {
+            if (big) SDL_FreeSurface(big);
+            SDL_FreeSurface(argb);
+            return fail(std::string("cannot be stretched (") + SDL_GetError() + ")");
+        }
+        SDL_FreeSurface(argb);
+        argb = big;
+    }
     // An SVG whose drawing is empty reads as a fault in the file.
     if (IsSvg(file)) {
         bool any = false;
@@ -105,7 +179,7 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     return argb;
 }
 
-const ArtImage* ArtCache::Get(const std::string& file, int width, int height, std::string* error) {
+const ArtImage* ArtCache::Get(const std::string& file, int width, int height, std::string* error, float detail) {
     RenderDevice& device = RenderDevice::Get();
     if (!device.isOpen()) return nullptr;
     Sync();
@@ -122,8 +196,8 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
     Entry* best = nullptr;
     float bestMiss = 1e9f;
     for (auto& e : list) {
-        float miss = svg ? std::max(std::fabs(e->image.width - width) / static_cast<float>(width),
-                                    std::fabs(e->image.height - height) / static_cast<float>(height))
+        float miss = svg ? std::max(std::fabs(e->wantW - width) / static_cast<float>(width),
+                                    std::fabs(e->wantH - height) / static_cast<float>(height))
                          : 0.f;
         if (miss < bestMiss) bestMiss = miss, best = e.get();
     }
@@ -132,28 +206,32 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
         return &best->image;
     }
     std::string why;
-    SDL_Surface* s = Rasterise(file, width, height, &why);
+    SDL_Surface* s = Rasterise(file, width, height, &why, detail);
     if (!s) {
         c.failed[file] = why;
         if (error) *error = why;
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(device.renderer(), s);
-    if (!t) {
+    std::vector<ArtBand> bands;
+    if (!MakeBands(device.renderer(), s, bands)) {
+        for (auto& b : bands) SDL_DestroyTexture(b.texture);
         SDL_FreeSurface(s);
         c.failed[file] = "art/" + file + ": no texture (" + SDL_GetError() + ")";
         if (error) *error = c.failed[file];
         return nullptr;
     }
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     if (list.size() >= kPerFile) {
         auto old = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) { return a->used < b->used; });
         Free(**old, true);
         list.erase(old);
     }
     auto e = std::make_unique<Entry>();
-    e->image = {t, s, s->w, s->h};
+    e->image.pixels = s;
+    e->image.width = s->w;
+    e->image.height = s->h;
+    e->image.bands = std::move(bands);
+    e->wantW = width;
+    e->wantH = height;
     e->svg = svg;
     e->used = c.clock;
     list.push_back(std::move(e));

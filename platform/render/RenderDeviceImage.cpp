@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/RenderDevice.hpp"
 
 namespace {
@@ -25,29 +26,54 @@ void RenderDevice::SetClip(const Rect* r) {
     SDL_RenderSetClipRect(renderer_, &c);
 }
 
-void RenderDevice::DrawImage(SDL_Texture* texture, SDL_Surface* pixels, const Vector2 c[4], Color tint) {
-    if (!renderer_ || !texture) return;
+void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color tint) {
+    if (!renderer_ || !image.pixels) return;
     for (int i = 0; i < 4; ++i)
         if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
     if (stencilTest_) {
-        if (pixels) ImageTexels(pixels, c, tint, true, 0);
+        ImageTexels(image.pixels, c, tint, true, 0);
         return;
     }
     const bool upright = Same(c[0].y, c[1].y) && Same(c[1].x, c[2].x) && Same(c[2].y, c[3].y) && Same(c[3].x, c[0].x);
-    if (upright && (c[0].x > c[1].x || c[0].y > c[3].y)) {
-        // Mirrored: a flipped copy, much cheaper than textured triangles.
-        SDL_Color t{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
-        if (t.a == 0) return;
-        SDL_SetTextureColorMod(texture, t.r, t.g, t.b);
-        SDL_SetTextureAlphaMod(texture, t.a);
-        float x0 = std::min(c[0].x, c[1].x), y0 = std::min(c[0].y, c[3].y);
-        SDL_FRect d{x0, y0, std::fabs(c[1].x - c[0].x), std::fabs(c[3].y - c[0].y)};
-        int flip = (c[0].x > c[1].x ? SDL_FLIP_HORIZONTAL : 0) | (c[0].y > c[3].y ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (upright) {
+        ImageBands(image, c, tint);
     } else {
-        DrawTexture(texture, c, tint);
+        auto& whole = const_cast<ArtImage&>(image).whole;  // made once, freed by the cache
+        if (!whole) {
+            whole = SDL_CreateTextureFromSurface(renderer_, image.pixels);
+            if (whole) SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND), SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+        }
+        DrawTexture(whole, c, tint);
     }
-    if (stencilWrite_ && pixels) ImageTexels(pixels, c, tint, false, stencilWrite_);
+    if (stencilWrite_) ImageTexels(image.pixels, c, tint, false, stencilWrite_);
+}
+
+// An upright copy, mirrored when the corners say so: each band at its rows, opaque bands
+// copied without blending. At the picture's own size the copy snaps to whole pixels.
+void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color tint) {
+    SDL_Color t{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+    if (t.a == 0) return;
+    const bool flipX = c[0].x > c[1].x, flipY = c[0].y > c[3].y;
+    const float x0 = std::min(c[0].x, c[1].x), y0 = std::min(c[0].y, c[3].y);
+    const float w = std::fabs(c[1].x - c[0].x), h = std::fabs(c[3].y - c[0].y);
+    const bool native = std::fabs(w - image.width) < 0.5f && std::fabs(h - image.height) < 0.5f;
+    const float sy = h / static_cast<float>(image.height);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    for (const ArtBand& b : image.bands) {
+        SDL_SetTextureColorMod(b.texture, t.r, t.g, t.b);
+        SDL_SetTextureAlphaMod(b.texture, t.a);
+        // A see-through tint blends even the opaque rows.
+        SDL_SetTextureBlendMode(b.texture, b.opaque && t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const int top = flipY ? image.height - b.y - b.height : b.y;
+        if (native) {
+            SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)) + top, image.width, b.height};
+            if (flip) SDL_RenderCopyEx(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else SDL_RenderCopy(renderer_, b.texture, nullptr, &d);
+        } else {
+            SDL_FRect d{x0, y0 + top * sy, w, b.height * sy};
+            SDL_RenderCopyExF(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
 }
 
 // Walks the target pixels inside the quad, sampling the picture: blends them (honouring the

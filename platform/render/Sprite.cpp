@@ -110,6 +110,9 @@ const Table& Loaded() {
             } else if (key == "fps" || key == "edgeHeight") {
                 if (!v.is_number() || !(v.get<float>() > 0)) ok = false, bad(key + " expects a number above 0");
                 else (key == "fps" ? art.fps : art.edgeHeight) = v.get<float>();
+            } else if (key == "detail") {
+                if (!v.is_number() || !(v.get<float>() > 0) || v.get<float>() > 1) ok = false, bad("detail expects a number above 0, at most 1");
+                else art.detail = v.get<float>();
             } else if (key == "tile") {
                 if (!v.is_boolean()) ok = false, bad("tile expects true or false");
                 else art.tile = v.get<bool>();

@@ -16,7 +16,8 @@ class Archive;
 // the animator state's length, or at "fps" without an animator). "tile": true repeats the
 // drawing over the renderer's scaled extent instead of stretching it, one tile "tileSize"
 // units (`size` when not given); "edge" names a strip repeated along the top, "edgeHeight"
-// units tall, its upper quarter above the surface.
+// units tall, its upper quarter above the surface. "detail" (0..1) rasterises soft art such
+// as backgrounds at a fraction of its size, stretched after: quicker to load.
 // The shape keys draw a stand-in only when the drawing is missing: shape "rect", "ellipse",
 // "triangle" (point up), "diamond"; outline and label optional.
 struct SpriteArt {
@@ -32,6 +33,7 @@ struct SpriteArt {
     float fps = 8;
     bool tile = false;
     Vector2 tileSize{0, 0};  // 0: `size`
+    float detail = 1;        // below 1: rasterised at that fraction and stretched (soft art)
     std::string edge;
     float edgeHeight = 0;
     // Frames whose file is missing, found when the table loads.

@@ -20,7 +20,11 @@ std::set<std::string>& Told() {
     return s;
 }
 
-int Px(float v) { return std::max(1, static_cast<int>(std::lround(std::fabs(v)))); }
+// A pixel size for the cache: at least 1, and sane for a broken transform.
+int Px(float v) {
+    if (!std::isfinite(v)) return 1;
+    return static_cast<int>(std::lround(std::clamp(std::fabs(v), 1.f, 16384.f)));
+}
 
 void Tell(const SpriteArt& art, const std::string& why) {
     if (Told().insert(art.name).second) Debug::LogWarning("sprite '" + art.name + "' is drawn as a stand-in: " + why);
@@ -46,12 +50,12 @@ bool DrawQuad(RenderDevice& device, const SpriteArt& art, const Vector2 c[4], Co
     if (!art.hasArt()) return false;
     std::string why;
     const ArtImage* img =
-        ArtCache::Get(FrameFile(art, phase), Px((c[1] - c[0]).magnitude()), Px((c[3] - c[0]).magnitude()), &why);
+        ArtCache::Get(FrameFile(art, phase), Px((c[1] - c[0]).magnitude()), Px((c[3] - c[0]).magnitude()), &why, art.detail);
     if (!img) {
         if (device.isOpen()) Tell(art, why);
         return false;
     }
-    device.DrawImage(img->texture, img->pixels, c, tint);
+    device.DrawImage(*img, c, tint);
     return true;
 }
 
@@ -59,17 +63,20 @@ bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect r, float ppu, Co
     if (!art.hasArt()) return false;
     const int tw = Px(art.tileSize.x * ppu), th = Px(art.tileSize.y * ppu);
     std::string why;
-    const ArtImage* img = ArtCache::Get(FrameFile(art, phase), tw, th, &why);
+    const ArtImage* img = ArtCache::Get(FrameFile(art, phase), tw, th, &why, art.detail);
     if (!img) {
         if (device.isOpen()) Tell(art, why);
         return false;
     }
     const float x1 = r.x + r.width, y1 = r.y + r.height;
+    // Only the tiles on the target: skip whole rows and columns outside it.
+    const float sx = std::max(0.f, std::floor(-r.x / tw)) * tw, sy = std::max(0.f, std::floor(-r.y / th)) * th;
+    const float ex = std::min(x1, static_cast<float>(device.width())), ey = std::min(y1, static_cast<float>(device.height()));
     device.SetClip(&r);
-    for (float y = r.y; y < y1; y += th)
-        for (float x = r.x; x < x1; x += tw) {
+    for (float y = r.y + sy; y < ey; y += th)
+        for (float x = r.x + sx; x < ex; x += tw) {
             Vector2 q[4] = {{x, y}, {x + tw, y}, {x + tw, y + th}, {x, y + th}};
-            device.DrawImage(img->texture, img->pixels, q, tint);
+            device.DrawImage(*img, q, tint);
         }
     if (!art.edge.empty()) {
         const int eh = Px(art.edgeHeight * ppu);
@@ -77,9 +84,9 @@ bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect r, float ppu, Co
             const float top = r.y - eh * 0.25f;
             Rect strip{r.x, top, r.width, static_cast<float>(eh)};
             device.SetClip(&strip);
-            for (float x = r.x; x < x1; x += tw) {
+            for (float x = r.x + sx; x < ex; x += tw) {
                 Vector2 q[4] = {{x, top}, {x + tw, top}, {x + tw, top + eh}, {x, top + eh}};
-                device.DrawImage(edge->texture, edge->pixels, q, tint);
+                device.DrawImage(*edge, q, tint);
             }
         } else {
             Tell(art, why);

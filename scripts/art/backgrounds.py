@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Background layers per stage (sky, far hills, near hills), one screen (19.2 x 10.8 world
 units) each, repeating left to right without a seam. Palette from content/art/STYLE.md.
-Writes content/art/backgrounds/stageN-{sky,far,near}.svg."""
+Writes content/art/backgrounds/stageN-{sky,far,near,backdrop}.svg (the backdrop is the sky
+with the far hills on it, one opaque picture)."""
 import math, os, random
 
 W, H = 1920, 1080
@@ -121,7 +122,9 @@ def main():
     out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "backgrounds")
     os.makedirs(out, exist_ok=True)
     for stage in STAGES:
-        for name, fn in (("sky", sky), ("far", far), ("near", near)):
+        # the backdrop: the sky with the far hills on it, for levels that keep both still
+        layers = (("sky", sky), ("far", far), ("near", near), ("backdrop", lambda st: sky(st) + far(st)))
+        for name, fn in layers:
             body = fn(stage)
             with open(os.path.join(out, f"stage{stage}-{name}.svg"), "w") as f:
                 f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{body}</svg>\n')

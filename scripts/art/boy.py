@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The boy's poses, drawn from one rig so every frame keeps his proportions (see
 content/art/STYLE.md). Writes content/art/boy/*.svg; run it again after changing a pose."""
-import math, os
+import math, os, re
 
 INK = "#1B1A22"
 SKIN, SKIN_LIT, SKIN_SH = "#F3E4D0", "#FFF3E3", "#D9C2A6"
@@ -273,6 +273,16 @@ def main():
     for name, fn in (("dead-sprawled", dead_sprawled), ("dead-curled", dead_curled), ("dead-slumped", dead_slumped)):
         with open(os.path.join(out, name + ".svg"), "w") as f:
             f.write(fn())
+    # the dash's after-images: his outline in the pick-up blue, pale, no detail
+    for name, pose, mirror in (("dash-trail-right", POSES["dash"], False), ("dash-trail-left", POSES["dash"], True),
+                               ("dash-trail-mid", POSES["float"], False)):
+        body = figure(pose)
+        for colour in set(re.findall(r'#[0-9A-Fa-f]{6}', body)):
+            body = body.replace(colour, BLUE if colour == INK else BLUE_LIT)
+        if mirror:
+            body = f'<g transform="translate({W} 0) scale(-1 1)">{body}</g>'
+        with open(os.path.join(out, name + ".svg"), "w") as f:
+            f.write(svg(f'<g opacity="0.8">{body}</g>'))
     with open(os.path.join(out, "head.svg"), "w") as f:
         f.write(svg(f'<g transform="translate(2 4) scale(0.9)">{head((25, 27), 0, "eyes")}</g>', 50, 50))
 

@@ -14,7 +14,9 @@
 #include "platform/render/Labels.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteDrawing.hpp"
+#include "platform/render/Animator.hpp"
 #include "tests/support/RenderFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +119,7 @@ TEST_F(ArtTest, ContactSheetOfEverySprite) {
         d.FillRect({x0 + 2, y0 + 2, kCell - 4.f, kCell - 4.f}, {0.72f, 0.74f, 0.78f, 1});
         if (img) {
             Vector2 q[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
-            d.DrawImage(img->texture, img->pixels, q, Color::white());
+            d.DrawImage(*img, q, Color::white());
         }
         Labels::Draw(d, c.label, {x0 + kCell / 2.f, y0 + kCell + kLabel / 2.f}, 12, {0.05f, 0.05f, 0.08f, 1});
     }
@@ -126,24 +128,100 @@ TEST_F(ArtTest, ContactSheetOfEverySprite) {
     EXPECT_TRUE(d.SavePng(sheet, &error)) << error;
 }
 
-// A file that is not a drawing fails to load and says which file.
-TEST_F(ArtTest, AnSvgThatDoesNotLoadIsReported) {
-    const fs::path dir = fs::temp_directory_path() / ("voviv-art-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "art");
-    std::ofstream(dir / "art" / "broken.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>";
-    std::ofstream(dir / "art" / "dot.svg")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\" viewBox=\"0 0 10 10\">"
-           "<circle cx=\"5\" cy=\"5\" r=\"4\" fill=\"#ff0000\"/></svg>";
-    Content::SetRoot(dir.string());
+namespace {
+std::string Dot(const char* colour) {
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                       "<rect width=\"100\" height=\"100\" fill=\"") + colour + "\"/></svg>";
+}
+
+// A small content folder of drawings: 18 pixels a unit on the 320x180 target.
+class ArtFiles : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        dir.Write("art/red.svg", Dot("#ff0000"));
+        dir.Write("art/blue.svg", Dot("#0000ff"));
+        dir.Write("art/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>");
+        dir.Write("sprites.json", R"({"sprites": {
+            "drawn": {"art": "red.svg", "size": [2, 2], "shape": "rect", "color": "#00ff00"},
+            "lost": {"art": "nowhere.svg", "size": [2, 2], "shape": "rect", "color": "#00ff00"},
+            "blinks": {"frames": ["red.svg", "blue.svg"], "size": [2, 2]},
+            "floor": {"art": "red.svg", "tile": true, "size": [1, 1], "tileSize": [2, 1], "edge": "blue.svg", "edgeHeight": 0.5}}})");
+        dir.Write("animators/blink.json", R"({"parameters": [], "entry": "On",
+            "states": [{"name": "On", "length": 1, "loop": true, "sprite": "blinks"}]})");
+        Content::SetRoot(dir.path());
+        SpriteTable::Reload();
+        SpriteDrawing::ResetFallbackDraws();
+    }
+    void TearDown() override {
+        ArtCache::Clear();
+        SpriteTable::Reload();
+        RenderTest::TearDown();
+    }
+    void Draw() { RenderDevice::Get().RenderFrame(); }
+    TempDir dir;
+};
+}  // namespace
+
+TEST_F(ArtFiles, TheDrawingIsShownAndTheShapeOnlyForAMissingFile) {
+    Sprite("drawn", {-3, 0, 0});
+    Sprite("lost", {3, 0, 0});
+    Draw();
+    Draw();
+    EXPECT_EQ(At(-3, 0), kRed);    // the drawing, not its green stand-in
+    EXPECT_EQ(At(3, 0), kGreen);   // the stand-in for the missing file
+    EXPECT_EQ(SpriteDrawing::fallbackDraws(), 2);  // once a frame
+    int lines = 0;
+    for (auto& l : logs) lines += l.line.find("sprite 'lost'") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line naming the sprite";
+}
+
+TEST_F(ArtFiles, FramesFollowTheAnimatorClip) {
+    SpriteRenderer* r = Sprite("blinks", {0, 0, 0});
+    auto* animator = r->gameObject()->AddComponent<Animator>();
+    ASSERT_TRUE(animator->SetController("animators/blink.json"));
+    animator->Update(0.25f);
+    Draw();
+    EXPECT_EQ(At(0, 0), kRed);  // first half of the clip: the first frame
+    animator->Update(0.5f);
+    Draw();
+    EXPECT_EQ(At(0, 0), kBlue);
+    animator->Update(0.5f);  // the loop comes round again
+    Draw();
+    EXPECT_EQ(At(0, 0), kRed);
+}
+
+TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
+    SpriteRenderer* r = Sprite("floor", {0, 0, 0});
+    r->transform().localScale = {6, 2, 1};  // 6 x 2 units: three tiles a row, two rows
+    const ArtImage* before = nullptr;
+    Draw();
+    EXPECT_EQ(At(-2.9f, -0.9f), kRed);
+    EXPECT_EQ(At(2.9f, -0.2f), kRed);
+    EXPECT_EQ(At(0, 0.9f), kBlue);     // the edge strip along the top
+    EXPECT_EQ(At(0, 1.05f), kBlue);    // a quarter of it above the surface
+    EXPECT_EQ(At(0, 1.3f), kBlack);
+    EXPECT_EQ(At(3.2f, 0), kBlack);    // nothing beyond the sides
+    before = ArtCache::Get("red.svg", 36, 18);
+    EXPECT_NE(before, nullptr) << "one tile rasterised at its own size";
+}
+
+TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
     std::string error;
     EXPECT_EQ(ArtCache::Get("broken.svg", 10, 10, &error), nullptr);
     EXPECT_NE(error.find("art/broken.svg"), std::string::npos) << error;
     EXPECT_EQ(ArtCache::Get("absent.svg", 10, 10, &error), nullptr);
     EXPECT_NE(error.find("no such file"), std::string::npos) << error;
-    const ArtImage* dot = ArtCache::Get("dot.svg", 40, 40, &error);
+
+    ArtCache::ResetStats();
+    const ArtImage* dot = ArtCache::Get("red.svg", 40, 40, &error);
     ASSERT_NE(dot, nullptr) << error;
     EXPECT_EQ(dot->width, 40);
-    EXPECT_EQ(ArtCache::Get("dot.svg", 42, 42), dot);  // near the size made: the same picture
-    EXPECT_NE(ArtCache::Get("dot.svg", 80, 80), dot);  // twice as large: drawn again
-    fs::remove_all(dir);
+    EXPECT_EQ(ArtCache::Get("red.svg", 42, 42), dot);  // near the size made: the same picture
+    EXPECT_EQ(ArtCache::rasterised(), 1);
+    EXPECT_NE(ArtCache::Get("red.svg", 80, 80), dot);  // twice as large: drawn again
+    EXPECT_EQ(ArtCache::rasterised(), 2);
+    ASSERT_TRUE(RenderDevice::Get().Open(640, 360));  // the window changed size
+    EXPECT_NE(ArtCache::Get("red.svg", 40, 40), nullptr);
+    EXPECT_EQ(ArtCache::rasterised(), 3) << "drawn again for the new renderer";
 }
