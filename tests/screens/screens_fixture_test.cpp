@@ -18,6 +18,8 @@
 #include "platform/input/InputScript.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/store/Files.hpp"
+#include "platform/store/PlayerPrefs.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/core/Transform.hpp"
 #include "screens/GUIControl.hpp"
@@ -29,6 +31,7 @@
 #include "screens/QAVGUITabs.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -75,14 +78,21 @@ public:
 class ScreensFixture : public EngineTest {
 protected:
     static constexpr double kDt = 1.0 / 60.0;
+    // Preferences of its own: the language chosen here is stored there, not where other
+    // tests read it.
     void SetUp() override {
         EngineTest::SetUp();
+        savedData = Folders::persistentDataPath();
+        Folders::SetPersistentData(data.path());
+        PlayerPrefs::Reload();
         Content::SetRoot(content.root());
         Localization::Reload();
     }
     void TearDown() override {
         RenderDevice::Get().Close();
         EngineTest::TearDown();
+        Folders::SetPersistentData(savedData);
+        PlayerPrefs::Reload();
         Localization::Reload();
     }
     void Load() {
@@ -117,6 +127,8 @@ protected:
         }
         return out;
     }
+    TempDir data;
+    std::string savedData;
     FixtureLevelContent content{kFixture};
     QAVGUITabs* journal = nullptr;
     FixtureMenuScreen* screen = nullptr;
