@@ -19,6 +19,7 @@
 #include "screens/MenuSelectorMenu.hpp"
 #include "screens/Modal.hpp"
 #include "screens/QAVGUI.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "screens/QAVGUIScreen.hpp"
 #include "screens/QAVGUITabs.hpp"
 #include "screens/QAVGUITabsPanel.hpp"
@@ -564,4 +565,18 @@ TEST_F(MenuTest, OneSpaceActivatesOneMenuOnly) {
     Tap(KeyCode::Space);
     EXPECT_EQ(owner->calls.size(), 1u) << "two enabled menus, one press";
     (void)second;
+}
+
+TEST_F(ScreenFrameworkTest, AScreenJoinsTheInterfaceManagerAndTheManagerIsGoneWithItsScene) {
+    GameObject* gui = Make("GUI");
+    auto* manager = gui->AddComponent<QAVGUIManager>();
+    EXPECT_EQ(QAVGUIManager::Instance(), manager);
+    GameObject* go = Make("Screen");
+    go->AddComponent<QAVGUIScreen>();
+    Frames(1, kDt);
+    EXPECT_EQ(go->transform().parent(), &gui->transform());
+
+    Destroy(gui);
+    Frames(1, kDt);
+    EXPECT_EQ(QAVGUIManager::Instance(), nullptr) << "no dangling manager";
 }

@@ -28,6 +28,7 @@
 #include "screens/ScreenCredits.hpp"
 #include "screens/MenuSelector.hpp"
 #include "screens/Modal.hpp"
+#include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUITabs.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
@@ -255,4 +256,14 @@ TEST_F(ScreensFixture, TheScreenTemplatesBuildAndRun) {
         Template tt = Template::Load(t, &error);
         EXPECT_TRUE(tt) << t << ": " << error;
     }
+}
+
+TEST_F(ScreensFixture, TheHudHoldsTheBossBarHidden) {
+    std::string error;
+    Template hud = Template::Load("templates/GUI/QAVGUIGame.json", &error);
+    ASSERT_TRUE(hud) << error;
+    auto* game = ObjectPool::Spawn(hud, Vector3(0, 0, 0))->GetComponent<QAVGUIGame>();
+    ASSERT_TRUE(game->healthBar);
+    EXPECT_EQ(game->healthBar->transform().parent(), &game->transform());
+    EXPECT_FLOAT_EQ(game->healthBar->transform().localPosition.y, -2);
 }
