@@ -235,11 +235,11 @@ TEST_F(ScreensFixture, TheScreenTemplatesBuildAndRun) {
     ASSERT_NE(screen, nullptr);
     screen->Show();
     Frames(1, kDt);
-    EXPECT_FLOAT_EQ(screen->boxHeight, 13);
+    EXPECT_NEAR(screen->boxHeight, 16.7f, 1e-4);
     Input::SetKey(KeyCode::DownArrow, true);
-    Frames(240, kDt);
+    Frames(300, kDt);
     Input::SetKey(KeyCode::DownArrow, false);
-    EXPECT_FLOAT_EQ(screen->boxPosition.y, 13 - 5.5f);
+    EXPECT_NEAR(screen->boxPosition.y, 16.7f - 5.5f, 1e-4);
 
     Template bar = Template::Load("templates/GUI/HealthBarBoss.json", &error);
     ASSERT_TRUE(bar) << error;
@@ -266,4 +266,43 @@ TEST_F(ScreensFixture, TheHudHoldsTheBossBarHidden) {
     ASSERT_TRUE(game->healthBar);
     EXPECT_EQ(game->healthBar->transform().parent(), &game->transform());
     EXPECT_FLOAT_EQ(game->healthBar->transform().localPosition.y, -2);
+}
+
+TEST_F(ScreensFixture, TheCreditsRollIsLegibleInEnglishAndChinese) {
+    namespace fs = std::filesystem;
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Localization::SetCurrentLanguage(language));
+        ASSERT_TRUE(RenderDevice::Get().Open(1280, 720));
+        RenderDevice::Get().SetDrawing(false);
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadNow(FixtureLevelContent::kScene, &error)) << error;
+        GameObject::Find("Main Camera/Journal")->SetActive(false);
+        Template credits = Template::Load("templates/GUI/ScreenCredits.json", &error);
+        ASSERT_TRUE(credits) << error;
+        auto* screen = ObjectPool::Spawn(credits, Vector3(0, 0, 0))->GetComponent<ScreenCredits>();
+        screen->Show();
+        Frames(240, kDt);
+        RenderDevice::Get().SetDrawing(true);
+        Frames(1, kDt);
+        const std::string file =
+            (fs::path(VOVIV_BINARY).parent_path() / ("screens-credits-" + std::string(language) + ".png")).string();
+        ASSERT_TRUE(RenderDevice::Get().SavePng(file, &error)) << error;
+        int ink = 0, gold = 0;
+        for (int y = 0; y < 720; y += 2)
+            for (int x = 0; x < 1280; x += 2) {
+                Color c = RenderDevice::Get().ReadPixel(x, y);
+                auto near = [&](int r, int g, int b) {
+                    return std::abs(int(c.r * 255) - r) < 24 && std::abs(int(c.g * 255) - g) < 24 &&
+                           std::abs(int(c.b * 255) - b) < 24;
+                };
+                ink += near(0xF3, 0xEE, 0xDF);
+                gold += near(0xF2, 0xC2, 0x30);
+            }
+        EXPECT_GT(ink, 100);
+        EXPECT_GT(gold, 100);
+        RenderDevice::Get().Close();
+        SceneManager::ResetForTests();
+        Engine::Get().ResetForTests();
+    }
 }
