@@ -1,7 +1,27 @@
 #pragma once
-#include "screens/QAVGUI.hpp"
+#include "screens/QAVGUITabs.hpp"
 
-// The journal, opened by the game manager; its tabs and panels come with the journal's own work.
-class ScreenData : public QAVGUI {
-    VOVIV_COMPONENT(ScreenData, QAVGUI)
+// The journal: achievements, mementos, memos, obstacles and statistics of the current save,
+// one tab each. Opened by the game manager's journal pause and on the world map.
+class ScreenData : public QAVGUITabs {
+    VOVIV_COMPONENT(ScreenData, QAVGUITabs)
+public:
+    bool hideOnButtonCancel = false;  // the world map closes the journal on Escape
+
+    // Page arrows beside each panel's scroll bar.
+    static constexpr const char* kPageArrow = "UI/Up";
+
+    void Show() override;
+    void Hide() override;
+    void OnClickClose();
+    void OnClickClosenew() {}
+    void InstanUP();
+
+    void Start() override;
+    void Update() override;
+    void Fields(Archive& a) override;
+    static void DeclareMessages(MessageBinder<ScreenData>& m);
+
+private:
+    void SaveReadMarks();
 };
