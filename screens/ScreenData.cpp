@@ -42,7 +42,7 @@ void ScreenData::InstanUP() {
             GameObject* go = Instantiate(arrow, bar);
             if (!go) continue;
             go->transform().localPosition = c.position;
-            if (auto* r = go->GetComponentInChildren<SpriteRenderer>()) r->flipY = c.flipped;
+            if (auto* r = go->GetComponentInChildren<SpriteRenderer>(true)) r->flipY = c.flipped;
             Ref<QAVGUITabsPanel> target(panel);
             auto page = c.page;
             auto* box = go->GetComponent<BoxCollider2D>();

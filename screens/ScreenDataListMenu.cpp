@@ -100,10 +100,9 @@ void ScreenDataListMenuItem::UpdateVisual() {
         if (icon) icon->color = iconColor;
     }
     if (background) background->color = isSelected_ ? kBackgroundSelected : kBackground;
+    if (txm) txm->color = isSelected_ ? kTextSelected : kOrderText;
     if (text) {
-        Color c = isSelected_ ? kTextSelected : textColor;
-        if (isSelected_) c.a = textColor.a;
-        text->color = c;
+        text->color = isSelected_ ? kTextSelected : textColor;
     }
 }
 

@@ -21,6 +21,7 @@ namespace JournalMenu {
 inline constexpr Color kBackground{0x3A / 255.f, 0x37 / 255.f, 0x4D / 255.f, 1};
 inline constexpr Color kBackgroundSelected{0xF2 / 255.f, 0xC2 / 255.f, 0x30 / 255.f, 1};
 inline constexpr Color kText{0xF3 / 255.f, 0xEE / 255.f, 0xDF / 255.f, 1};
+inline constexpr Color kOrderText{0.72f, 0.7f, 0.66f, 1};
 inline constexpr Color kTextSelected{0x1B / 255.f, 0x1A / 255.f, 0x22 / 255.f, 1};
 inline constexpr float kDimmed = 0.3f;
 inline constexpr float kRepeatDelay = 0.25f;
