@@ -7,7 +7,7 @@
 #include "platform/core/Template.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "screens/MenuInput.hpp"
+#include "platform/input/Input.hpp"
 #include "screens/QAVGUITabsPanel.hpp"
 #include "screens/ScreenDataListMenu.hpp"
 #include "screens/UISound.hpp"
@@ -16,6 +16,7 @@
 #include "platform/physics/BoxCollider2D.hpp"
 
 REGISTER_COMPONENT(ScreenData);
+REGISTER_COMPONENT(ScreenDataAchievements);
 
 void ScreenData::DeclareMessages(MessageBinder<ScreenData>& m) {
     m("OnClickClose", &ScreenData::OnClickClose)("OnClickClosenew", &ScreenData::OnClickClosenew);
@@ -114,7 +115,8 @@ void ScreenData::OnClickClose() {
 void ScreenData::Update() {
     const bool shown = isShown();
     QAVGUITabs::Update();
-    if (shown && isShown() && hideOnButtonCancel && MenuInput::KeyDown(KeyCode::Escape)) Hide();
+    // The tab step above has taken this frame's Escape for the screen; the map's journal closes on it.
+    if (shown && isShown() && hideOnButtonCancel && Input::GetKeyDown(KeyCode::Escape)) Hide();
 }
 
 void ScreenData::Fields(Archive& a) {

@@ -1,6 +1,11 @@
 #pragma once
 #include "screens/QAVGUITabs.hpp"
 
+// A marker component of the journal's scene content; it has no behaviour.
+class ScreenDataAchievements : public Component {
+    VOVIV_COMPONENT(ScreenDataAchievements, Component)
+};
+
 // The journal: achievements, mementos, memos, obstacles and statistics of the current save,
 // one tab each. Opened by the game manager's journal pause and on the world map.
 class ScreenData : public QAVGUITabs {

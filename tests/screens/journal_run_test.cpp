@@ -123,6 +123,9 @@ TEST_F(JournalRun, TheGridAndADetailPanelAreLegibleInEnglishAndChinese) {
         QAVDataManager* dm = QAVDataManager::Instance();
         for (int i : {0, 1, 2, 6, 9, 12}) dm->obstacles[i]->isUnlocked = true;
         for (int i : {0, 1, 3}) dm->mementos[i]->isUnlocked = true;
+        dm->talents[0]->isUnlocked = true;
+        dm->SetTimePlayed(3725);
+        dm->SetNumTotalDeaths(17);
         QAVGameManager::InstanceQAV()->Pause(QAVGameManager::PauseType::Data);
         ScreenData* journal = Journal();
         ASSERT_TRUE(journal && journal->isShown());
@@ -130,7 +133,7 @@ TEST_F(JournalRun, TheGridAndADetailPanelAreLegibleInEnglishAndChinese) {
         struct Shot {
             const char* name;
             int panel, entry;
-        } shots[] = {{"grid", 3, 6}, {"detail", 1, 1}};
+        } shots[] = {{"grid", 3, 6}, {"detail", 1, 1}, {"stats", 4, -1}};
         for (const Shot& s : shots) {
             journal->ChangePanel(s.panel);
             Frames(1, kDt);  // a list's first start selects its first entry

@@ -17,6 +17,7 @@
 #include "screens/ScreenDataGridMenu.hpp"
 #include "screens/ScreenDataListMenu.hpp"
 #include "screens/ScreenDataPanel.hpp"
+#include "screens/UI_AchieveMouse.hpp"
 #include "state/QAVDataManager.hpp"
 #include "state/SaveData.hpp"
 #include "state/StringUtil.hpp"
@@ -382,6 +383,34 @@ TEST_F(JournalPanelsTest, DetailsShowLockedAchievementsDimmedAndHideOtherLockedE
     journal->ChangePanel(3);
     EXPECT_EQ(obstacles->gridMenu->currentItemIndex, 7) << "the grid keeps its place";
     EXPECT_EQ(obstacles->obstacle, data->obstacles[7]);
+}
+
+TEST_F(JournalPanelsTest, PageArrowsAndTabTargetsDriveThePanels) {
+    journal->Show();
+    auto* achievements = Panel<ScreenDataPanelAchievements>(0);
+    Transform* bar = achievements->transform().Find("ListMenu/scroll_bar");
+    ASSERT_TRUE(bar);
+    std::vector<UI_AchieveMouse*> arrows;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (auto* click = bar->GetChild(i)->gameObject()->GetComponent<UI_AchieveMouse>()) arrows.push_back(click);
+    ASSERT_EQ(arrows.size(), 2u);
+    arrows[1]->OnMouseDown();  // the lower arrow pages forward
+    EXPECT_EQ(achievements->listMenu->offsetItemIndex, 6);
+    EXPECT_EQ(achievements->listMenu->currentItemIndex, 7);
+    arrows[0]->OnMouseDown();
+    EXPECT_EQ(achievements->listMenu->offsetItemIndex, 0);
+
+    Transform* tabs = journal->transform().Find("content/scaler/tabs/tabAll");
+    ASSERT_TRUE(tabs);
+    tabs->GetChild(3)->gameObject()->GetComponent<UI_AchieveMouse>()->OnMouseDown();
+    EXPECT_EQ(journal->currentPanelIndex, 3);
+    EXPECT_TRUE(Panel<ScreenDataPanelObstacles>(3)->isShown());
+
+    // On the world map Escape closes the journal.
+    journal->hideOnButtonCancel = true;
+    Input::TapKey(KeyCode::Escape);
+    Frames(2, kDt);
+    EXPECT_FALSE(journal->isShown());
 }
 
 TEST_F(JournalPanelsTest, ReadMarksGoIntoTheSaveWhenTheJournalCloses) {
