@@ -67,147 +67,104 @@ void ShowDetails(SpriteRenderer* icon, TextMesh* title, TextMesh* description, c
     if (description) description->SetText(JournalPanel::kHiddenDescription);
 }
 
-// Show of a list panel: refill the list from the save, enable it, refresh, select the first entry.
-template <class Panel, class Record>
-void ShowList(Panel& panel, const std::vector<std::shared_ptr<Record>>& records, bool opacity) {
-    ScreenDataListMenu* list = panel.listMenu.get();
-    if (!list) {
-        panel.UpdateVisual();
-        return;
-    }
-    list->HoseUm = 0;
-    if (opacity) list->maskType = ScreenDataListMenu::MaskType::Opacity;
-    list->SetData(Entries(records));
-    list->isEnabled = true;
-    panel.UpdateVisual();
-    list->SelectItem(0);
-}
-
 template <class Record>
 std::shared_ptr<Record> EntryOf(const std::shared_ptr<ItemData>& d) {
     return std::dynamic_pointer_cast<Record>(d);
 }
 }  // namespace
 
-// --- achievements ---
+// --- the list panels ---
 
-void ScreenDataPanelAchievements::Awake() {
-    if (itemIcon) spriteItemIconDefault = itemIcon->sprite;
-    ScreenDataPanel::Awake();
+template <class Record>
+void ScreenDataListPanel<Record>::OnEnable() {
+    if (listMenu) listMenu->ItemSelected.Add(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataListPanel::ListMenu_ItemSelected));
 }
-void ScreenDataPanelAchievements::OnEnable() {
-    if (listMenu) listMenu->ItemSelected.Add(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelAchievements::ListMenu_ItemSelected));
+template <class Record>
+void ScreenDataListPanel<Record>::OnDisable() {
+    if (listMenu) listMenu->ItemSelected.Remove(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataListPanel::ListMenu_ItemSelected));
 }
-void ScreenDataPanelAchievements::OnDisable() {
-    if (listMenu) listMenu->ItemSelected.Remove(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelAchievements::ListMenu_ItemSelected));
-}
-void ScreenDataPanelAchievements::Show() {
+
+// Refilled from the save at every show; the list selects its first entry.
+template <class Record>
+void ScreenDataListPanel<Record>::Show() {
     ScreenDataPanel::Show();
-    ShowList(*this, Data()->achievements, true);
+    ScreenDataListMenu* list = listMenu.get();
+    if (!list) {
+        UpdateVisual();
+        return;
+    }
+    list->HoseUm = 0;
+    if (ShowsLocked()) list->maskType = ScreenDataListMenu::MaskType::Opacity;
+    list->SetData(Entries(Records()));
+    list->isEnabled = true;
+    UpdateVisual();
+    list->SelectItem(0);
 }
-void ScreenDataPanelAchievements::Hide() {
+template <class Record>
+void ScreenDataListPanel<Record>::Hide() {
     ScreenDataPanel::Hide();
     if (listMenu) listMenu->isEnabled = false;
 }
-void ScreenDataPanelAchievements::FanYeUP() {
+template <class Record>
+void ScreenDataListPanel<Record>::FanYeUP() {
     if (listMenu) listMenu->Fanye(true);
 }
-void ScreenDataPanelAchievements::FanYeDown() {
+template <class Record>
+void ScreenDataListPanel<Record>::FanYeDown() {
     if (listMenu) listMenu->Fanye(false);
 }
-void ScreenDataPanelAchievements::ListMenu_ItemSelected(ScreenDataListMenuItem* item) {
-    achievement = item ? EntryOf<AchievementData>(item->itemData()) : nullptr;
-    JournalPanel::TraceSelection(*this, achievement.get());
+template <class Record>
+void ScreenDataListPanel<Record>::ListMenu_ItemSelected(ScreenDataListMenuItem* item) {
+    Selected() = item ? EntryOf<Record>(item->itemData()) : nullptr;
+    JournalPanel::TraceSelection(*this, Selected().get());
     UpdateVisual();
 }
+template <class Record>
+void ScreenDataListPanel<Record>::Fields(Archive& a) {
+    ScreenDataPanel::Fields(a);
+    a("listMenu", listMenu)("itemTitle", itemTitle)("itemDescription", itemDescription)(
+        "textDescriptionCharsPerLine", textDescriptionCharsPerLine);
+}
+
+template class ScreenDataListPanel<AchievementData>;
+template class ScreenDataListPanel<MementoData>;
+template class ScreenDataListPanel<MemoData>;
+
+// Achievements show their details while locked, the picture dimmed.
+void ScreenDataPanelAchievements::Awake() {
+    if (itemIcon) spriteItemIconDefault = itemIcon->sprite;
+    Super::Awake();
+}
+const std::vector<std::shared_ptr<AchievementData>>& ScreenDataPanelAchievements::Records() const { return Data()->achievements; }
 void ScreenDataPanelAchievements::UpdateVisual() {
     const AchievementData* a = achievement.get();
     ShowDetails(itemIcon.get(), itemTitle.get(), itemDescription.get(), a, a ? a->image : "", spriteItemIconDefault,
                 textDescriptionCharsPerLine, a && !a->isUnlocked ? JournalMenu::kDimmed : 1.f);
 }
 void ScreenDataPanelAchievements::Fields(Archive& a) {
-    ScreenDataPanel::Fields(a);
-    a("listMenu", listMenu)("itemIcon", itemIcon)("itemTitle", itemTitle)("itemDescription", itemDescription)(
-        "textDescriptionCharsPerLine", textDescriptionCharsPerLine);
+    Super::Fields(a);
+    a("itemIcon", itemIcon);
 }
-
-// --- mementos ---
 
 void ScreenDataPanelMemento::Awake() {
     if (itemIcon) spriteItemIconDefault = itemIcon->sprite;
-    ScreenDataPanel::Awake();
+    Super::Awake();
 }
-void ScreenDataPanelMemento::OnEnable() {
-    if (listMenu) listMenu->ItemSelected.Add(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelMemento::ListMenu_ItemSelected));
-}
-void ScreenDataPanelMemento::OnDisable() {
-    if (listMenu) listMenu->ItemSelected.Remove(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelMemento::ListMenu_ItemSelected));
-}
-void ScreenDataPanelMemento::Show() {
-    ScreenDataPanel::Show();
-    ShowList(*this, Data()->mementos, false);
-}
-void ScreenDataPanelMemento::Hide() {
-    ScreenDataPanel::Hide();
-    if (listMenu) listMenu->isEnabled = false;
-}
-void ScreenDataPanelMemento::FanYeUP() {
-    if (listMenu) listMenu->Fanye(true);
-}
-void ScreenDataPanelMemento::FanYeDown() {
-    if (listMenu) listMenu->Fanye(false);
-}
-void ScreenDataPanelMemento::ListMenu_ItemSelected(ScreenDataListMenuItem* item) {
-    memento = item ? EntryOf<MementoData>(item->itemData()) : nullptr;
-    JournalPanel::TraceSelection(*this, memento.get());
-    UpdateVisual();
-}
+const std::vector<std::shared_ptr<MementoData>>& ScreenDataPanelMemento::Records() const { return Data()->mementos; }
 void ScreenDataPanelMemento::UpdateVisual() {
     const MementoData* m = memento && memento->isUnlocked ? memento.get() : nullptr;
     ShowDetails(itemIcon.get(), itemTitle.get(), itemDescription.get(), m, m ? m->image : "", spriteItemIconDefault,
                 textDescriptionCharsPerLine);
 }
 void ScreenDataPanelMemento::Fields(Archive& a) {
-    ScreenDataPanel::Fields(a);
-    a("listMenu", listMenu)("itemIcon", itemIcon)("itemTitle", itemTitle)("itemDescription", itemDescription)(
-        "textDescriptionCharsPerLine", textDescriptionCharsPerLine);
+    Super::Fields(a);
+    a("itemIcon", itemIcon);
 }
 
-// --- memos ---
-
-void ScreenDataPanelMemo::OnEnable() {
-    if (listMenu) listMenu->ItemSelected.Add(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelMemo::ListMenu_ItemSelected));
-}
-void ScreenDataPanelMemo::OnDisable() {
-    if (listMenu) listMenu->ItemSelected.Remove(Delegate<ScreenDataListMenuItem*>(this, &ScreenDataPanelMemo::ListMenu_ItemSelected));
-}
-void ScreenDataPanelMemo::Show() {
-    ScreenDataPanel::Show();
-    ShowList(*this, Data()->memos, false);
-}
-void ScreenDataPanelMemo::Hide() {
-    ScreenDataPanel::Hide();
-    if (listMenu) listMenu->isEnabled = false;
-}
-void ScreenDataPanelMemo::FanYeUP() {
-    if (listMenu) listMenu->Fanye(true);
-}
-void ScreenDataPanelMemo::FanYeDown() {
-    if (listMenu) listMenu->Fanye(false);
-}
-void ScreenDataPanelMemo::ListMenu_ItemSelected(ScreenDataListMenuItem* item) {
-    memo = item ? EntryOf<MemoData>(item->itemData()) : nullptr;
-    JournalPanel::TraceSelection(*this, memo.get());
-    UpdateVisual();
-}
+const std::vector<std::shared_ptr<MemoData>>& ScreenDataPanelMemo::Records() const { return Data()->memos; }
 void ScreenDataPanelMemo::UpdateVisual() {
     const MemoData* m = memo && memo->isUnlocked ? memo.get() : nullptr;
     ShowDetails(nullptr, itemTitle.get(), itemDescription.get(), m, "", Sprite(), textDescriptionCharsPerLine);
-}
-void ScreenDataPanelMemo::Fields(Archive& a) {
-    ScreenDataPanel::Fields(a);
-    a("listMenu", listMenu)("itemTitle", itemTitle)("itemDescription", itemDescription)(
-        "textDescriptionCharsPerLine", textDescriptionCharsPerLine);
 }
 
 // --- obstacles ---

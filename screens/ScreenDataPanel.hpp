@@ -30,73 +30,77 @@ std::string Wrap(const std::string& text, int charsPerLine);
 void TraceSelection(const QAVGUITabsPanel& panel, const ItemData* entry);
 }  // namespace JournalPanel
 
-class ScreenDataPanelAchievements : public ScreenDataPanel {
-    VOVIV_COMPONENT(ScreenDataPanelAchievements, ScreenDataPanel)
+// The shape the achievements, mementos and memos panels share: a list of the save's records of
+// one kind beside the details of the selected one.
+template <class Record>
+class ScreenDataListPanel : public ScreenDataPanel {
 public:
     Ref<ScreenDataListMenu> listMenu;
-    Ref<SpriteRenderer> itemIcon;
     Ref<TextMesh> itemTitle;
     Ref<TextMesh> itemDescription;
     int textDescriptionCharsPerLine = 30;
+
+    void Show() override;
+    void Hide() override;
+    void FanYeUP() override;
+    void FanYeDown() override;
+    void ListMenu_ItemSelected(ScreenDataListMenuItem* item);
+    virtual void UpdateVisual() = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(Archive& a) override;
+
+protected:
+    virtual const std::vector<std::shared_ptr<Record>>& Records() const = 0;
+    virtual std::shared_ptr<Record>& Selected() = 0;
+    // Locked entries drawn dimmed in the list, rather than hidden.
+    virtual bool ShowsLocked() const { return false; }
+};
+
+class ScreenDataPanelAchievements : public ScreenDataListPanel<AchievementData> {
+    VOVIV_COMPONENT(ScreenDataPanelAchievements, ScreenDataListPanel<AchievementData>)
+public:
+    Ref<SpriteRenderer> itemIcon;
     std::shared_ptr<AchievementData> achievement;
     Sprite spriteItemIconDefault;
 
-    void Show() override;
-    void Hide() override;
-    void FanYeUP() override;
-    void FanYeDown() override;
-    void ListMenu_ItemSelected(ScreenDataListMenuItem* item);
-    void UpdateVisual();
-
+    void UpdateVisual() override;
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Fields(Archive& a) override;
+
+protected:
+    const std::vector<std::shared_ptr<AchievementData>>& Records() const override;
+    std::shared_ptr<AchievementData>& Selected() override { return achievement; }
+    bool ShowsLocked() const override { return true; }
 };
 
-class ScreenDataPanelMemento : public ScreenDataPanel {
-    VOVIV_COMPONENT(ScreenDataPanelMemento, ScreenDataPanel)
+class ScreenDataPanelMemento : public ScreenDataListPanel<MementoData> {
+    VOVIV_COMPONENT(ScreenDataPanelMemento, ScreenDataListPanel<MementoData>)
 public:
-    Ref<ScreenDataListMenu> listMenu;
     Ref<SpriteRenderer> itemIcon;
-    Ref<TextMesh> itemTitle;
-    Ref<TextMesh> itemDescription;
-    int textDescriptionCharsPerLine = 30;
     std::shared_ptr<MementoData> memento;
     Sprite spriteItemIconDefault;
 
-    void Show() override;
-    void Hide() override;
-    void FanYeUP() override;
-    void FanYeDown() override;
-    void ListMenu_ItemSelected(ScreenDataListMenuItem* item);
-    void UpdateVisual();
-
+    void UpdateVisual() override;
     void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
     void Fields(Archive& a) override;
+
+protected:
+    const std::vector<std::shared_ptr<MementoData>>& Records() const override;
+    std::shared_ptr<MementoData>& Selected() override { return memento; }
 };
 
-class ScreenDataPanelMemo : public ScreenDataPanel {
-    VOVIV_COMPONENT(ScreenDataPanelMemo, ScreenDataPanel)
+class ScreenDataPanelMemo : public ScreenDataListPanel<MemoData> {
+    VOVIV_COMPONENT(ScreenDataPanelMemo, ScreenDataListPanel<MemoData>)
 public:
-    Ref<ScreenDataListMenu> listMenu;
-    Ref<TextMesh> itemTitle;
-    Ref<TextMesh> itemDescription;
-    int textDescriptionCharsPerLine = 30;
     std::shared_ptr<MemoData> memo;
 
-    void Show() override;
-    void Hide() override;
-    void FanYeUP() override;
-    void FanYeDown() override;
-    void ListMenu_ItemSelected(ScreenDataListMenuItem* item);
-    void UpdateVisual();
+    void UpdateVisual() override;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Fields(Archive& a) override;
+protected:
+    const std::vector<std::shared_ptr<MemoData>>& Records() const override;
+    std::shared_ptr<MemoData>& Selected() override { return memo; }
 };
 
 class ScreenDataPanelObstacles : public ScreenDataPanel {
