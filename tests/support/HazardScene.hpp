@@ -61,6 +61,7 @@ protected:
         lm->SetActive(false);
         auto* manager = lm->AddComponent<QAVLevelManager>();
         lm->SetActive(true);
+        Frames(1);
         manager->cameraQAV = recorder;
         return recorder;
     }
