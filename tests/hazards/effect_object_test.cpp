@@ -4,8 +4,11 @@
 #include "hazards/EffectObject.hpp"
 #include "hazards/EffectObjectEventObstacleTriggered.hpp"
 #include "hazards/EffectObjectEventPosition.hpp"
+#include "hazards/EffectObjectEventRotation.hpp"
 #include "hazards/EffectObjectThreeStates.hpp"
 #include "hazards/Obstacle.hpp"
+#include "hazards/ObstacleObject.hpp"
+#include "hazards/RotatingObstacle.hpp"
 #include "platform/render/Animator.hpp"
 #include "tests/support/HazardScene.hpp"
 
@@ -187,6 +190,45 @@ TEST_F(EffectObjects, TheObstacleConditionFollowsItsTrigger) {
     EXPECT_FALSE(condition->IsSatisfied());
 }
 
+TEST_F(EffectObjects, TheRotationConditionHoldsOnlyWhileTheObstacleTurnsPastTheAngle) {
+    GameObject* root = GameObject::Create("Gate");
+    root->SetActive(false);
+    auto* gate = root->AddComponent<RotatingObstacle>();
+    gate->obstacleData = std::make_shared<ObstacleData>();
+    gate->isClockWise = true;
+    gate->rotationSpeed = 180;
+    gate->targetRotation = -90;
+    gate->finishType = Obstacle::FinishType::Stay;
+    GameObject* part = Child(root, "Bar");
+    part->AddComponent<BoxCollider2D>()->isTrigger = true;
+    part->AddComponent<ObstacleObject>();
+    root->SetActive(true);
+    auto* below = GameObject::Create("Below")->AddComponent<EffectObjectEventRotation>();
+    auto* above = GameObject::Create("Above")->AddComponent<EffectObjectEventRotation>();
+    for (auto* c : {below, above}) {
+        c->obstacle = gate;
+        c->angle = -45;
+    }
+    above->comparation = EffectObjectEventRotation::Comparation::GreaterThan;
+    Frames(3, 0.02);
+    EXPECT_FALSE(below->IsSatisfied()) << "not turning yet";
+    EXPECT_FALSE(above->IsSatisfied());
+
+    gate->SensorTriggered();
+    std::vector<std::pair<bool, bool>> seen;  // (below, above) while it turns
+    for (int i = 0; i < 60 && !gate->isFinished; ++i) {
+        Frames(1, 0.02);
+        if (gate->isRotating) seen.emplace_back(below->IsSatisfied(), above->IsSatisfied());
+        if (gate->isRotating && gate->obstacleRotation == -45.f) EXPECT_TRUE(below->IsSatisfied() && above->IsSatisfied());
+    }
+    ASSERT_TRUE(gate->isFinished);
+    ASSERT_GT(seen.size(), 10u);
+    EXPECT_EQ(seen.front(), std::make_pair(false, true));
+    EXPECT_EQ(seen.back(), std::make_pair(true, false));
+    EXPECT_FALSE(below->IsSatisfied()) << "finished: no longer turning";
+    EXPECT_FALSE(above->IsSatisfied());
+}
+
 TEST_F(EffectObjects, ThreeStatesLeavesItsObjectOnWhileItHides) {
     Switch *show, *hide;
     GameObject* go = GameObject::Create("Effect");
@@ -195,24 +237,27 @@ TEST_F(EffectObjects, ThreeStatesLeavesItsObjectOnWhileItHides) {
     GameObject* shown = Child(go, "Shown");
     shown->SetActive(false);
     auto* animator = Child(shown, "Art")->AddComponent<Animator>();
+    ASSERT_TRUE(animator->SetController("animators/EffectThreeStates.json"));
     effect->shownObject = shown;
     (show = go->AddComponent<Switch>())->type = BaseEffectObjectEvent::EventType::Show;
     (hide = go->AddComponent<Switch>())->type = BaseEffectObjectEvent::EventType::Hide;
     go->SetActive(true);
     Frames(1);
     ASSERT_EQ(effect->animator.get(), animator);
-    animator->logWarnings = false;
 
     show->on = true;
     Frames(1);
     EXPECT_TRUE(shown->activeSelf());
     EXPECT_TRUE(effect->isShown);
+    EXPECT_TRUE(animator->GetBool("isShown"));
     hide->on = true;
     Frames(1);
     EXPECT_TRUE(shown->activeSelf()) << "hiding: the animation plays out";
     EXPECT_FALSE(effect->isShown);
+    EXPECT_FALSE(animator->GetBool("isShown"));
     effect->onPlayerRespawnInThisCheckpoint(nullptr, nullptr);
     EXPECT_FALSE(shown->activeSelf());
+    EXPECT_FALSE(animator->GetBool("isShown"));
 }
 
 TEST_F(EffectObjects, ShowsAndHidesAreTraced) {
