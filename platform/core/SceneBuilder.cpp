@@ -1,6 +1,7 @@
 #include "platform/core/SceneBuilder.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/EngineAccess.hpp"
 #include "platform/core/Engine.hpp"

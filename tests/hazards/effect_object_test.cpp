@@ -1,4 +1,5 @@
 // Effect objects: shown and hidden by their conditions, reset at every respawn.
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "hazards/EffectObject.hpp"
@@ -9,6 +10,7 @@
 #include "hazards/Obstacle.hpp"
 #include "hazards/ObstacleObject.hpp"
 #include "hazards/RotatingObstacle.hpp"
+#include "platform/core/SceneBuilder.hpp"
 #include "platform/render/Animator.hpp"
 #include "tests/support/HazardScene.hpp"
 
@@ -272,6 +274,26 @@ TEST_F(EffectObjects, ShowsAndHidesAreTraced) {
         if (t.find("\"event\":\"effect\"") != std::string::npos) effects.push_back(t.substr(t.find("\"name\"")));
     EXPECT_EQ(effects, (std::vector<std::string>{R"("name":"Effect","state":"shown"})",
                                                  R"("name":"Effect","state":"hidden"})"}));
+}
+
+TEST_F(EffectObjects, AConditionNamesItsClassUnderComponentSoTypeStaysItsOwnField) {
+    Json desc = Json::parse(R"({"name": "Cond", "components": [
+        {"component": "EffectObjectEventPosition", "type": 1, "xMax": 3}]})");
+    std::vector<PendingReference> refs;
+    std::string error;
+    std::unique_ptr<GameObject> go = SceneBuilder::Build(desc, "test.json", "", nullptr, refs, error);
+    ASSERT_TRUE(go) << error;
+    auto* condition = go->GetComponent<EffectObjectEventPosition>();
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->type, BaseEffectObjectEvent::EventType::Hide);
+    EXPECT_FLOAT_EQ(condition->xMax, 3);
+    Json written = SceneBuilder::Describe(go.get(), go.get());
+    EXPECT_EQ(written["components"][0]["component"], "EffectObjectEventPosition");
+    EXPECT_EQ(written["components"][0]["type"], 1);
+
+    desc["components"][0].erase("component");
+    EXPECT_FALSE(SceneBuilder::Build(desc, "test.json", "", nullptr, refs, error));
+    EXPECT_NE(error.find("test.json: Cond"), std::string::npos) << error;
 }
 
 }  // namespace
