@@ -80,7 +80,9 @@ TEST_F(HazardsRun, AMementoHeldForItsCountdownIsUnlockedInTheSlotAndADeathBefore
         Json lost = Run("0.5 down Left\n2.5 up Left\n5.0 quit\n", trace);
         EXPECT_EQ(Count(trace, "\"cancelled\""), 1);
         EXPECT_EQ(Count(trace, "\"obtained\""), 0);
-        if (lost.is_object()) EXPECT_EQ(lost["isUnlocked"], false);
+        if (lost.is_object()) {
+            EXPECT_EQ(lost["isUnlocked"], false);
+        }
     }
 }
 

@@ -119,7 +119,9 @@ TEST_F(EffectObjects, AShowPlaysBothSoundsOnceAndShakesUnlessEitherValueIsZero) 
         Frames(3);
         EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"sfx_clock_tick", "sfx_memento_get"}));
         ASSERT_EQ(camera->shakes.size(), k.shakes ? 1u : 0u);
-        if (k.shakes) EXPECT_EQ(camera->shakes[0], (Vector3{0.05f, 0.4f, 1}));
+        if (k.shakes) {
+            EXPECT_EQ(camera->shakes[0], (Vector3{0.05f, 0.4f, 1}));
+        }
         Destroy(effect->gameObject());
         Frames(1);
     }
@@ -221,7 +223,9 @@ TEST_F(EffectObjects, TheRotationConditionHoldsOnlyWhileTheObstacleTurnsPastTheA
     for (int i = 0; i < 60 && !gate->isFinished; ++i) {
         Frames(1, 0.02);
         if (gate->isRotating) seen.emplace_back(below->IsSatisfied(), above->IsSatisfied());
-        if (gate->isRotating && gate->obstacleRotation == -45.f) EXPECT_TRUE(below->IsSatisfied() && above->IsSatisfied());
+        if (gate->isRotating && gate->obstacleRotation == -45.f) {
+            EXPECT_TRUE(below->IsSatisfied() && above->IsSatisfied());
+        }
     }
     ASSERT_TRUE(gate->isFinished);
     ASSERT_GT(seen.size(), 10u);

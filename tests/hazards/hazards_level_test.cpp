@@ -158,7 +158,9 @@ TEST_F(HazardsLevel, ADeathWithinTheCountdownLeavesTheMementoLockedAndAvailableA
     EXPECT_TRUE(Available());
     QAVDataManager::Instance()->SaveData();
     for (auto& m : SavedMementos(0))
-        if (m["id"] == "memento1a") EXPECT_EQ(m["isUnlocked"], false);
+        if (m["id"] == "memento1a") {
+            EXPECT_EQ(m["isUnlocked"], false);
+        }
 }
 
 TEST_F(HazardsLevel, ASecondPickUpReplacesTheFirstCountdown) {

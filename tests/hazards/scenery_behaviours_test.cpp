@@ -198,7 +198,9 @@ TEST_F(SceneryBehaviours, AnAnimationShakesTheCameraOnlyWithBothValuesAboveZero)
         Frames(1);
         rock->gameObject()->SendMessage("ShakeCamera");
         ASSERT_EQ(camera->shakes.size(), k.shakes);
-        if (k.shakes) EXPECT_EQ(camera->shakes[0], (Vector3{0.1f, 0.5f, 1}));
+        if (k.shakes) {
+            EXPECT_EQ(camera->shakes[0], (Vector3{0.1f, 0.5f, 1}));
+        }
     }
 }
 
