@@ -76,7 +76,7 @@ void MovingObstacle::Start() {
 void MovingObstacle::Reset() {
     GameObject* go = gameObject();
     if (!go || go->isDestroyPending()) return;
-    const bool moved = isTriggered || isMoving || isFinished;
+    const bool moved = (isTriggered && canMove_) || isMoving || isFinished;
     Obstacle::Reset();
     if (moved) ObstacleEffects::TraceReset(*this);
 
@@ -87,12 +87,18 @@ void MovingObstacle::Reset() {
     audioSources.clear();
     StopCoroutine("Moving");
     isMoving = false;
+    if (path) path->Reset();
 
     GameObject* part = Part();
     if (part) part->SetActive(standbyType == StandbyType::Normal);
     if (standbyType == StandbyType::OtherObject && standbyOtherObject) standbyOtherObject->SetActive(true);
     if (finishType == FinishType::OtherObject && finishOtherObject) {
-        if (auto* chained = finishOtherObject->GetComponent<MovingObstacle>()) chained->Reset();
+        // A finish object that leads back here (itself, or a ring of them) is reset once.
+        if (auto* chained = finishOtherObject->GetComponent<MovingObstacle>(); chained && !chained->resetting_) {
+            resetting_ = true;
+            chained->Reset();
+            resetting_ = false;
+        }
         finishOtherObject->SetActive(false);
     }
     isFinished = false;

@@ -68,4 +68,5 @@ private:
     void TakeStartPose();
     bool canMove_ = true;  // false without a destination or without path points
     bool poseTaken_ = false;
+    bool resetting_ = false;
 };

@@ -21,9 +21,11 @@ public:
     AudioClip sfxShow, sfxHide;
     Ref<AudioSource> audioSource;
 
+    // `type` is authored as "rhythmType": a scene file's "type" names the component class.
     void Fields(Archive& a) override {
         Obstacle::Fields(a);
-        a("delayToStart", delayToStart)("delayToShow", delayToShow)("delayToHide", delayToHide)("type", type)(
+        a("delayToStart", delayToStart)("delayToShow", delayToShow)("delayToHide", delayToHide)(
+            "rhythmType", type)(
             "hidingObject", hidingObject)("sfxShow", sfxShow)("sfxHide", sfxHide)("audioSource", audioSource);
     }
     static void DeclareMessages(MessageBinder<RhythmicObstacle>& m) {
