@@ -154,6 +154,7 @@ int Run(const Options& o) {
         });
 
     // Without --mode a scene run keeps the initial game state.
+    if (o.slot) StartInSaveSlot(*o.slot);
     if (!o.mode.empty()) StartGameMode(o.mode, first);
     if (!SceneManager::LoadNow(first, &error)) {
         Trace::Close();

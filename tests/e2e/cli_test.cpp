@@ -221,3 +221,22 @@ TEST_F(CliRun, AnInstalledCopyRunsFromItsPrefix) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(r.err.find((prefix / "share" / "voviv").string()), std::string::npos) << r.err;
 }
+
+TEST_F(CliRun, WithoutASoundDeviceOneLineSaysPlayIsSilent) {
+    // A window on SDL's dummy video driver, and a sound device that is not there.
+    std::string cmd = "cd " + Quote(dir.string()) +
+                      " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=voviv_no_such_device timeout 60 " +
+                      Quote(VOVIV_BINARY) + " --frames 3 --scene SceneLevel0 --content " + Quote(VOVIV_SOURCE_CONTENT) +
+                      " --data-dir data --app-dir app >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "err.txt");
+    std::istringstream err(ReadAll(dir / "err.txt"));
+    int audio = 0;
+    for (std::string l; std::getline(err, l);) {
+        if (l.empty() || l.starts_with("scene: ")) continue;
+        EXPECT_NE(l.find("audio: no sound device"), std::string::npos) << "an unexpected line: " << l;
+        ++audio;
+    }
+    EXPECT_EQ(audio, 1);
+}
