@@ -401,10 +401,14 @@ TEST(IntroLevelRun, TheFirstFrameShowsTheSettledCamera) {
         auto near = [&](int i, int r, int g, int b) {
             return std::abs(px[3 * i] - r) < 8 && std::abs(px[3 * i + 1] - g) < 8 && std::abs(px[3 * i + 2] - b) < 8;
         };
-        for (int y = 0; y < h && p.groundTop < 0; ++y)
-            if (near(y * w + 20, 0x4A, 0x4E, 0x57)) p.groundTop = y;
+        // The ground's lit earth is the first warm row below the sky in the left column.
+        for (int y = h / 3; y < h && p.groundTop < 0; ++y) {
+            const unsigned char* c = px + 3 * (y * w + 20);
+            if (c[0] > 120 && c[0] > c[2] + 30) p.groundTop = y;
+        }
+        // The cores of the three checkpoint sparks.
         for (int i = 0; i < w * h; ++i)
-            p.effectPixels += near(i, 0xFD, 0xE0, 0x47) || near(i, 0x86, 0xEF, 0xAC) || near(i, 0xFD, 0xBA, 0x74);
+            p.effectPixels += near(i, 0x4F, 0xBF, 0x73) || near(i, 0x3F, 0xB6, 0xE8) || near(i, 0xF2, 0xC2, 0x30);
         stbi_image_free(px);
         return p;
     };
