@@ -90,7 +90,7 @@ public:
     void BroadcastMessage(std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false) const;
 
     // "Object/Child (ClassName)", for log lines.
-    std::string Describe() const;
+    std::string Describe() const override;
 
 private:
     friend class GameObject;

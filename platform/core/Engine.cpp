@@ -185,12 +185,6 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     root->keepAcrossLoads_ = true;
 }
 
-namespace {
-void CallGuarded(Component* c, const char* what, void (Component::*fn)()) {
-    GuardedCall(c, what, [&] { (c->*fn)(); });
-}
-}  // namespace
-
 void Engine::FreeObject(GameObject* go) {
     // Disable, then the destruction hooks, parents before children.
     std::vector<GameObject*> tree;
@@ -203,18 +197,7 @@ void Engine::FreeObject(GameObject* go) {
     std::vector<Ref<Component>> doomed;
     for (GameObject* g : tree)
         for (auto& c : g->components_) doomed.emplace_back(c.get());
-    for (auto& r : doomed)
-        if (Component* c = r.get()) {
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-        }
-    for (auto& r : doomed)
-        if (Component* c = r.get())
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
+    EngineAccess::TearDown(doomed, Teardown::Destroy);
     for (GameObject* g : tree) g->activeCached_ = false;
 
     auto& owner = go->parent_ ? go->parent_->children_ : roots_;
@@ -239,21 +222,15 @@ void Engine::RunDeferredDestroys() {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0; });
 
+    // The queues hold handles: a teardown may free what a later entry names.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<Component>> comps;
-        for (Component* c : destroyComponentQueue_) comps.emplace_back(c);
-        destroyComponentQueue_.clear();
+        comps.swap(destroyComponentQueue_);
         for (auto& r : comps) {
+            if (!r) continue;
+            EngineAccess::TearDown({r}, Teardown::Destroy);
             Component* c = r.get();
             if (!c) continue;
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
-            if (!r) continue;
             auto& list = c->go_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -263,8 +240,7 @@ void Engine::RunDeferredDestroys() {
             }
         }
         std::vector<Ref<GameObject>> objs;
-        for (GameObject* g : destroyQueue_) objs.emplace_back(g);
-        destroyQueue_.clear();
+        objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* g = r.get()) FreeObject(g);
     }
@@ -288,7 +264,7 @@ Engine::~Engine() {
 
 void Engine::Shutdown() {
     ForEachObject([](GameObject* g) {
-        for (auto& c : g->components_) CallGuarded(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
+        for (auto& c : g->components_) GuardedCall(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     });
     DestroySceneObjects(true);
     RunDeferredDestroys();

@@ -86,8 +86,8 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> destroyComponentQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<struct PendingInvoke> invokes_;
     uint64_t seq_ = 0;
     int64_t steps_ = 0;
