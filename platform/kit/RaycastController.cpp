@@ -175,6 +175,9 @@ void RaycastController::Move(float dt) {
 void RaycastController::RideStandingOn(Masks m) {
     if (standingOn_ && !standingOn_->isActiveAndEnabled()) standingOn_ = nullptr;  // it left the world
     if (!grounded_ || !standingOn_) return;
+    // A platform moved by a tween or a script: the ride and the rays see where it is now,
+    // not where the last physics step left it.
+    standingOn_->SyncTransform();
     Vector2 now = standingOn_->bounds().center;
     Vector2 d = now - standingOnLast_;
     standingOnLast_ = now;

@@ -77,6 +77,21 @@ void World::ApplyMass(BodyState& b) {
     b.body->SetMassData(&md);
 }
 
+void World::SettleBody(BodyState& b) {
+    ApplyBodyFields(b);
+    if (b.massDirty) ApplyMass(b);
+}
+
+void World::SyncNow(Collider2D& c) {
+    ColliderState* s = c.state_;
+    if (!s || !s->body || stepping_ || flushing_) return;
+    if (s->body == ground_)
+        SyncCollider(*s, false);
+    else
+        SyncBody(*s->body, 0);
+    Flush();
+}
+
 void World::SyncFresh() {
     if (fresh_.empty()) return;
     std::vector<ColliderState*> fresh;
