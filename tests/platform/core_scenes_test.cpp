@@ -192,6 +192,7 @@ TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
         {"TestBadRef", {"TestBadRef.json", "A/B (TestSceneProbe)", "target", "/Nowhere/Else", "does not resolve"}},
         {"TestBadRefComponent", {"TestBadRefComponent.json", "A (TestSceneProbe)", "buddy", "lacks"}},
         {"TestBadType", {"TestBadType.json", "A (TestSceneProbe)", "count", "whole number"}},
+        {"TestBadListElement", {"TestBadListElement.json", "A (TestSceneProbe)", "points[1]", "expects an object"}},
         {"TestBadKey", {"TestBadKey.json", "A", "unknown key 'colour'"}},
         {"TestBadTemplate", {"TestBadTemplate.json", "NoSuchTemplate"}},
         {"TestBadOverride", {"TestBadOverride.json", "Crate9/Lid (TestSceneProbe)", "unknown field 'lable'"}},
