@@ -271,6 +271,20 @@ void Engine::Shutdown() {
     Routines::Clear();
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    std::vector<Ref<Component>> hearers;
+    ForEachObject(
+        [&](GameObject* g) {
+            for (auto& c : g->components_)
+                if (c->awoken_ && c->isActiveAndEnabled()) hearers.emplace_back(c.get());
+        },
+        false);
+    for (auto& r : hearers)
+        if (Component* c = r.get()) GuardedCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+}
+
 void Engine::ReportFatal(const std::string& message) {
     if (fatal_.empty()) fatal_ = message;
     Debug::LogError(message);
@@ -292,6 +306,7 @@ void Engine::ResetForTests() {
     steps_ = 0;
     fixedAccumulator_ = 0;
     quitRequested_ = false;
+    applicationPaused_ = false;
     fatal_.clear();
     for (auto& h : sceneSwitchHooks_) h("");
 }

@@ -43,6 +43,11 @@ public:
     void DestroySceneObjects(bool includeKept);
     void RunDeferredDestroys();
 
+    // The application was paused (sent to the background, minimised, out of focus) or resumed:
+    // every active, enabled component hears OnApplicationPause once per change.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
+
     // A quit request from the game or the input script; the runner stops after the frame.
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -93,6 +98,7 @@ private:
     int64_t steps_ = 0;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
     bool tearingDown_ = false;
     std::string fatal_;
     friend class SceneManager;

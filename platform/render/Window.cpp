@@ -24,6 +24,7 @@ struct State {
     bool keyJ = false, padJump = false;
     float padStickX = 0, padStickY = 0;
     int padDpadX = 0, padDpadY = 0;
+    bool minimised = false, focused = true;
 };
 State& S() {
     static State s;
@@ -200,7 +201,17 @@ bool Window::PumpEvents() {
                                       ev.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_LEAVE) Pointer::SetMousePresent(false);
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_LEAVE: Pointer::SetMousePresent(false); break;
+                    // Minimised or out of focus, the game is paused as a phone app in the background.
+                    case SDL_WINDOWEVENT_MINIMIZED: s.minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: s.minimised = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: s.focused = true; break;
+                    default: break;
+                }
+                Engine::Get().SetApplicationPaused(s.minimised || !s.focused);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
