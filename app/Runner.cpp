@@ -23,6 +23,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "state/GameIdentity.hpp"
 
 #ifndef VOVIV_SOURCE_CONTENT
 #define VOVIV_SOURCE_CONTENT "content"
@@ -69,6 +70,7 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
+    GameIdentity::Apply();
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
     Content::SetRoot(o.contentDir.empty() ? std::string(VOVIV_SOURCE_CONTENT) : o.contentDir);

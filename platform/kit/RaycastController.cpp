@@ -7,6 +7,7 @@
 #include "platform/core/Layers.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/kit/KitLayers.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -18,7 +19,7 @@ constexpr float kSkin = KitTuning::SkinWidth;
 
 int OneWayLayers() {
     int mask = 0;
-    for (const char* name : {"OneWayPlatforms", "MovingOneWayPlatforms"}) {
+    for (const std::string& name : KitLayers::Get().oneWayPlatforms) {
         int layer = LayerMask::NameToLayer(name);
         if (layer >= 0) mask |= 1 << layer;
     }

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Pointer.hpp"
@@ -108,7 +109,7 @@ bool Window::Open(const DisplaySettings& settings, std::string* error) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     s.settings = settings;
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    s.window = SDL_CreateWindow("voviv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    s.window = SDL_CreateWindow(Application::windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless");
     s.presenter = SDL_CreateRenderer(s.window, -1, settings.vSync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!s.presenter) s.presenter = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);

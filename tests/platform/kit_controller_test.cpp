@@ -3,6 +3,7 @@
 
 #include "platform/core/Time.hpp"
 #include "platform/kit/GameManagerBase.hpp"
+#include "platform/kit/KitLayers.hpp"
 #include "platform/tween/Tween.hpp"
 #include "tests/platform/kit_support.hpp"
 
@@ -105,6 +106,29 @@ TEST_F(KitController, OneWayPlatformHoldsFromAboveOnlyAndDownJumpDropsThrough) {
     c->JumpStart();
     Frames(10, kDt);
     EXPECT_GT(Feet(c), 1.f);
+}
+
+TEST_F(KitController, TheOneWayLayersAreTheOnesTheGameNamed) {
+    const KitLayers game = KitLayers::Get();
+    struct Case {
+        std::vector<std::string> oneWay;
+        bool passesFromBelow;
+    } cases[] = {{game.oneWayPlatforms, true}, {{}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.passesFromBelow ? "named one-way" : "no one-way layers");
+        Engine::Get().ResetForTests();
+        KitLayers layers = game;
+        layers.oneWayPlatforms = k.oneWay;
+        KitLayers::Set(layers);
+        Box("Ground", 0, -0.5f, 20, 1);
+        Box("Ledge", 0, 2, 4, 0.2f, kOneWay);  // top at 2.1, above the head
+        CharacterBehaviour* c = Character(0, 0);
+        Frames(2, kDt);
+        c->JumpStart();
+        Frames(90, kDt);
+        EXPECT_NEAR(Feet(c), k.passesFromBelow ? 2.1f : 0.f, 1e-3f) << "up through it, or a bumped head";
+    }
+    KitLayers::Set(game);
 }
 
 // Moves its object by script each physics step, as path followers and tweens do.
