@@ -35,7 +35,7 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
-// The scripted input of this run, fed at the start of every frame.
+// The scripted input of this run, fed at the start of every frame, before the engine's input step.
 std::unique_ptr<InputScript>& Script() {
     static std::unique_ptr<InputScript> s;
     return s;
@@ -48,9 +48,6 @@ void HookInput() {
     Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
         if (auto& s = Script())
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
-        Input::BeginFrame();
-        VirtualInput::BeginFrame();
-        Pointer::BeginFrame();
     });
 }
 }  // namespace

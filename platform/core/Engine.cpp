@@ -123,6 +123,7 @@ void Engine::RunInvokes() {
 void Engine::Frame(double realDt) {
     Time::BeginFrame(realDt);
     for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameBegin)]) h();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::Input)]) h();
     for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterFrameBegin)]) h();
 
     MergePending();

@@ -8,12 +8,13 @@
 #include "platform/core/GameObject.hpp"
 
 // One frame, in order:
-//   frame begin (input, host callbacks) -> after frame begin (UI pointer events, which need
+//   frame begin (scripted input, host callbacks) -> input (this frame's keys, buttons and
+//   pointers from what the sources fed) -> after frame begin (UI pointer events, which need
 //   this frame's input) -> first starts -> physics steps on scaled time
 //   (physics step with its trigger and collision callbacks, physics-step callbacks,
 //   routines waiting for a physics step) -> frame callbacks -> routines and delayed calls
 //   -> late frame callbacks -> tweens -> render -> deferred destroys -> pending scene switch.
-enum class EnginePhase { FrameBegin, AfterFrameBegin, PhysicsStep, AfterLateUpdate, Render, FrameEnd, Count };
+enum class EnginePhase { FrameBegin, Input, AfterFrameBegin, PhysicsStep, AfterLateUpdate, Render, FrameEnd, Count };
 
 class Engine {
 public:
