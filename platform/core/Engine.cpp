@@ -38,39 +38,47 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
 void Engine::OnBecameLive(Component* c) {
     c->listed_ = true;
     c->enableFrame_ = Time::frameCount();
+    c->slotPending_ = true;
+    c->slot_ = pending_.size();
     pending_.push_back(c);
 }
 
 void Engine::OnBecameNotLive(Component* c) {
     c->listed_ = false;
     if (tearingDown_) return;
-    auto it = std::find(pending_.begin(), pending_.end(), c);
-    if (it != pending_.end()) {
-        *it = nullptr;
-        return;
-    }
-    auto lt = std::find(live_.begin(), live_.end(), c);
-    if (lt != live_.end()) {
-        *lt = nullptr;
-        liveDirty_ = true;
+    // Its slot says where it is listed: switching off many pooled objects costs no search.
+    auto& list = c->slotPending_ ? pending_ : live_;
+    if (c->slot_ < list.size() && list[c->slot_] == c) {
+        list[c->slot_] = nullptr;
+        if (!c->slotPending_) liveDirty_ = true;
     }
 }
 
 void Engine::MergePending() {
+    if (!liveDirty_ && pending_.empty()) return;
     if (liveDirty_) {
         std::erase(live_, nullptr);
         liveDirty_ = false;
     }
-    if (pending_.empty()) return;
-    auto less = [](const Component* a, const Component* b) {
-        if (a->order_ != b->order_) return a->order_ < b->order_;
-        return a->seq_ < b->seq_;
-    };
-    for (Component* c : pending_) {
-        if (!c || !c->listed_) continue;
-        live_.insert(std::upper_bound(live_.begin(), live_.end(), c, less), c);
+    if (!pending_.empty()) {
+        // (order, seq) is unique, so one sorted merge keeps the order of inserting one by one.
+        auto less = [](const Component* a, const Component* b) {
+            if (a->order_ != b->order_) return a->order_ < b->order_;
+            return a->seq_ < b->seq_;
+        };
+        std::vector<Component*> fresh;
+        for (Component* c : pending_)
+            if (c && c->listed_) fresh.push_back(c);
+        pending_.clear();
+        std::sort(fresh.begin(), fresh.end(), less);
+        size_t mid = live_.size();
+        live_.insert(live_.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(live_.begin(), live_.begin() + static_cast<std::ptrdiff_t>(mid), live_.end(), less);
     }
-    pending_.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->slotPending_ = false;
+        live_[i]->slot_ = i;
+    }
 }
 
 template <class F>
