@@ -26,6 +26,7 @@
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "state/GameIdentity.hpp"
 
 #ifndef VOVIV_SOURCE_CONTENT
 #define VOVIV_SOURCE_CONTENT "content"
@@ -52,7 +53,7 @@ int Fail(const std::string& message, int code = 1) {
     return code;
 }
 
-// The scripted input of this run, fed at the start of every frame.
+// The scripted input of this run, fed at the start of every frame, before the engine's input step.
 std::unique_ptr<InputScript>& Script() {
     static std::unique_ptr<InputScript> s;
     return s;
@@ -65,9 +66,6 @@ void HookInput() {
     Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
         if (auto& s = Script())
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
-        Input::BeginFrame();
-        VirtualInput::BeginFrame();
-        Pointer::BeginFrame();
     });
 }
 }  // namespace
@@ -87,6 +85,7 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
+    GameIdentity::Apply();
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
     Content::SetRoot(o.contentDir.empty() ? DefaultContentDir() : o.contentDir);

@@ -260,7 +260,7 @@ void VovivCharacter::TakeDamage(Obstacle* obstacle) {
     if (isKilled_) return;
     PlayClip(PlayerHitSfx);
     // A short grace: the obstacle layers let him through while the death plays out.
-    for (int layer : ObstacleLayers) Physics2D::IgnoreLayerCollision(PlayerLayer, layer, true);
+    for (int layer : ObstacleLayers()) Physics2D::IgnoreLayerCollision(PlayerLayer(), layer, true);
     StartCoroutine(HitGraceCo(kHitGrace));
     Health = 0;
     if (QAVLevelManager* manager = QAVLevelManager::InstanceQAV())

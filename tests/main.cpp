@@ -7,6 +7,7 @@
 
 #include "platform/core/Content.hpp"
 #include "platform/core/Log.hpp"
+#include "state/GameIdentity.hpp"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("voviv-tests-home-" + std::to_string(::getpid()));
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    GameIdentity::Apply();
     Content::SetRoot(VOVIV_SOURCE_CONTENT);
     int rc = RUN_ALL_TESTS();
     std::error_code ec;

@@ -28,7 +28,10 @@ void JsonReader::Fail(const std::string& message) {
     if (strict_ && error_.empty()) error_ = Where() + ": " + message;
 }
 
-void JsonReader::TypeError(const char* expected) { Fail(std::string("expects ") + expected); }
+void JsonReader::TypeError(const char* expected) {
+    stack_.back().wrongType = true;
+    Fail(std::string("expects ") + expected);
+}
 
 Archive::Kind JsonReader::Peek() const {
     const Json* j = Current();
@@ -151,7 +154,11 @@ void JsonReader::BeginElement(size_t index) {
     stack_.push_back({e, "[" + std::to_string(index) + "]", {}});
 }
 
-void JsonReader::EndElement() { stack_.pop_back(); }
+void JsonReader::EndElement() {
+    bool wrong = stack_.back().wrongType;
+    stack_.pop_back();
+    if (wrong) stack_.back().wrongElement = true;
+}
 void JsonReader::EndArray() {}
 
 bool JsonReader::BeginField(const char* key) {

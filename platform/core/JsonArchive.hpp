@@ -44,6 +44,7 @@ public:
     void EndArray() override;
     void Reference(std::string& path, std::function<bool(GameObject*)> assign) override;
     void Fail(const std::string& message) override;
+    bool ListHasWrongElement() const override { return stack_.back().wrongElement; }
     bool BeginField(const char* key) override;
     void EndField() override;
 
@@ -59,6 +60,8 @@ private:
         const Json* node;
         std::string label;
         std::set<std::string> consumed;
+        bool wrongType = false;     // the value itself is not of the type read
+        bool wrongElement = false;  // a list: one of its elements is not
     };
     const Json* Current() const { return stack_.empty() ? nullptr : stack_.back().node; }
     std::string Where() const;
