@@ -4,6 +4,7 @@
 
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/EngineAccess.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneBuilder.hpp"
@@ -40,8 +41,17 @@ Template Template::Load(const std::string& path, std::string* error) {
         return t;
     }
     auto text = Content::ReadText(file);
-    Json j = Json::parse(text ? *text : std::string(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::string why;
+    if (!text) {
+        if (error) *error = key + ": cannot be read";
+        return {};
+    }
+    if (!JsonParse::Parse(*text, j, &why)) {
+        if (error) *error = key + ": not JSON: " + why;
+        return {};
+    }
+    if (!j.is_object()) {
         if (error) *error = key + ": not a JSON object";
         return {};
     }

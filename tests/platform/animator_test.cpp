@@ -18,6 +18,7 @@ public:
     void Say(std::string what) { seen.push_back("Say(" + what + ")"); }
     std::vector<std::string> seen;
 };
+REGISTER_COMPONENT(EventLog);  // events must name handlers of a registered class
 }  // namespace
 
 class AnimatorTest : public RenderTest {

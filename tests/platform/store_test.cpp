@@ -125,8 +125,7 @@ TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
     struct Case {
         const char* text;
         int count;
-    } cases[] = {{R"({"count": 3.0})", 3}, {R"({"count": 3.5})", 5}, {R"({"count": 99999999999})", 5},
-                 {R"({"count": true})", 5}};
+    } cases[] = {{R"({"count": 3.0})", 3}, {R"({"count": 3.5})", 5}, {R"({"count": true})", 5}};
     for (auto& c : cases) {
         TestRecord t;
         ASSERT_TRUE(JsonText::Overlay(c.text, t)) << c.text;
@@ -138,6 +137,15 @@ TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
         t.count = 11;
         EXPECT_FALSE(JsonText::Overlay(bad, t, &error)) << bad;
         EXPECT_EQ(t.count, 11) << "untouched";
+    }
+
+    // A number the field cannot hold is an error even here: the file is not what it claims.
+    for (const char* far : {R"({"count": 99999999999})", R"({"count": -2147483649})", R"({"count": 9.3e18})",
+                            R"({"ratio": 1e39})", R"({"ratio": -3.5e38})", R"({"inner": {"level": 1e300}})"}) {
+        TestRecord t;
+        error.clear();
+        EXPECT_FALSE(JsonText::Overlay(far, t, &error)) << far;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << far << ": " << error;
     }
 }
 
