@@ -290,6 +290,13 @@ int Animator::StringToHash(std::string_view name) {
     return static_cast<int>(h);
 }
 
+bool Animator::CheckController(const std::string& path, std::string* error) {
+    std::string e;
+    if (Load(path, e)) return true;
+    if (error) *error = e;
+    return false;
+}
+
 bool Animator::SetController(const std::string& path, std::string* error) {
     std::string e;
     auto c = Load(path, e);
