@@ -1,5 +1,7 @@
 #include "platform/core/JsonArchive.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -206,7 +208,18 @@ Json FloatToJson(float v) {
     return Json(std::strtod(buf, nullptr));
 }
 
+JsonWriter::JsonWriter(const GameObject* scopeRoot) : root_(std::make_unique<Json>()), scopeRoot_(scopeRoot) {
+    stack_.push_back(root_.get());
+}
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::Value(bool& v) { *stack_.back() = v; }
+void JsonWriter::Value(int& v) { *stack_.back() = v; }
+void JsonWriter::Value(int64_t& v) { *stack_.back() = v; }
+void JsonWriter::Value(uint32_t& v) { *stack_.back() = v; }
 void JsonWriter::Value(float& v) { *stack_.back() = FloatToJson(v); }
+void JsonWriter::Value(double& v) { *stack_.back() = v; }
+void JsonWriter::Value(std::string& v) { *stack_.back() = v; }
 
 bool JsonWriter::BeginObject() {
     if (!stack_.back()->is_object()) *stack_.back() = Json::object();

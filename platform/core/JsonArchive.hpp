@@ -1,6 +1,10 @@
 #pragma once
 // Platform-internal: JSON readers and writers behind Archive. Game code uses store/Json.hpp.
-#include <nlohmann/json.hpp>
+// Only the forward declarations: a .cpp that builds or reads JSON values includes
+// <nlohmann/json.hpp> itself, so the library's full header stays out of everything else.
+#include <nlohmann/json_fwd.hpp>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,16 +78,17 @@ private:
 // single-precision text.
 class JsonWriter : public Archive {
 public:
-    explicit JsonWriter(const GameObject* scopeRoot = nullptr) : scopeRoot_(scopeRoot) {}
+    explicit JsonWriter(const GameObject* scopeRoot = nullptr);
+    ~JsonWriter() override;
     bool reading() const override { return false; }
     Kind Peek() const override { return Kind::Missing; }
-    void Value(bool& v) override { Put(v); }
-    void Value(int& v) override { Put(v); }
-    void Value(int64_t& v) override { Put(v); }
-    void Value(uint32_t& v) override { Put(v); }
+    void Value(bool& v) override;
+    void Value(int& v) override;
+    void Value(int64_t& v) override;
+    void Value(uint32_t& v) override;
     void Value(float& v) override;
-    void Value(double& v) override { Put(v); }
-    void Value(std::string& v) override { Put(v); }
+    void Value(double& v) override;
+    void Value(std::string& v) override;
     bool BeginObject() override;
     void EndObject() override;
     size_t BeginArray(size_t count) override;
@@ -96,15 +101,11 @@ public:
     bool BeginField(const char* key) override;
     void EndField() override;
 
-    Json& result() { return root_; }
+    Json& result() { return *root_; }
 
 private:
-    template <class V>
-    void Put(const V& v) {
-        *stack_.back() = v;
-    }
-    Json root_;
-    std::vector<Json*> stack_{&root_};
+    std::unique_ptr<Json> root_;
+    std::vector<Json*> stack_;
     const GameObject* scopeRoot_;
 };
 

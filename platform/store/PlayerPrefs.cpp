@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/JsonParse.hpp"
