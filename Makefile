@@ -2,12 +2,16 @@
 # make test     install what is missing, build, run every test
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
+# make fuzz     each fuzz target for FUZZ_SECONDS (default 60), with clang's libFuzzer
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_save fuzz_prefs fuzz_scene fuzz_records
 
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench fuzz clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -30,5 +34,12 @@ test-asan: deps
 bench: build
 	./$(BUILD)/voviv_bench
 
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is not installed"; exit 1; }
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVIV_FUZZ=ON \
+	  -DVOVIV_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

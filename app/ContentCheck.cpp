@@ -7,6 +7,7 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Layers.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/render/Animator.hpp"
@@ -31,7 +32,23 @@ std::vector<std::string> JsonFiles(const std::string& folder) {
 }
 }  // namespace
 
+namespace {
+bool CheckAll(std::string& error);
+}
+
 bool CheckContent(std::string& error) {
+    // The loaders log what they find; a failed check says it once, in its own line.
+    std::vector<std::pair<LogLevel, std::string>> held;
+    Debug::SetSink([&](LogLevel level, const std::string& line) { held.emplace_back(level, line); });
+    bool ok = CheckAll(error);
+    Debug::SetSink(nullptr);
+    if (ok)
+        for (auto& [level, line] : held) Debug::Write(level, line);
+    return ok;
+}
+
+namespace {
+bool CheckAll(std::string& error) {
     error.clear();
     if (Content::SceneList(&error).empty()) return false;
     if (!LayerMask::error().empty()) return error = LayerMask::error(), false;
@@ -54,3 +71,4 @@ bool CheckContent(std::string& error) {
             if (!Template::Load(f, &error)) return false;
     return true;
 }
+}  // namespace

@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev libstb-dev
   fonts-dejavu-core fonts-wqy-microhei
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -83,7 +83,10 @@ const Table& Loaded() {
         Debug::LogError(t.errors);
         return t;
     }
-    for (auto& [name, e] : j["sprites"].items()) {
+    for (auto& item : j["sprites"].items()) {
+        // Not a structured binding: clang 14 does not let a lambda capture one.
+        const std::string name = item.key();
+        auto& e = item.value();
         auto bad = [&](const std::string& what) {
             std::string line = file + ": sprite '" + name + "': " + what;
             t.errors += (t.errors.empty() ? "" : "\n") + line;
