@@ -103,6 +103,7 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"scene-list.json", "", "{\"scenes\": [\"SceneStartup\", 5]}", "scenes[1]"},
         {"audio/clips.json", "\"name\": \"sfx_jump\"", "\"name\": \"sfx_jump\", \"volume\": 1", "volume"},
         {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1e308}]}", "length"},
+        {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1, \"layers\": [{\"every\": 1e-30}]}]}", "every"},
         {"sprites.json", "\"size\": [0.7, 1.4]", "\"size\": [\"wide\", 1.4]", "size"},
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},

@@ -103,6 +103,28 @@ TEST_F(StorePrefs, StringsIntsAndFloatsByKeyLiveInThePersistentDataFolder) {
     EXPECT_TRUE(fs::is_directory(Path("deep/er/still")));
 }
 
+TEST_F(StorePrefs, HostileValuesFallBackAndHostileFilesStartEmpty) {
+    Folders::SetPersistentData(Path("data"));
+    ASSERT_TRUE(Folders::Ensure(Path("data")));
+    ASSERT_TRUE(Files::WriteAtomic(Path("data/prefs.json"), R"({
+        "big": {"type": "int", "value": 4294967296}, "low": {"type": "int", "value": -2147483649},
+        "huge": {"type": "float", "value": 1e300}, "ok": {"type": "float", "value": 0.5} })"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("big", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("low", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("huge", 2), 2);
+    EXPECT_EQ(PlayerPrefs::GetFloat("ok", 2), 0.5f);
+
+    // Nested past the limit: a damaged file like any other, and the preferences start empty.
+    logs.clear();
+    ASSERT_TRUE(Files::WriteAtomic(Path("data/prefs.json"),
+                                   "{\"ok\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("ok"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("nested"), std::string::npos) << logs[0];
+}
+
 using StoreJson = StoreTest;
 
 TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
