@@ -93,6 +93,8 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"records/talents.json", "", "{\"class\": \"TalentData\", \"records\": " + Deep(300) + "}", "nested"},
         {"resources/QAV/QAVCheckPoint.json", "\"size\": [1, 3]", "\"size\": [1e30, 3]", "size"},
         {"templates/BGMusicManager.json", "\"loop\": true", "\"loop\": 7", "loop"},
+        // Broken only where it is instantiated: a reference within the instance that cannot resolve.
+        {"templates/BGMusicManager.json", "\"primaryAudioSource\": \".\"", "\"primaryAudioSource\": \"./Speaker\"", "Speaker"},
         {"templates/Voviv.json", "\"size\": [0.7, 1.4]", "\"size\": [0.7, 1.4], \"sizee\": 1", "sizee"},
         {"animators/Voviv.json", "\"length\": 0.5", "\"length\": \"half\"", "length"},
         {"animators/Voviv.json", "\"function\": \"FootStep\", \"int\": 0", "\"function\": \"FootStep\", \"int\": \"left\"", "int"},
