@@ -13,7 +13,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Folders::SetPersistentData((fuzz::Scratch() / "data").string());
         return r;
     }();
-    fuzz::Write(fuzz::fs::path(root) / "scenes" / "FuzzScene.json", data, size);
+    // The seeds are the game's scenes: the name a file gives itself becomes this target's one,
+    // so that a seed loads as far as its content goes.
+    std::string text(reinterpret_cast<const char*>(data), size);
+    if (auto key = text.find("\"scene\""); key != std::string::npos) {
+        auto open = text.find('"', text.find(':', key));
+        auto close = open == std::string::npos ? open : text.find('"', open + 1);
+        if (close != std::string::npos) text.replace(open, close - open + 1, "\"FuzzScene\"");
+    }
+    fuzz::Write(fuzz::fs::path(root) / "scenes" / "FuzzScene.json", reinterpret_cast<const uint8_t*>(text.data()),
+                text.size());
     Engine::Get().ResetForTests();
     SceneManager::ResetForTests();
     Globals::ResetForTests();
