@@ -111,15 +111,21 @@ bool MergeInto(Json& out, const Json& inst, const std::string& file, const std::
     return true;
 }
 
+// Transform numbers stay far inside a float, so that world positions and shapes made from
+// them stay finite.
+constexpr double kMaxTransformValue = 1e6;
+bool InTransformRange(const Json& e) { return e.is_number() && std::fabs(e.get<double>()) <= kMaxTransformValue; }
+
 bool ReadVec(const Json& j, Vector3& out, bool allowScalar, float scalarAsZ) {
     if (allowScalar && j.is_number()) {
+        if (!InTransformRange(j)) return false;
         float v = j.get<float>();
         out = scalarAsZ != 0 ? Vector3{0, 0, v} : Vector3{v, v, v};
         return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (auto& e : j)
-        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+        if (!InTransformRange(e)) return false;
     out.x = j[0].get<float>();
     out.y = j[1].get<float>();
     if (j.size() == 3) out.z = j[2].get<float>();
@@ -153,8 +159,8 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
             if (!v.is_string()) return error = At(file, path) + ": \"tag\" expects a string", nullptr;
             go->tag = v.get<std::string>();
         } else if (key == "layer") {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-                go->layer = v.get<int>();
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
+                go->layer = static_cast<int>(v.get<int64_t>());
             } else if (v.is_string() && LayerMask::NameToLayer(v.get<std::string>()) >= 0) {
                 go->layer = LayerMask::NameToLayer(v.get<std::string>());
             } else {
@@ -166,17 +172,17 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
             go->SetActive(v.get<bool>());
         } else if (key == "position") {
             if (!ReadVec(v, go->transform().localPosition, false, 0))
-                return error = At(file, path) + ": \"position\" expects [x, y] or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"position\" expects [x, y] or [x, y, z], within 1000000", nullptr;
         } else if (key == "rotation") {
             if (!ReadVec(v, go->transform().localEulerAngles, true, 1))
-                return error = At(file, path) + ": \"rotation\" expects degrees or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"rotation\" expects degrees or [x, y, z], within 1000000", nullptr;
         } else if (key == "scale") {
             Vector3 s{1, 1, 1};
             if (v.is_array() && v.size() == 2) {
                 if (!ReadVec(v, s, false, 0)) return error = At(file, path) + ": \"scale\" expects numbers", nullptr;
                 s.z = 1;
             } else if (!ReadVec(v, s, true, 0)) {
-                return error = At(file, path) + ": \"scale\" expects a number, [x, y] or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"scale\" expects a number, [x, y] or [x, y, z], within 1000000", nullptr;
             }
             go->transform().localScale = s;
         } else {

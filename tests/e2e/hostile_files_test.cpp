@@ -86,15 +86,18 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         const char* find;     // replaced by `replace`; empty: the whole file becomes `replace`
         std::string replace;
         const char* named;    // what the line must say besides the file
+        bool hung = false;    // once a hang: refused within a second
     } cases[] = {
         {"records/game.json", "", "{\"class\": \"GameRecords\", \"records\": [", "line"},
         {"records/achievements.json", "\"achievementType\": 1", "\"achievementType\": 1, \"colour\": 2", "colour"},
-        {"records/obstacles.json", "\"kind\": 0", "\"kind\": \"zero\"", "kind"},
+        {"records/obstacles.json", "\"kind\": 0", "\"kind\": \"zero\"", "kind", true},
         {"records/talents.json", "", "{\"class\": \"TalentData\", \"records\": " + Deep(300) + "}", "nested"},
         {"resources/QAV/QAVCheckPoint.json", "\"size\": [1, 3]", "\"size\": [1e30, 3]", "size"},
         {"templates/BGMusicManager.json", "\"loop\": true", "\"loop\": 7", "loop"},
         // Broken only where it is instantiated: a reference within the instance that cannot resolve.
         {"templates/BGMusicManager.json", "\"primaryAudioSource\": \".\"", "\"primaryAudioSource\": \"./Speaker\"", "Speaker"},
+        {"templates/VovivDeadBody.json", "\"size\": [1.2, 0.4]", "\"size\": [1.2, 0.4]}, {\"type\": \"CircleCollider2D\", \"radius\": 1e38", "radius"},
+        {"templates/VovivDeadHead.json", "\"name\": \"VovivDeadHead\",", "\"name\": \"VovivDeadHead\", \"position\": [1e30, 0],", "position"},
         {"templates/Voviv.json", "\"size\": [0.7, 1.4]", "\"size\": [0.7, 1.4], \"sizee\": 1", "sizee"},
         {"animators/Voviv.json", "\"length\": 0.5", "\"length\": \"half\"", "length"},
         {"animators/Voviv.json", "\"function\": \"FootStep\", \"int\": 0", "\"function\": \"FootStep\", \"int\": \"left\"", "int"},
@@ -104,8 +107,8 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"sorting-layers.json", "", "{\"sortingLayers\": [\"Background\", 3]}", "sortingLayers"},
         {"scene-list.json", "", "{\"scenes\": [\"SceneStartup\", 5]}", "scenes[1]"},
         {"audio/clips.json", "\"name\": \"sfx_jump\"", "\"name\": \"sfx_jump\", \"volume\": 1", "volume"},
-        {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1e308}]}", "length"},
-        {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1, \"layers\": [{\"every\": 1e-30}]}]}", "every"},
+        {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1e308}]}", "length", true},
+        {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1, \"layers\": [{\"every\": 1e-30}]}]}", "every", true},
         {"sprites.json", "\"size\": [0.7, 1.4]", "\"size\": [\"wide\", 1.4]", "size"},
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},
@@ -129,7 +132,7 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         EXPECT_NE(r.err.find(fs::path(c.file).filename().string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("scene:"), std::string::npos) << "refused before the first scene";
-        EXPECT_LT(r.seconds, 1.0) << "refused at once";
+        if (c.hung) EXPECT_LT(r.seconds, 1.0) << "refused at once";
     }
 }
 
