@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/ContentCheck.hpp"
 #include "app/GameModeStart.hpp"
@@ -16,6 +17,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/Pointer.hpp"
@@ -27,6 +29,9 @@
 
 #ifndef VOVIV_SOURCE_CONTENT
 #define VOVIV_SOURCE_CONTENT "content"
+#endif
+#ifndef VOVIV_INSTALLED_CONTENT
+#define VOVIV_INSTALLED_CONTENT "../share/voviv"
 #endif
 
 namespace {
@@ -51,6 +56,18 @@ bool CanWriteIn(const std::string& dir, std::string& error) {
     if (!Files::WriteAtomic(probe, "", &error)) return false;
     Files::Remove(probe);
     return true;
+}
+
+// An installed copy finds its content beside its own folder (bin/ and share/voviv/ of one
+// prefix); a copy in the build tree uses the source tree's.
+std::string DefaultContentDir() {
+    if (std::string exe = Files::ExecutableDir(); !exe.empty()) {
+        std::filesystem::path installed = std::filesystem::path(exe) / VOVIV_INSTALLED_CONTENT;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed / "scene-list.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return VOVIV_SOURCE_CONTENT;
 }
 
 int Fail(const std::string& message, int code = 1) {
@@ -95,16 +112,17 @@ int RunMain(const std::vector<std::string>& args) {
 int Run(const Options& o) {
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
-    Content::SetRoot(o.contentDir.empty() ? std::string(VOVIV_SOURCE_CONTENT) : o.contentDir);
+    Content::SetRoot(o.contentDir.empty() ? DefaultContentDir() : o.contentDir);
     LayerMask::Reload();
+    if (!o.language.empty() && !Localization::Languages().empty() && Localization::Find(o.language).empty()) {
+        std::string known;
+        for (auto& l : Localization::Languages()) known += (known.empty() ? "" : ", ") + l;
+        return Fail("--language expects one of " + known + ", got '" + o.language + "'", 2);
+    }
+    // The folders are only named here; they are made once the game has a screen to start on.
     Folders::SetPersistentData(o.dataDir.empty() ? Folders::DefaultPersistentData() : o.dataDir);
     Folders::SetApplicationData(o.appDir.empty() ? Folders::DefaultApplicationData() : o.appDir);
     std::string error;
-    if (!Folders::Ensure(Folders::persistentDataPath(), &error)) return Fail(error);
-    if (!CanWriteIn(Folders::persistentDataPath(), error))
-        return Fail(Folders::persistentDataPath() + ": the data folder cannot be written, so no progress would be saved (" +
-                    error + ")");
-    if (!Folders::Ensure(Folders::applicationDataPath(), &error)) return Fail(error);
     PlayerPrefs::Reload();
     Random::InitState(o.seed);
 
@@ -139,6 +157,15 @@ int Run(const Options& o) {
             RenderDevice::Get().Close();
         }
     } closer;
+    if (!Folders::Ensure(Folders::persistentDataPath(), &error) || !Folders::Ensure(Folders::applicationDataPath(), &error)) {
+        Trace::Close();
+        return Fail(error);
+    }
+    if (!CanWriteIn(Folders::persistentDataPath(), error)) {
+        Trace::Close();
+        return Fail(Folders::persistentDataPath() + ": the data folder cannot be written, so no progress would be saved (" +
+                    error + ")");
+    }
 
     if (!CheckContent(error)) {
         Trace::Close();
@@ -160,6 +187,7 @@ int Run(const Options& o) {
         });
 
     // Without --mode a scene run keeps the initial game state.
+    if (o.slot) StartInSaveSlot(*o.slot);
     if (!o.mode.empty()) StartGameMode(o.mode, first);
     if (!SceneManager::LoadNow(first, &error)) {
         Trace::Close();
