@@ -8,9 +8,10 @@ seconds=$2
 declare -A seeds=(
   [fuzz_save]="tests/fuzz/seeds/save"
   [fuzz_prefs]="tests/fuzz/seeds/prefs"
-  [fuzz_scene]="content/scenes tests/fixtures/cli/scenes"
+  [fuzz_scene]="content/scenes tests/fixtures/cli/scenes tests/fuzz/seeds/scene"
   [fuzz_records]="content/records"
 )
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for target in fuzz_save fuzz_prefs fuzz_scene fuzz_records; do
   corpus="$build/corpus/$target"

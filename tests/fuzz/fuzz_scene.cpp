@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SceneManager::ResetForTests();
     Globals::ResetForTests();
     std::string error;
-    if (!SceneManager::LoadNow("FuzzScene", &error) && error.empty()) fuzz::Violated("a failed load said nothing");
+    if (SceneManager::LoadNow("FuzzScene", &error))
+        Engine::Get().Frame(1.0 / 60.0);  // the first frame, as a run has: starts, then deferred destroys
+    else if (error.empty())
+        fuzz::Violated("a failed load said nothing");
     Engine::Get().ResetForTests();
     SceneManager::ResetForTests();
     return 0;
