@@ -113,7 +113,9 @@ bool Fonts::Available(std::string* error) {
 }
 
 std::string Fonts::FindFile(const std::string& family, bool bold, const char* lang, std::string* found, int* index) {
-    if (!FcInit()) return {};
+    // A configuration of its own, freed after the look-up: the game keeps no fontconfig state.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -123,10 +125,10 @@ std::string Fonts::FindFile(const std::string& family, bool bold, const char* la
         FcPatternAddLangSet(pattern, FC_LANG, langs);
         FcLangSetDestroy(langs);
     }
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     std::string file;
     if (match) {
@@ -139,6 +141,7 @@ std::string Fonts::FindFile(const std::string& family, bool bold, const char* la
         if (index) *index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
         FcPatternDestroy(match);
     }
+    FcConfigDestroy(config);
     return file;
 }
 
