@@ -14,6 +14,19 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
+// A member of a description only looked at, before the description is checked: a missing or
+// wrongly typed one reads as empty (or false) instead of throwing.
+std::string TextOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool FlagOf(const Json& j, const char* key) {
+    if (!j.is_object()) return false;
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
 std::string At(const std::string& file, const std::string& path) {
     return path.empty() ? file : file + ": " + path;
 }
@@ -27,7 +40,7 @@ Json* FindChildDesc(Json& desc, const std::string& path) {
         if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
         Json* next = nullptr;
         for (auto& ch : (*cur)["children"])
-            if (ch.is_object() && ch.value("name", std::string()) == part) {
+            if (TextOf(ch, "name") == part) {
                 next = &ch;
                 break;
             }
@@ -67,7 +80,7 @@ bool MergeInto(Json& out, const Json& inst, const std::string& file, const std::
                 bool merged = false;
                 auto& base = out["components"];
                 for (size_t i = 0; i < base.size(); ++i)
-                    if (!used[i] && base[i].value("type", std::string()) == comp["type"].get<std::string>()) {
+                    if (!used[i] && TextOf(base[i], "type") == comp["type"].get<std::string>()) {
                         used[i] = true;
                         for (auto f = comp.begin(); f != comp.end(); ++f) base[i][f.key()] = *f;
                         merged = true;
@@ -149,7 +162,7 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto go = std::make_unique<GameObject>(name);
-    if (desc.value("$scope", false)) scopeRoot = go.get();
+    if (FlagOf(desc, "$scope")) scopeRoot = go.get();
 
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
@@ -285,7 +298,7 @@ bool Flatten(const Json& desc, const std::string& file, Json& out, std::string& 
         }
         out = t.data()->desc;
         out["$scope"] = true;
-        return MergeInto(out, desc, file, desc.value("name", std::string()), error, depth);
+        return MergeInto(out, desc, file, TextOf(desc, "name"), error, depth);
     }
     out = Json::object();
     for (auto it = desc.begin(); it != desc.end(); ++it) {

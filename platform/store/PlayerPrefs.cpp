@@ -45,8 +45,11 @@ const Json* Entry(std::string_view key, const char* type) {
     Prefs& p = Loaded();
     auto it = p.values.find(std::string(key));
     if (it == p.values.end() || !it->is_object()) return nullptr;
-    if (it->value("type", std::string()) != type || !it->contains("value")) return nullptr;
-    return &(*it)["value"];
+    // Looked at, never converted: the file may hold anything under these keys.
+    auto t = it->find("type");
+    auto v = it->find("value");
+    if (t == it->end() || !t->is_string() || t->get_ref<const std::string&>() != type || v == it->end()) return nullptr;
+    return &*v;
 }
 
 void Put(std::string_view key, const char* type, Json value) {

@@ -112,6 +112,7 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"sprites.json", "\"size\": [0.7, 1.4]", "\"size\": [\"wide\", 1.4]", "size"},
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},
+        {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": [{\"name\": 5, \"template\": \"BloodSplat\"}]}", "name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + (c.find[0] ? c.find : "whole file"));

@@ -108,12 +108,15 @@ TEST_F(StorePrefs, HostileValuesFallBackAndHostileFilesStartEmpty) {
     ASSERT_TRUE(Folders::Ensure(Path("data")));
     ASSERT_TRUE(Files::WriteAtomic(Path("data/prefs.json"), R"({
         "big": {"type": "int", "value": 4294967296}, "low": {"type": "int", "value": -2147483649},
-        "huge": {"type": "float", "value": 1e300}, "ok": {"type": "float", "value": 0.5} })"));
+        "huge": {"type": "float", "value": 1e300}, "ok": {"type": "float", "value": 0.5},
+        "typed": {"type": 4.5, "value": "x"}, "bare": 7 })"));
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetInt("big", 3), 3);
     EXPECT_EQ(PlayerPrefs::GetInt("low", 3), 3);
     EXPECT_EQ(PlayerPrefs::GetFloat("huge", 2), 2);
     EXPECT_EQ(PlayerPrefs::GetFloat("ok", 2), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("typed", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetString("bare", "d"), "d");
 
     // Nested past the limit: a damaged file like any other, and the preferences start empty.
     logs.clear();
