@@ -19,7 +19,7 @@ for target in fuzz_save fuzz_prefs fuzz_scene fuzz_records; do
   echo "fuzz: $target for ${seconds}s"
   # shellcheck disable=SC2086
   if ! "$build/fuzz/$target" "$corpus" ${seeds[$target]} -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=4096 -max_len=65536 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+      -rss_limit_mb=4096 -max_len=65536 -dict=tests/fuzz/json.dict -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
       >"$build/$target.log" 2>&1; then
     echo "fuzz: $target found a problem; see $build/$target.log and $build/findings/"
     tail -n 30 "$build/$target.log"
