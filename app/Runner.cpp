@@ -20,6 +20,7 @@
 #include "platform/input/Pointer.hpp"
 #include "platform/render/DisplaySettings.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
@@ -184,6 +185,8 @@ int Run(const Options& o) {
         }
         if (auto e = save(); !e.empty()) return Trace::Close(), Fail(e);
     }
+    // How often a sprite was drawn as its stand-in shape for want of its art.
+    if (RenderDevice::Get().framesDrawn() > 0) Trace::Event("art_fallback").Int("count", SpriteDrawing::fallbackDraws());
     engine.Shutdown();
     Trace::Close();
     return 0;
