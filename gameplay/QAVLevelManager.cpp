@@ -331,6 +331,7 @@ void QAVLevelManager::Update() {
             if (auto record = mementoProcessing->memento) {
                 record->isUnlocked = true;
                 Globals::lastMementoObtained = record;
+                Trace::Event("memento").Str("id", record->id).Str("state", "obtained");
             }
             PlaySfx("sfx_memento_success");
             mementoProcessing = nullptr;
@@ -349,7 +350,8 @@ void QAVLevelManager::Update() {
 
 void QAVLevelManager::MementoObtained(Memento* memento) {
     if (!memento) return;
-    // A second pick-up during a countdown would leave the first tick looping.
+    // A second pick-up during a countdown replaces the first, whose tick would go on looping.
+    if (mementoProcessing && mementoProcessing.get() != memento) TraceMementoCancelled();
     if (audioMemento) audioMemento->Stop();
     PlaySfx("sfx_memento_get");
     audioMemento = SoundManager::Instance()->Play("sfx_memento_tick", true, 0, SoundManager::kDefault,
@@ -360,10 +362,17 @@ void QAVLevelManager::MementoObtained(Memento* memento) {
         if (gui->screenGrowl) gui->screenGrowl->GrowlMemento(memento->memento, 0);
 }
 
+void QAVLevelManager::TraceMementoCancelled() {
+    auto record = mementoProcessing ? mementoProcessing->memento : nullptr;
+    Trace::Event("memento").Str("id", record ? record->id : std::string()).Str("state", "cancelled");
+}
+
 void QAVLevelManager::CancelMemento() {
-    if (mementoProcessing)
+    if (mementoProcessing) {
+        TraceMementoCancelled();
         if (auto* gui = QAVGUIManager::Instance())
             if (gui->screenGrowl) gui->screenGrowl->HideGrowlMemento();
+    }
     mementoProcessing = nullptr;
     timerMemento = 0;
     if (audioMemento) audioMemento->Stop();
