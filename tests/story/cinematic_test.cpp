@@ -10,13 +10,17 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextMesh.hpp"
 #include "state/Globals.hpp"
 #include "story/Cinematic.hpp"
 #include "story/CinematicGUI.hpp"
 #include "story/CinematicGUIMonologue.hpp"
 #include "story/CinematicMonologueTextCaption.hpp"
+#include "story/CinematicMonologue.hpp"
 #include "story/CinematicTextCaption.hpp"
+#include "story/CinematicTextCaptionUI.hpp"
 #include "story/SongLyricText.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
@@ -289,6 +293,80 @@ TEST_F(CinematicTest, CaptionStylesPlatesAndFades) {
     caption->SetText("plain");  // keeps the style
     EXPECT_EQ(caption->textGrim->text, "plain");
     EXPECT_EQ(caption->charType, CT::GrimReaper);
+}
+
+TEST_F(CinematicTest, TheCanvasCaptionSizesItsPlateFromThePreferredSizes) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* view = GameObject::Create("Caption");
+    view->SetActive(false);
+    view->transform().SetParent(&canvas->transform(), false);
+    view->AddComponent<RectTransform>();
+    auto ui = [&](const char* name) {
+        GameObject* g = GameObject::Create(name);
+        g->transform().SetParent(&view->transform(), false);
+        g->AddComponent<RectTransform>();
+        return g;
+    };
+    auto* c = view->AddComponent<CinematicTextCaptionUI>();
+    c->textDefault = ui("Default")->AddComponent<Text>();
+    c->textVuravi = ui("Vuravi")->AddComponent<Text>();
+    c->textGrim = ui("Grim")->AddComponent<Text>();
+    c->textBackground = ui("Plate")->AddComponent<RawImage>();
+    view->SetActive(true);
+    EXPECT_FALSE(c->textGrim->gameObject()->activeSelf());
+
+    c->SetText("Who are you?", Cinematic::CharType::VovivAndGrimReaper);
+    EXPECT_FLOAT_EQ(c->textGrim->transform().localPosition.y, -0.2f);
+    const float width = std::max(c->textDefault->preferredWidth(), c->textGrim->preferredWidth());
+    const Vector2 plate = c->textBackground->rectTransform()->sizeDelta;
+    EXPECT_NEAR(plate.x, width + 0.3f, 1e-3);
+    EXPECT_NEAR(plate.y, c->textDefault->preferredHeight() + 0.1f, 1e-3);
+    c->Fade(1, 0);
+    RunFor(0.02);
+    EXPECT_NEAR(c->textGrim->color.a, 1, 1e-3);
+    EXPECT_NEAR(c->textBackground->color.a, 0.4f, 1e-3) << "the plate at 0.4";
+    c->SetText("Hi", Cinematic::CharType::Vuravi);
+    EXPECT_FALSE(c->textGrim->gameObject()->activeSelf());
+    EXPECT_EQ(c->text.get(), c->textVuravi.get());
+}
+
+TEST_F(CinematicTest, AMonologueFadesItsLinesInOneByOneAndLeavesThemStanding) {
+    GameObject* root = GameObject::Create("Monologue");
+    root->SetActive(false);
+    GameObject* guiObject = GameObject::Create("GUI");
+    guiObject->transform().SetParent(&root->transform(), false);
+    GameObject* line = GameObject::Create("Line");
+    line->transform().SetParent(&guiObject->transform(), false);
+    GameObject* textObject = GameObject::Create("Text");
+    textObject->transform().SetParent(&line->transform(), false);
+    auto* view = line->AddComponent<CinematicMonologueTextCaption>();
+    view->textDefault = textObject->AddComponent<TextMesh>();
+    auto* gui = guiObject->AddComponent<CinematicGUIMonologue>();
+    gui->textCaption = view;
+    GameObject* pic = GameObject::Create("Picture");
+    pic->transform().SetParent(&root->transform(), false);
+    auto* mono = root->AddComponent<CinematicMonologue>();
+    mono->cinematicGUI = gui;
+    Cinematic::CinematicScene scene;
+    scene.scene = pic;
+    scene.duration = 8;
+    scene.captions = {{" first ", Cinematic::CharType::Default, 1, 0.5f, false},
+                      {"second", Cinematic::CharType::Default, 1, 1, true}};  // shown in English too
+    mono->scenes.push_back(scene);
+    root->SetActive(true);
+    Frames(1, kDt);
+    ASSERT_EQ(gui->captions.size(), 2u);
+    auto alpha = [&](int i) { return static_cast<CinematicMonologueTextCaption*>(gui->captions[i].get())->textDefault->color.a; };
+    EXPECT_EQ(static_cast<CinematicMonologueTextCaption*>(gui->captions[0].get())->textDefault->text, "first");
+    RunFor(2.45);  // the first fades in over 2 s from 0.5
+    EXPECT_NEAR(alpha(0), 1, 0.05);
+    EXPECT_LT(alpha(1), 0.05f);
+    RunFor(3.0);  // the second from 2.5
+    EXPECT_NEAR(alpha(1), 1, 0.05);
+    RunFor(4.0);  // the storyboard is over; the lines stay
+    EXPECT_NEAR(alpha(0), 1, 0.02);
+    EXPECT_NEAR(alpha(1), 1, 0.02);
 }
 
 TEST_F(CinematicTest, TheMonologueStackCentresItsLinesAndReusesThem) {
