@@ -1,5 +1,7 @@
 // A new game's opening, from its first cinematic to the first level of stage 1, in each story
 // flavour a new game offers: only the walk in the intro level and the presses the scenes ask for.
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -136,6 +138,30 @@ TEST_F(OpeningChain, SkippingTheCinematicsArrivesSooner) {
     int skips = 0;
     for (auto& t : traces) skips += t.find("\"state\":\"skipped\"") != std::string::npos;
     EXPECT_EQ(skips, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The same chain through the binary, as the command line starts a new game: a scripted walk,
+// then a press a second once the cinematics are over (a press a second never skips one).
+TEST(OpeningChainRun, TheBinaryPlaysTheOpeningToTheFirstLevel) {
+    TempDir dir;
+    std::string script = "13.9 down Right\n22.0 up Right\n";
+    for (int t = 33; t <= 90; ++t) script += std::to_string(t) + " tap Space\n";
+    const std::string input = dir.Write("chain.input", script);
+    const std::string log = dir.path() + "/log.txt";
+    std::string cmd = std::string(VOVIV_BINARY) +
+                      " --headless --scene SceneCinematicDrowning1 --mode narrative --until-scene SceneLevel1a --frames 6000"
+                      " --input " + input + " --data-dir " + dir.path() + "/data --app-dir " + dir.path() + "/app > " + log +
+                      " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<std::string> scenes;
+    std::ifstream in(log);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("scene: ", 0) == 0) scenes.push_back(l.substr(7));
+    EXPECT_EQ(scenes, kChain);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "platform/ui/TextMesh.hpp"
 #include "hazards/AnalogClock.hpp"
 #include "state/Globals.hpp"
 #include "state/ItemData.hpp"
@@ -205,6 +206,22 @@ TEST_F(StoryScenes, TheTitleCardWaitsUntilReadyThenGoesToTheStagesFirstLevel) {
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0]["next"], c.next);
         EXPECT_EQ(requests[0]["loading"], c.loading);
+    }
+}
+
+TEST_F(StoryScenes, TheLastStagesTitleFadesInOnlyFromEightAndAHalfSeconds) {
+    for (int stage : {0, 5}) {
+        Globals::currentStageIndex = stage;
+        Load("ScenePreLevel");
+        Frames(1, kDt);
+        auto* title = Find<ScenePreLevel>()->screen->textTitle->GetComponent<TextMesh>();
+        ASSERT_NE(title, nullptr);
+        RunFor(1.0);
+        EXPECT_EQ(title->color.a > 0.1f, stage == 0) << stage;
+        RunFor(7.3);  // 8.3 s
+        EXPECT_EQ(title->color.a < 0.01f, stage == 5) << stage;
+        RunFor(1.5);
+        EXPECT_GT(title->color.a, 0.1f) << stage;
     }
 }
 
