@@ -51,17 +51,19 @@ void ScenePreLevel::Start() {
     Time::SetTimeScale(1);
     QAVDataManager* data = QAVDataManager::Instance();
     const int stageCount = data ? static_cast<int>(data->stages.size()) : 0;
-    if (stageIndex >= static_cast<int>(screens.size()) || stageIndex >= stageCount) {
+    if (clock && stageIndex < stageCount && data->stages[stageIndex]) {
+        clock->hour = data->stages[stageIndex]->timeHours;
+        clock->minute = data->stages[stageIndex]->timeMinutes;
+        clock->UpdateView();
+    }
+    int shown = stageIndex;
+    if (shown >= static_cast<int>(screens.size())) {
         // a stage without a title screen: show the first one rather than nothing
         Debug::LogError("ScenePreLevel: no title screen for stage index " + std::to_string(stageIndex) +
                         "; the first one is shown");
-        stageIndex = 0;
+        shown = 0;
     }
-    if (clock && data && stageIndex < stageCount && data->stages[stageIndex]) {
-        clock->hour = data->stages[stageIndex]->timeHours;
-        clock->minute = data->stages[stageIndex]->timeMinutes;
-    }
-    if (!screens.empty()) screen = screens[stageIndex];
+    if (!screens.empty()) screen = screens[shown];
     if (screen) screen->gameObject()->SetActive(true);
     if (screen && screen->song)
         if (BGMusicManager* music = BGMusicManager::Instance()) music->PlayMusic(screen->song, AudioClip(), 2, 2, 2);
@@ -117,6 +119,9 @@ Routine ScenePreLevel::End() {
             if (stageIndex < static_cast<int>(data->stages.size()) && data->stages[stageIndex] &&
                 !data->stages[stageIndex]->levels.empty() && data->stages[stageIndex]->levels[0])
                 Globals::nextSceneName = data->stages[stageIndex]->levels[0]->sceneName;
+        if (Globals::nextSceneName.empty())
+            Debug::LogError("ScenePreLevel: stage index " + std::to_string(stageIndex) +
+                            " has no first level; the loading scene goes to its default");
         if (stageIndex == 3) loading = "SceneLoadingBlank";
     }
     QAVLevelManager::TraceSceneRequest(Globals::nextSceneName, loading, Globals::lastFaderColor);
