@@ -375,6 +375,16 @@ TEST_F(Credits, ADoublePressEndsThemOnceAndALonePressOnlyShowsTheHint) {
     EXPECT_EQ(requests, 1);
 }
 
+TEST_F(StoryScenes, TheCreditsSongsWordsFollowItsPlaybackPosition) {
+    Load("SceneCredits");
+    RunFor(9);
+    auto lyrics = Events("lyric");
+    ASSERT_EQ(lyrics.size(), 2u);
+    EXPECT_EQ(lyrics[0]["line"], 0);
+    EXPECT_NEAR(lyrics[0]["time"].get<double>(), 2, 0.05);
+    EXPECT_EQ(lyrics[1]["line"], 1);
+}
+
 TEST_F(Credits, NoDurationEndsAtOnceWithALogLine) {
     Build(30, 0);
     EXPECT_TRUE(credits->isEnded);
