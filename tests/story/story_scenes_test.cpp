@@ -282,6 +282,22 @@ TEST_F(StoryScenes, TheIntroScrollsWrapsThenWalksIntoTheLift) {
     EXPECT_TRUE(requests[0]["loading"].is_null());
 }
 
+TEST_F(StoryScenes, TheLiteIntroWalksStraightOffPast10_4) {
+    GameObject* boy = GameObject::Create("Voviv");
+    boy->transform().SetPosition({10.3f, -3, 2});
+    GameObject* go = GameObject::Create("Story");
+    go->SetActive(false);
+    go->AddComponent<SceneStoryIntroLite>()->voviv = boy;
+    go->SetActive(true);
+    Frames(1, 0.02);  // first start, then one step: 10.4
+    EXPECT_NEAR(boy->transform().position().x, 10.4f, 1e-4);
+    EXPECT_FLOAT_EQ(boy->transform().position().z, 0);
+    EXPECT_TRUE(Events("scene_request").empty());
+    Frames(2, 0.02);  // 10.5, then it leaves
+    ASSERT_EQ(Events("scene_request").size(), 1u);
+    EXPECT_EQ(Events("scene_request")[0]["next"], "SceneCinematicLift");
+}
+
 TEST_F(StoryScenes, TheLiftTalksAfterFiveSecondsAndLeavesTwoAndAHalfAfter) {
     Load("SceneCinematicLift");
     Frames(1, kDt);
