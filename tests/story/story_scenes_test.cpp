@@ -1,5 +1,7 @@
 // The interlude scenes as authored: the cinematic scene's skip window and hand-over, the title
 // card, the story intro and the lift, the credits and the game's completion.
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -437,6 +439,41 @@ TEST_F(StoryScenes, TheCompletionIsRecordedBeforeTheSaveThenTheMap) {
         EXPECT_EQ(Globals::currentStageIndex, 0);
         Frames(2, kDt);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption of the authored storyboards has its text in both languages.
+TEST(StoryboardContent, EveryCaptionIsTranslated) {
+    Content::SetRoot(VOVIV_SOURCE_CONTENT);
+    Localization::Reload();
+    int captions = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(VOVIV_SOURCE_CONTENT) + "/scenes")) {
+        std::ifstream in(entry.path());
+        Json scene = Json::parse(in, nullptr, false);
+        std::vector<const Json*> objects;
+        for (auto& o : scene["objects"]) objects.push_back(&o);
+        while (!objects.empty()) {
+            const Json& o = *objects.back();
+            objects.pop_back();
+            if (o.contains("children"))
+                for (auto& c : o["children"]) objects.push_back(&c);
+            if (!o.contains("components")) continue;
+            for (auto& c : o["components"]) {
+                if (c.value("type", "") != "Cinematic" || !c.value("isLocalizationReady", false)) continue;
+                for (auto& s : c["scenes"])
+                    for (auto& cap : s["captions"]) {
+                        const std::string key = "Cinematic_" + c.value("cinematicId", "") + "/" + cap.value("text", "");
+                        for (const char* language : {"English", "Chinese (Simplified)"})
+                            EXPECT_NE(Localization::Translate(key, language), key) << entry.path() << " " << language;
+                        ++captions;
+                    }
+            }
+        }
+    }
+    EXPECT_GE(captions, 15);
 }
 
 }  // namespace
