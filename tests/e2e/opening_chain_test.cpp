@@ -1,5 +1,7 @@
 // A new game's opening, from its first cinematic to the first level of stage 1, in each story
 // flavour a new game offers: only the walk in the intro level and the presses the scenes ask for.
+#include <stb/stb_image.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -162,6 +164,45 @@ TEST(OpeningChainRun, TheBinaryPlaysTheOpeningToTheFirstLevel) {
     for (std::string l; std::getline(in, l);)
         if (l.rfind("scene: ", 0) == 0) scenes.push_back(l.substr(7));
     EXPECT_EQ(scenes, kChain);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of a storyboard with its caption and of a title card, in both languages: the
+// picture, the caption's light text in the band under it, the title on its panel.
+TEST(StoryScreens, AStoryboardCaptionAndATitleCardAreDrawnInBothLanguages) {
+    TempDir dir;
+    struct Shot {
+        const char* scene;
+        int frame;
+        int bandTop, bandBottom;  // rows where the text is
+        int minText;              // light text pixels there
+    } shots[] = {
+        {"SceneCinematicDrowning1", 120, 600, 700, 1500},  // the first caption under the picture
+        {"ScenePreLevel", 300, 170, 330, 1500},            // the title and its subtitle on the panel
+    };
+    for (const char* language : {"English", "Chinese (Simplified)"})
+        for (const auto& s : shots) {
+            SCOPED_TRACE(std::string(s.scene) + " " + language);
+            const std::string png = dir.path() + "/shot.png";
+            std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene " + s.scene + " --mode normal --frames " +
+                              std::to_string(s.frame) + " --screenshot " + png + " --language \"" + language +
+                              "\" --data-dir " + dir.path() + "/data --app-dir " + dir.path() + "/app >/dev/null 2>&1";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            int w = 0, h = 0, n = 0;
+            unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+            ASSERT_NE(px, nullptr);
+            int text = 0;
+            for (int y = s.bandTop; y < s.bandBottom && y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const unsigned char* p = px + 3 * (y * w + x);
+                    if (p[0] > 200 && p[1] > 200 && p[2] > 190) ++text;
+                }
+            stbi_image_free(px);
+            EXPECT_GT(text, s.minText);
+        }
 }
 
 }  // namespace
