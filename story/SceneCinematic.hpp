@@ -33,7 +33,7 @@ public:
     bool withLoading = false;
     bool withBlankLoading = false;
     bool isStopMusicOnDestroy = true;
-    BGMusicManager* bgMusic = nullptr;
+    Ref<BGMusicManager> bgMusic;
 
     void CinematicOnComplete();
     void OnClickSkip();
