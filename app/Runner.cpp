@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
+#include "app/ContentCheck.hpp"
 #include "app/GameModeStart.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
@@ -15,6 +17,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/Pointer.hpp"
@@ -24,18 +27,57 @@
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "state/GameIdentity.hpp"
 
 #ifndef VOVIV_SOURCE_CONTENT
 #define VOVIV_SOURCE_CONTENT "content"
 #endif
+#ifndef VOVIV_INSTALLED_CONTENT
+#define VOVIV_INSTALLED_CONTENT "../share/voviv"
+#endif
 
 namespace {
+// One line, whatever bytes the message quotes: control bytes are shown escaped.
+std::string Printable(const std::string& message) {
+    std::string out;
+    for (unsigned char c : message) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Saving fails late and quietly otherwise: a player would lose a whole session.
+bool CanWriteIn(const std::string& dir, std::string& error) {
+    const std::string probe = Files::Join(dir, ".voviv-write-check");
+    if (!Files::WriteAtomic(probe, "", &error)) return false;
+    Files::Remove(probe);
+    return true;
+}
+
+// An installed copy finds its content beside its own folder (bin/ and share/voviv/ of one
+// prefix); a copy in the build tree uses the source tree's.
+std::string DefaultContentDir() {
+    if (std::string exe = Files::ExecutableDir(); !exe.empty()) {
+        std::filesystem::path installed = std::filesystem::path(exe) / VOVIV_INSTALLED_CONTENT;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed / "scene-list.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return VOVIV_SOURCE_CONTENT;
+}
+
 int Fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "voviv: %s\n", message.c_str());
+    std::fprintf(stderr, "voviv: %s\n", Printable(message).c_str());
     return code;
 }
 
-// The scripted input of this run, fed at the start of every frame.
+// The scripted input of this run, fed at the start of every frame, before the engine's input step.
 std::unique_ptr<InputScript>& Script() {
     static std::unique_ptr<InputScript> s;
     return s;
@@ -48,9 +90,6 @@ void HookInput() {
     Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
         if (auto& s = Script())
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
-        Input::BeginFrame();
-        VirtualInput::BeginFrame();
-        Pointer::BeginFrame();
     });
 }
 }  // namespace
@@ -70,15 +109,20 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
+    GameIdentity::Apply();
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
-    Content::SetRoot(o.contentDir.empty() ? std::string(VOVIV_SOURCE_CONTENT) : o.contentDir);
+    Content::SetRoot(o.contentDir.empty() ? DefaultContentDir() : o.contentDir);
     LayerMask::Reload();
+    if (!o.language.empty() && !Localization::Languages().empty() && Localization::Find(o.language).empty()) {
+        std::string known;
+        for (auto& l : Localization::Languages()) known += (known.empty() ? "" : ", ") + l;
+        return Fail("--language expects one of " + known + ", got '" + o.language + "'", 2);
+    }
+    // The folders are only named here; they are made once the game has a screen to start on.
     Folders::SetPersistentData(o.dataDir.empty() ? Folders::DefaultPersistentData() : o.dataDir);
     Folders::SetApplicationData(o.appDir.empty() ? Folders::DefaultApplicationData() : o.appDir);
     std::string error;
-    if (!Folders::Ensure(Folders::persistentDataPath(), &error)) return Fail(error);
-    if (!Folders::Ensure(Folders::applicationDataPath(), &error)) return Fail(error);
     PlayerPrefs::Reload();
     Random::InitState(o.seed);
 
@@ -113,7 +157,20 @@ int Run(const Options& o) {
             RenderDevice::Get().Close();
         }
     } closer;
+    if (!Folders::Ensure(Folders::persistentDataPath(), &error) || !Folders::Ensure(Folders::applicationDataPath(), &error)) {
+        Trace::Close();
+        return Fail(error);
+    }
+    if (!CanWriteIn(Folders::persistentDataPath(), error)) {
+        Trace::Close();
+        return Fail(Folders::persistentDataPath() + ": the data folder cannot be written, so no progress would be saved (" +
+                    error + ")");
+    }
 
+    if (!CheckContent(error)) {
+        Trace::Close();
+        return Fail(error);
+    }
     std::string first = o.scene;
     if (first.empty()) {
         auto list = Content::SceneList(&error);
@@ -130,6 +187,7 @@ int Run(const Options& o) {
         });
 
     // Without --mode a scene run keeps the initial game state.
+    if (o.slot) StartInSaveSlot(*o.slot);
     if (!o.mode.empty()) StartGameMode(o.mode, first);
     if (!SceneManager::LoadNow(first, &error)) {
         Trace::Close();

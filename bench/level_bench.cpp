@@ -32,14 +32,6 @@ double MaxRssMB() {
 }
 
 void RunLevel(benchmark::State& state, const std::string& contentRoot, const std::string& scene, bool drawn = false) {
-    static const bool hooked = [] {
-        Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
-            Input::BeginFrame();
-            VirtualInput::BeginFrame();
-        });
-        return true;
-    }();
-    (void)hooked;
     TempDir data;
     Folders::SetPersistentData(data.path());
     Folders::SetApplicationData(data.path());

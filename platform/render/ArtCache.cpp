@@ -69,7 +69,7 @@ std::vector<int> RowKinds(const SDL_Surface* s) {
 }
 
 bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& bands) {
-    std::vector<std::pair<int, int>> runs;  // [from, to) rows and their kind
+    std::vector<std::pair<int, int>> runs;  // [from, to) rows, each of the kind in kindOf
     std::vector<int> kinds = RowKinds(s);
     std::vector<int> kindOf;
     if (s->w * s->h < kBandArea) {

@@ -376,3 +376,44 @@ TEST_F(FixtureLevelRun, ThePathFollowerRunsToItsLastPointWhenSwitchedOn) {
 }  // namespace
 
 REGISTER_COMPONENT(ResetOrderProbe);
+
+// The first picture of the intro level is the settled one: the camera already frames the boy
+// and no checkpoint effect stands over him.
+TEST(IntroLevelRun, TheFirstFrameShowsTheSettledCamera) {
+    TempDir dir;
+    auto shoot = [&](int frame) {
+        const std::string shot = dir.path() + "/frame" + std::to_string(frame) + ".png";
+        std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneLevel0 --frames " + std::to_string(frame) +
+                          " --screenshot " + shot + " --data-dir " + dir.path() + "/data --app-dir " + dir.path() +
+                          "/app >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return shot;
+    };
+    struct Picture {
+        int groundTop = -1;  // first row of the ground in the left column
+        int effectPixels = 0;
+    };
+    auto look = [](const std::string& shot) {
+        Picture p;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        if (!px) return p;
+        auto near = [&](int i, int r, int g, int b) {
+            return std::abs(px[3 * i] - r) < 8 && std::abs(px[3 * i + 1] - g) < 8 && std::abs(px[3 * i + 2] - b) < 8;
+        };
+        // The ground's lit earth is the first warm row below the sky in the left column.
+        for (int y = h / 3; y < h && p.groundTop < 0; ++y) {
+            const unsigned char* c = px + 3 * (y * w + 20);
+            if (c[0] > 120 && c[0] > c[2] + 30) p.groundTop = y;
+        }
+        // The cores of the three checkpoint sparks.
+        for (int i = 0; i < w * h; ++i)
+            p.effectPixels += near(i, 0x4F, 0xBF, 0x73) || near(i, 0x3F, 0xB6, 0xE8) || near(i, 0xF2, 0xC2, 0x30);
+        stbi_image_free(px);
+        return p;
+    };
+    Picture first = look(shoot(1)), settled = look(shoot(10));
+    ASSERT_GE(settled.groundTop, 0);
+    EXPECT_EQ(first.groundTop, settled.groundTop);
+    EXPECT_EQ(first.effectPixels, 0);
+}

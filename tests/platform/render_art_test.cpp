@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -221,7 +222,18 @@ TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
     EXPECT_EQ(ArtCache::rasterised(), 1);
     EXPECT_NE(ArtCache::Get("red.svg", 80, 80), dot);  // twice as large: drawn again
     EXPECT_EQ(ArtCache::rasterised(), 2);
+    // A PNG is read once at its own size.
+    const unsigned char red[4 * 4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(stbi_write_png((dir.path() + "/art/red.png").c_str(), 4, 4, 4, red, 16));
+    const ArtImage* png = ArtCache::Get("red.png", 40, 40, &error);
+    ASSERT_NE(png, nullptr) << error;
+    EXPECT_EQ(png->width, 4);
+    EXPECT_EQ(ArtCache::Get("red.png", 90, 90), png);
+    ArtCache::ResetStats();
     ASSERT_TRUE(RenderDevice::Get().Open(640, 360));  // the window changed size
     EXPECT_NE(ArtCache::Get("red.svg", 40, 40), nullptr);
-    EXPECT_EQ(ArtCache::rasterised(), 3) << "drawn again for the new renderer";
+    EXPECT_EQ(ArtCache::rasterised(), 1) << "drawn again for the new renderer";
 }
