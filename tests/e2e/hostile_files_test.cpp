@@ -133,7 +133,13 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         EXPECT_NE(r.err.find(fs::path(c.file).filename().string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("scene:"), std::string::npos) << "refused before the first scene";
-        if (c.hung) EXPECT_LT(r.seconds, 1.0) << "refused at once";
+        // A hang ran 33 s or for ever; the sanitizer build runs several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr double kAtOnce = 5.0;
+#else
+        constexpr double kAtOnce = 1.0;
+#endif
+        if (c.hung) EXPECT_LT(r.seconds, kAtOnce) << "refused at once";
     }
 }
 
