@@ -41,6 +41,7 @@ void EnsureHooked() {
 }
 
 std::unique_ptr<HostBackend> MakeDefault() {
+    if (!Content::Exists(DesktopHost::kSettingsFile)) return std::make_unique<DesktopHost>(DesktopHost::Settings{});
     std::string error;
     auto settings = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
     if (!settings) {
