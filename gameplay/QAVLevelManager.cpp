@@ -340,10 +340,10 @@ void QAVLevelManager::Update() {
         }
     }
 
+    // Level keys do nothing behind the pause screen (R would run the clock there).
+    if (GameManagerBase* game = GameManagerBase::Instance(); game && game->Paused) return;
     if (Input::GetKeyDown(KeyCode::T)) addResTran();
-    // The R key would otherwise run the clock behind the pause screen.
-    if (Input::GetKey(KeyCode::R) && !GameManagerBase::Instance()->Paused)
-        Time::SetTimeScale(Time::timeScale() == 1.f ? 10.f : 1.f);
+    if (Input::GetKey(KeyCode::R)) Time::SetTimeScale(Time::timeScale() == 1.f ? 10.f : 1.f);
 }
 
 // --- mementos and memos ---
@@ -399,7 +399,8 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
     if (level) level->KillPlayer();
     if (cameraQAV) cameraQAV->Shake(Vector3{0.03f, 0.4f, 1});
 
-    const bool counted = obstacle && obstacle->isObstacleStatCounted;
+    // Whether this death counted towards the obstacle and the total (a narrative run counts none).
+    bool counted = false;
     if (!Globals::isNarrativeModeRun()) {
         if (deadHead) {
             Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
@@ -423,7 +424,8 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
         }
         Globals::gameNumDeaths -= 1;
         Globals::levelNumDeaths += 1;
-        if (counted) {
+        if (obstacle && obstacle->isObstacleStatCounted) {
+            counted = true;
             // The obstacle framework has already logged an obstacle without a record.
             if (obstacle->obstacleData) obstacle->obstacleData->isUnlocked = true;
             QAVDataManager* data = QAVDataManager::Instance();

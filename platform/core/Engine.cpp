@@ -38,39 +38,47 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
 void Engine::OnBecameLive(Component* c) {
     c->listed_ = true;
     c->enableFrame_ = Time::frameCount();
+    c->slotPending_ = true;
+    c->slot_ = pending_.size();
     pending_.push_back(c);
 }
 
 void Engine::OnBecameNotLive(Component* c) {
     c->listed_ = false;
     if (tearingDown_) return;
-    auto it = std::find(pending_.begin(), pending_.end(), c);
-    if (it != pending_.end()) {
-        *it = nullptr;
-        return;
-    }
-    auto lt = std::find(live_.begin(), live_.end(), c);
-    if (lt != live_.end()) {
-        *lt = nullptr;
-        liveDirty_ = true;
+    // Its slot says where it is listed: switching off many pooled objects costs no search.
+    auto& list = c->slotPending_ ? pending_ : live_;
+    if (c->slot_ < list.size() && list[c->slot_] == c) {
+        list[c->slot_] = nullptr;
+        if (!c->slotPending_) liveDirty_ = true;
     }
 }
 
 void Engine::MergePending() {
+    if (!liveDirty_ && pending_.empty()) return;
     if (liveDirty_) {
         std::erase(live_, nullptr);
         liveDirty_ = false;
     }
-    if (pending_.empty()) return;
-    auto less = [](const Component* a, const Component* b) {
-        if (a->order_ != b->order_) return a->order_ < b->order_;
-        return a->seq_ < b->seq_;
-    };
-    for (Component* c : pending_) {
-        if (!c || !c->listed_) continue;
-        live_.insert(std::upper_bound(live_.begin(), live_.end(), c, less), c);
+    if (!pending_.empty()) {
+        // (order, seq) is unique, so one sorted merge keeps the order of inserting one by one.
+        auto less = [](const Component* a, const Component* b) {
+            if (a->order_ != b->order_) return a->order_ < b->order_;
+            return a->seq_ < b->seq_;
+        };
+        std::vector<Component*> fresh;
+        for (Component* c : pending_)
+            if (c && c->listed_) fresh.push_back(c);
+        pending_.clear();
+        std::sort(fresh.begin(), fresh.end(), less);
+        size_t mid = live_.size();
+        live_.insert(live_.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(live_.begin(), live_.begin() + static_cast<std::ptrdiff_t>(mid), live_.end(), less);
     }
-    pending_.clear();
+    for (size_t i = 0; i < live_.size(); ++i) {
+        live_[i]->slotPending_ = false;
+        live_[i]->slot_ = i;
+    }
 }
 
 template <class F>
@@ -123,6 +131,7 @@ void Engine::RunInvokes() {
 void Engine::Frame(double realDt) {
     Time::BeginFrame(realDt);
     for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameBegin)]) h();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::Input)]) h();
     for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterFrameBegin)]) h();
 
     MergePending();
@@ -185,12 +194,6 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     root->keepAcrossLoads_ = true;
 }
 
-namespace {
-void CallGuarded(Component* c, const char* what, void (Component::*fn)()) {
-    GuardedCall(c, what, [&] { (c->*fn)(); });
-}
-}  // namespace
-
 void Engine::FreeObject(GameObject* go) {
     // Disable, then the destruction hooks, parents before children.
     std::vector<GameObject*> tree;
@@ -203,18 +206,7 @@ void Engine::FreeObject(GameObject* go) {
     std::vector<Ref<Component>> doomed;
     for (GameObject* g : tree)
         for (auto& c : g->components_) doomed.emplace_back(c.get());
-    for (auto& r : doomed)
-        if (Component* c = r.get()) {
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-        }
-    for (auto& r : doomed)
-        if (Component* c = r.get())
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
+    EngineAccess::TearDown(doomed, Teardown::Destroy);
     for (GameObject* g : tree) g->activeCached_ = false;
 
     auto& owner = go->parent_ ? go->parent_->children_ : roots_;
@@ -239,21 +231,15 @@ void Engine::RunDeferredDestroys() {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0; });
 
+    // The queues hold handles: a teardown may free what a later entry names.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<Component>> comps;
-        for (Component* c : destroyComponentQueue_) comps.emplace_back(c);
-        destroyComponentQueue_.clear();
+        comps.swap(destroyComponentQueue_);
         for (auto& r : comps) {
+            if (!r) continue;
+            EngineAccess::TearDown({r}, Teardown::Destroy);
             Component* c = r.get();
             if (!c) continue;
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
-            if (!r) continue;
             auto& list = c->go_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -263,8 +249,7 @@ void Engine::RunDeferredDestroys() {
             }
         }
         std::vector<Ref<GameObject>> objs;
-        for (GameObject* g : destroyQueue_) objs.emplace_back(g);
-        destroyQueue_.clear();
+        objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* g = r.get()) FreeObject(g);
     }
@@ -288,11 +273,25 @@ Engine::~Engine() {
 
 void Engine::Shutdown() {
     ForEachObject([](GameObject* g) {
-        for (auto& c : g->components_) CallGuarded(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
+        for (auto& c : g->components_) GuardedCall(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     });
     DestroySceneObjects(true);
     RunDeferredDestroys();
     Routines::Clear();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    std::vector<Ref<Component>> hearers;
+    ForEachObject(
+        [&](GameObject* g) {
+            for (auto& c : g->components_)
+                if (c->awoken_ && c->isActiveAndEnabled()) hearers.emplace_back(c.get());
+        },
+        false);
+    for (auto& r : hearers)
+        if (Component* c = r.get()) GuardedCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Engine::ReportFatal(const std::string& message) {
@@ -316,6 +315,7 @@ void Engine::ResetForTests() {
     steps_ = 0;
     fixedAccumulator_ = 0;
     quitRequested_ = false;
+    applicationPaused_ = false;
     fatal_.clear();
     for (auto& h : sceneSwitchHooks_) h("");
 }

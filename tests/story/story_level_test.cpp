@@ -321,7 +321,8 @@ TEST_F(StoryLevelRun, AFrameOfTheConversationShowsTheLineInItsBoxWithThePicture)
                     ++paper;
                     x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }
-                if (near(i, 0x11, 0x18, 0x27)) ++reaper;
+                // the reaper's drawn portrait: the night behind its hood and the face inside it
+                if (near(i, 0x1D, 0x1E, 0x36) || near(i, 0x0E, 0x0D, 0x14)) ++reaper;
             }
         for (int y = y0 + 4; y < y1 - 4; ++y)
             for (int x = x0 + 4; x < x1 - 4; ++x) {
