@@ -109,7 +109,7 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"audio/clips.json", "\"name\": \"sfx_jump\"", "\"name\": \"sfx_jump\", \"volume\": 1", "volume"},
         {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1e308}]}", "length", true},
         {"audio/clips.json", "", "{\"clips\": [{\"name\": \"x\", \"length\": 1, \"layers\": [{\"every\": 1e-30}]}]}", "every", true},
-        {"sprites.json", "\"size\": [0.7, 1.4]", "\"size\": [\"wide\", 1.4]", "size"},
+        {"sprites.json", "\"size\": [0.8, 1.5]", "\"size\": [\"wide\", 1.5]", "size"},
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": [{\"name\": 5, \"template\": \"BloodSplat\"}]}", "name"},
