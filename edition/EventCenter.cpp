@@ -3,9 +3,6 @@
 #include <cstdio>
 
 namespace {
-// The only shape of callback there is; it names the chains in the error texts.
-constexpr const char* kShape = "CallBack";
-
 void Console(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -16,7 +13,7 @@ const char* EventTypesName(EventTypes t) { return t == EventTypes::LevelRes ? "L
 
 void EventCenter::AddListener(EventTypes eventType, CallBack callBack) {
     auto& chain = m_EventTable[eventType];
-    (void)kShape;  // one shape only: a chain never holds another
+    // One shape of callback only, so a chain never holds another.
     // An empty callback leaves the chain as it is (an entry with an empty chain).
     if (callBack) chain.push_back(std::move(callBack));
 }
