@@ -22,7 +22,7 @@ std::string HelpText() {
     return "usage: voviv [--headless] [--scene NAME] [--mode MODE] [--slot N] [--frames N] [--until-scene NAME]\n"
            "             [--input FILE] [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
            "             [--language NAME] [--trace FILE] [--seed N]\n"
-           "             [--screenshot FILE [--at-frame N]] [--help]\n"
+           "             [--screenshot FILE [--at-frame N]] [--host desktop|none|FILE] [--help]\n"
            "\n"
            "  --headless          no window and no audio device; each frame advances --dt of real time\n"
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
@@ -44,6 +44,8 @@ std::string HelpText() {
            "  --screenshot FILE   write a PNG of one frame at the window's size (also headless)\n"
            "  --at-frame N        the frame of --screenshot, counted from 1 like --frames\n"
            "                      (default: the last frame)\n"
+           "  --host HOST         the phone host: desktop (default: answers at once), none (every call\n"
+           "                      fails) or a scripted host's timeline file (see README)\n"
            "  --help              this text\n";
 }
 
@@ -110,6 +112,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             o.seed = s;
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (a == "--host") {
+            if (!value(o.host)) return false;
         } else if (a == "--at-frame") {
             if (!value(v)) return false;
             int64_t n;

@@ -22,6 +22,7 @@ struct Options {
     uint64_t seed = 1;
     std::string screenshot;          // PNG of one frame
     std::optional<int64_t> atFrame;  // that frame, counted from 1; default the last
+    std::string host = "desktop";    // desktop, none, or a scripted host's timeline file
 };
 
 // False with a one-line reason in `error` for a bad command line.

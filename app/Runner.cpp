@@ -17,6 +17,9 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "platform/host/DesktopHost.hpp"
+#include "platform/host/Host.hpp"
+#include "platform/host/ScriptedHost.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
@@ -131,6 +134,24 @@ int Run(const Options& o) {
         auto script = InputScript::Load(o.inputFile, &error);
         if (!script) return Fail(error, 2);
         Script() = std::make_unique<InputScript>(std::move(*script));
+    }
+    // The host answers from this run's content, or from its timeline.
+    HostInbox::Clear();
+    if (o.host == "none") {
+        Host::SetBackend(std::make_unique<NullHost>());
+    } else if (o.host == "desktop") {
+        // Content without the host's file gets the built-in settings; a broken file is an error.
+        DesktopHost::Settings settings;
+        if (Content::Exists(DesktopHost::kSettingsFile)) {
+            auto loaded = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
+            if (!loaded) return Fail(error);
+            settings = std::move(*loaded);
+        }
+        Host::SetBackend(std::make_unique<DesktopHost>(std::move(settings)));
+    } else {
+        auto scripted = ScriptedHost::Load(o.host, &error);
+        if (!scripted) return Fail(error, 2);
+        Host::SetBackend(std::make_unique<ScriptedHost>(std::move(*scripted)));
     }
     if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return Fail(o.traceFile + ": cannot be written");
     HookInput();

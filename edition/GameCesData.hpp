@@ -3,12 +3,13 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "edition/SingletonComponent.hpp"
 
 // The edition's test panel, kept across scene loads. While `Wudi` is on the player cannot be
 // harmed and every run counts as a narrative run.
-class GameCesData : public Component {
+class GameCesData : public SingletonComponent<GameCesData> {
 public:
-    VOVIV_COMPONENT(GameCesData, Component)
+    VOVIV_COMPONENT(GameCesData, SingletonComponent<GameCesData>)
 public:
 
     bool Wudi = false;

@@ -1,14 +1,15 @@
 #pragma once
 #include "edition/SingletonPlain.hpp"
+#include "platform/core/Delegate.hpp"
 
-// The edition's plain run-wide state, reached as SingletonPlain<UtliData>::Instance().
-class UtliData {
+// The edition's small utility service: the one entry point for a rewarded video, the
+// pointer-over-interface test of scene tap targets and a latch of the special-run screen.
+class UtliData : public SingletonPlain<UtliData> {
 public:
-    // Cleared by a tabbed screen's touch close button; the special-run screen closes when it
-    // finds it clear and sets it again.
     bool UIHideScreenRun = true;
 
-    // Whether the pointer is over an element of the interface canvas, so taps on the world
-    // behind it are not taken.
+    // A rewarded video without a daily limit; `unia` runs on the host's reward.
+    void VideoPlay(Delegate<> unia);
+    // Whether the pointer (the mouse, or the current touch) is over an interface element.
     bool IsonPhyUI() const;
 };

@@ -6,6 +6,7 @@
 #include "edition/GameCesData.hpp"
 #include "edition/SingletonComponent.hpp"
 #include "edition/SingletonPlain.hpp"
+#include "edition/UtliDebug.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -27,6 +28,11 @@ TEST_F(SingletonTest, ComponentAccessorFindsInactiveOrCreatesOnce) {
     int carriers = 0;
     Engine::Get().ForEachObject([&](GameObject* g) { carriers += g->GetComponent<GameCesData>() != nullptr; });
     EXPECT_EQ(carriers, 1);
+
+    // A second type joins the same carrier.
+    UtliDebug* other = SingletonComponent<UtliDebug>::_instance();
+    EXPECT_EQ(other->gameObject(), made->gameObject());
+    EXPECT_EQ(UtliDebug::_instance(), other);
 }
 
 TEST_F(SingletonTest, HeyBtnHidesThePanelAndRunsTheActionOnce) {

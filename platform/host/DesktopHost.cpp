@@ -1,0 +1,52 @@
+#include "platform/host/DesktopHost.hpp"
+
+#include "platform/core/Archive.hpp"
+#include "platform/store/Files.hpp"
+#include "platform/store/Json.hpp"
+
+std::optional<DesktopHost::Settings> DesktopHost::LoadSettings(const std::string& path, std::string* error) {
+    auto text = Files::Read(path);
+    if (!text) {
+        if (error) *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    Settings s;
+    bool ok = JsonText::ReadStrictWith(
+        *text,
+        [&](Archive& a) {
+            a("hostClass", s.hostClass)("bridgeObject", s.bridgeObject)("startupMethod", s.startupMethod)(
+                "testPanel", s.testPanel)("privacyTitle", s.privacyTitle)("advisory", s.advisory)(
+                "useClauses", s.useClauses)("privacyPolicy", s.privacyPolicy)("age", s.age)("ad", s.ad);
+        },
+        path, error);
+    if (!ok) return std::nullopt;
+    return s;
+}
+
+void DesktopHost::Send(const char* method, const std::string& text) {
+    HostInbox::Post({s_.bridgeObject, method, text});
+}
+
+std::optional<std::string> DesktopHost::CallVoid(std::string_view hostClass, std::string_view method) {
+    if (hostClass != s_.hostClass) return "class not found: " + std::string(hostClass);
+    if (method == s_.startupMethod) {
+        Send("GameCesbool", s_.testPanel);
+        Send("ReceivePrivacyTitle", s_.privacyTitle);
+        Send("ReceivePrivacyContent", s_.advisory);
+        Send("ReceiveUseClauses", s_.useClauses);
+        Send("ReceivePrivacyPolicy", s_.privacyPolicy);
+        Send("age", s_.age);
+        Send("SetAd", s_.ad);
+    } else if (method == "InitQZSDK") {
+        // nothing to initialise on a desktop
+    } else if (method == "ShowRewardVideoAd") {
+        Send("QZADCallBack", "Reward");
+    } else if (method == "showInterstitialAd") {
+        Send("QZADCallBack", "Close");
+    } else if (method == "exitGame") {
+        Send("exitGameMode", "");
+    } else {
+        return "no method " + std::string(method) + " on " + std::string(hostClass);
+    }
+    return std::nullopt;
+}
