@@ -257,7 +257,7 @@ Routine SceneEnding::Ready() {
     co_await NextFrame{};
 }
 
-Routine SceneEnding::BadgePop(SceneEndingBadge& b, const AudioClip& sound) {
+Routine SceneEnding::BadgePop(SceneEndingBadge& b, AudioClip sound) {
     SetActive(b.icon, true);
     b.transform().localScale = Vector3(1.5f, 1.5f, 1);
     NamedTween::ScaleTo(b.gameObject(), {{"time", 0.1f}, {"scale", Vector3(1, 1, 1)}});
@@ -366,7 +366,9 @@ Routine SceneEndingStoryMode::StartCo() {
         if (!b || !b->achievement || !b->achievement->isUnlocked || b->achievement->isClaimed) continue;
         // the fourth and later badges repeat the third sound; a shorter list plays none past its end
         const size_t k = static_cast<size_t>(std::min(popped, 2));
-        co_await BadgePop(*b, k < sfxAchievements.size() ? sfxAchievements[k] : AudioClip());
+        AudioClip sound;
+        if (k < sfxAchievements.size()) sound = sfxAchievements[k];
+        co_await BadgePop(*b, sound);
         ++popped;
     }
     co_await StampIn();
@@ -444,7 +446,9 @@ Routine SceneEndingSpeedRunMode::StartCo() {
     for (size_t i = 0; i < badges.size(); ++i) {
         auto& b = badges[i];
         if (!b || !b->achievement || !b->achievement->isUnlocked || b->achievement->isClaimed) continue;
-        co_await BadgePop(*b, i < sfxAchievements.size() ? sfxAchievements[i] : AudioClip());
+        AudioClip sound;
+        if (i < sfxAchievements.size()) sound = sfxAchievements[i];
+        co_await BadgePop(*b, sound);
     }
     co_await StampIn();
     co_await Ready();

@@ -107,7 +107,7 @@ protected:
     void HeadingPop(GameObject* heading);
     Routine StampIn();
     Routine Ready();
-    Routine BadgePop(SceneEndingBadge& b, const AudioClip& sound);
+    Routine BadgePop(SceneEndingBadge& b, AudioClip sound);
     Routine Counting(int n, double deaths, float time, const Ref<TextMesh>& textDeath, const Ref<TextMesh>& textTimer);
     void ShowAnimation();
     void PlaySfx(const AudioClip& clip);
