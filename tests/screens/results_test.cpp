@@ -1,6 +1,10 @@
 // The results sheets: the stamp, the approval, the counters, the badges, the speed-run record
 // and the certificates, played in their scenes.
+#include <stb/stb_image.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -267,6 +271,63 @@ TEST_F(Results, AStoryResultInARealityRunPassesStraightToTheNextStageButKeepsIts
     EXPECT_EQ(Globals::currentStageIndex, 1);
     EXPECT_TRUE(data->stages[1]->isUnlocked);
     EXPECT_TRUE(Events("results").empty()) << "no sequence";
+}
+
+}  // namespace
+
+namespace {
+
+// The game itself, scripted: the first stage's results stamped, then the save file and the
+// trace read back; frames of a story result and of a certificate in both languages.
+TEST_F(Results, AScriptedStampOpensTheNextStageAndTheSheetsAreLegible) {
+    const std::string trace = dir.path() + "/trace.jsonl";
+    std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneEnding --mode normal --slot 0 --frames 420" +
+                      " --input " + VOVIV_TEST_FIXTURES + "/results/SceneEnding.input --trace " + trace +
+                      " --data-dir " + dir.path() + " --app-dir " + dir.path() + "/app >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(trace);
+    std::string line;
+    bool stamped = false, toMap = false;
+    while (std::getline(in, line)) {
+        Json j = Json::parse(line, nullptr, false);
+        if (!j.is_object()) continue;
+        if (j.value("event", "") == "stamp") stamped = true;
+        if (j.value("event", "") == "scene_request" && j.value("next", "") == "SceneMap" &&
+            j.value("loading", "") == "SceneLoadingBlank")
+            toMap = stamped;
+    }
+    EXPECT_TRUE(toMap) << "the stamp, then the map through the plain loading scene";
+    // the slot as written: stage index 1 open
+    QAVDataManager* data = QAVDataManager::Instance();
+    ASSERT_GT(data->saves.size(), 0u);
+    ASSERT_GT(data->saves[0].stages.size(), 1u);
+    EXPECT_TRUE(data->saves[0].stages[1].isUnlocked);
+
+    struct Shot {
+        const char* scene;
+        const char* mode;
+    } shots[] = {{"SceneEnding", "normal"}, {"SceneEndingRealityRun", "reality"}};
+    for (const char* language : {"English", "Chinese (Simplified)"})
+        for (const auto& s : shots) {
+            SCOPED_TRACE(std::string(s.scene) + " " + language);
+            const std::string png = dir.path() + "/shot.png";
+            std::string shot = std::string(VOVIV_BINARY) + " --headless --scene " + s.scene + " --mode " + s.mode +
+                               " --frames 240 --screenshot " + png + " --language \"" + language + "\" --data-dir " +
+                               dir.path() + "/shots --app-dir " + dir.path() + "/app >/dev/null 2>&1";
+            ASSERT_EQ(std::system(shot.c_str()), 0);
+            int w = 0, h = 0, n = 0;
+            unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+            ASSERT_NE(px, nullptr);
+            // dark ink on the light sheet, in the band of the counters or the certificate
+            int ink = 0;
+            for (int y = 240; y < 440 && y < h; ++y)
+                for (int x = 240; x < 820 && x < w; ++x) {
+                    const unsigned char* p = px + 3 * (y * w + x);
+                    if (p[0] < 60 && p[1] < 60 && p[2] < 70) ++ink;
+                }
+            stbi_image_free(px);
+            EXPECT_GT(ink, 1500);
+        }
 }
 
 }  // namespace
