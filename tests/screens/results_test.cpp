@@ -12,6 +12,7 @@
 #include "app/GameModeStart.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/store/Files.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 #include "platform/ui/TextMesh.hpp"
 #include "screens/SceneEnding.hpp"
@@ -271,6 +272,52 @@ TEST_F(Results, AStoryResultInARealityRunPassesStraightToTheNextStageButKeepsIts
     EXPECT_EQ(Globals::currentStageIndex, 1);
     EXPECT_TRUE(data->stages[1]->isUnlocked);
     EXPECT_TRUE(Events("results").empty()) << "no sequence";
+}
+
+
+TEST_F(Results, ANarrativeRunShowsNoFiguresYetPopsItsBadgesAndSnapshotsAreDealtOnce) {
+    QAVDataManager* data = Start("narrative", 0);
+    auto stage = data->stages[0];
+    ASSERT_GE(stage->levels.size(), 2u);
+    for (auto& l : stage->levels) l->snapshot.clear();
+    stage->levels[0]->snapshot = "results_sheet";
+    stage->levels[1]->snapshot = "results_badge";
+    for (auto& a : stage->achievements) a->isUnlocked = a->achievementType == AchievementData::Type::Stage, a->isClaimed = false;
+    Load("SceneEnding");
+    Frames(1);
+    auto* r = FindObjectOfType<SceneEndingStoryMode>();
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->snapshots.size(), 3u);
+    EXPECT_TRUE(r->snapshots[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(r->snapshots[1]->gameObject()->activeSelf());
+    EXPECT_NE(r->snapshots[0]->sprite.name(), r->snapshots[1]->sprite.name());
+    EXPECT_FALSE(r->snapshots[2]->gameObject()->activeSelf()) << "more frames than snapshots";
+    ASSERT_NE(RunUntilReady<SceneEndingStoryMode>(), nullptr);
+    EXPECT_EQ(Text(r->textDeath), "N/A");
+    EXPECT_EQ(Text(r->textTimer), "--:--.---");
+    for (auto& b : r->badges) EXPECT_TRUE(b->achievement->isClaimed);
+}
+
+TEST_F(Results, HidingTheConfettiDuringABurstKeepsTheBurstOff) {
+    GameObject* go = GameObject::Create("Confetti");
+    auto* c = go->AddComponent<SceneEndingConfetti>();
+    for (auto* slot : {&c->particleRain, &c->particleBurstLeft, &c->particleBurstRight}) {
+        GameObject* e = GameObject::Create("Effect");
+        e->transform().SetParent(&go->transform());
+        *slot = Ref<GameObject>(e);
+    }
+    Frames(1);
+    EXPECT_FALSE(c->particleRain->activeSelf());
+    c->Show();
+    c->Burst();
+    Frames(30);
+    EXPECT_TRUE(c->particleBurstLeft->activeSelf());
+    c->Hide();
+    EXPECT_FALSE(c->particleBurstLeft->activeSelf());
+    EXPECT_FALSE(c->particleRain->activeSelf());
+    Frames(120);
+    EXPECT_FALSE(c->particleBurstRight->activeSelf());
+    EXPECT_EQ(c->RunningCoroutines("BurstCo"), 0u);
 }
 
 }  // namespace
