@@ -423,6 +423,7 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
             deadBody->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
         }
         Globals::gameNumDeaths -= 1;
+        Globals::runNumDeaths += 1;
         Globals::levelNumDeaths += 1;
         if (obstacle && obstacle->isObstacleStatCounted) {
             counted = true;

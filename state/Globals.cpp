@@ -14,6 +14,7 @@ bool Globals::isNarrativeModeRun() {
 
 void Globals::InitGame(GameType pGameType, int stageIndex, int levelIndex) {
     gameNumDeaths = 3;
+    runNumDeaths = 0;
     gameTimer = 0;
     levelNumDeaths = 0;
     levelTimer = 0;
@@ -49,6 +50,7 @@ void Globals::ResetForTests() {
     currentStageIndex = -1;
     currentLevelIndex = 0;
     gameNumDeaths = 0;
+    runNumDeaths = 0;
     gameTimer = 0;
     levelNumDeaths = 0;
     levelTimer = 0;

@@ -28,6 +28,7 @@ public:
     static inline int currentStageIndex = -1;
     static inline int currentLevelIndex = 0;
     static inline int gameNumDeaths = 0;      // the lives left
+    static inline int runNumDeaths = 0;       // deaths counted in this run (the lives lost)
     static inline float gameTimer = 0;
     static inline uint32_t levelNumDeaths = 0;
     static inline float levelTimer = 0;

@@ -1,0 +1,71 @@
+#include "stages/set-pieces/SetPieces.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Archive.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+
+REGISTER_COMPONENT(OrbittingFeelings);
+REGISTER_COMPONENT(AlphabetCircle);
+
+namespace {
+constexpr float kDeg = 3.14159265358979f / 180.f;
+float Mod360(float a) {
+    a = std::fmod(a, 360.f);
+    return a < 0 ? a + 360.f : a;
+}
+}  // namespace
+
+void OrbittingFeelings::Fields(Archive& a) {
+    a("radiusX", radiusX)("radiusY", radiusY)("offset", offset)("angularSpeed", angularSpeed)("minScale", minScale)(
+        "maxScale", maxScale)("feelings", feelings)("angularOffsets", angularOffsets)("isOrbitting", isOrbitting);
+}
+
+void OrbittingFeelings::FixedUpdate() {
+    if (isOrbitting) rotationAngle = Mod360(rotationAngle + angularSpeed * Time::fixedDeltaTime());
+}
+
+void OrbittingFeelings::UpdateView() {
+    const float a = Mod360(rotationAngle + offset);
+    for (size_t i = 0; i < feelings.size(); ++i) {
+        GameObject* f = feelings[i].get();
+        if (!f) continue;
+        const float own = i < angularOffsets.size() ? angularOffsets[i] : 0;
+        if (!f->activeSelf()) {
+            // joins the orbit once the angle has come round to it
+            if (isOrbitting && a + 90 >= own) f->SetActive(true);
+            else continue;
+        }
+        const float t = (a - own) * kDeg;
+        const float x = radiusX * std::cos(t), y = radiusY * std::sin(t);
+        f->transform().localPosition = Vector3(x, y, 0);
+        const float k = radiusY != 0 ? std::clamp((y / radiusY + 1) / 2, 0.f, 1.f) : 0.5f;  // 0 bottom, 1 top
+        const float s = maxScale + (minScale - maxScale) * k;
+        f->transform().localScale = Vector3(s, s, 1);
+        if (Transform* back = f->transform().Find("Back")) back->gameObject()->SetActive(y >= 0);
+        if (Transform* front = f->transform().Find("Front")) front->gameObject()->SetActive(y < 0);
+    }
+}
+
+void AlphabetCircle::Fields(Archive& a) {
+    a("radius", radius)("rotationDegree", rotationDegree)("letters", letters);
+}
+
+void AlphabetCircle::UpdateView() {
+    if (letters.empty()) return;
+    const float step = 360.f / static_cast<float>(letters.size());
+    for (size_t i = 0; i < letters.size(); ++i) {
+        GameObject* l = letters[i].get();
+        if (!l) continue;
+        if (std::find(movingLetters.begin(), movingLetters.end(), letters[i]) != movingLetters.end()) continue;
+        const float t = rotationDegree + 90 - step * static_cast<float>(i);
+        l->transform().localPosition = Vector3(radius * std::cos(t * kDeg), radius * std::sin(t * kDeg), 0);
+        if (l->transform().childCount() > 0) {
+            Transform* inner = l->transform().GetChild(0);
+            inner->localPosition = Vector3(0, 0, 0);
+            inner->localEulerAngles = Vector3(0, 0, t - 90);
+        }
+    }
+}

@@ -1,0 +1,116 @@
+// The developer scenes' controllers and the set pieces they lay out.
+#include <cmath>
+
+#include "hazards/Snake.hpp"
+#include "platform/i18n/Localization.hpp"
+#include "platform/input/Pointer.hpp"
+#include "platform/store/Files.hpp"
+#include "platform/store/PlayerPrefs.hpp"
+#include "screens/SceneTest.hpp"
+#include "stages/set-pieces/SetPieces.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+class DeveloperScenes : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Folders::SetPersistentData(dir.path());
+        PlayerPrefs::Reload();
+        Localization::Reload();
+    }
+    TempDir dir;
+};
+
+TEST_F(DeveloperScenes, TheRingOfLettersLeavesMovingLettersWhereTheyAre) {
+    GameObject* ring = GameObject::Create("Ring");
+    auto* circle = ring->AddComponent<AlphabetCircle>();
+    circle->radius = 2;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* l = GameObject::Create("Letter");
+        l->transform().SetParent(&ring->transform());
+        GameObject::Create("Inner")->transform().SetParent(&l->transform());
+        circle->letters.push_back(Ref<GameObject>(l));
+    }
+    circle->letters[2]->transform().localPosition = Vector3(9, 9, 0);
+    circle->movingLetters.push_back(circle->letters[2]);
+    GameObject* test = GameObject::Create("Test");
+    test->AddComponent<SceneTestAttackingAlphabets>()->circles.push_back(Ref<AlphabetCircle>(circle));
+    Frames(1);
+    struct Case {
+        int i;
+        float x, y, innerZ;
+    } cases[] = {{0, 0, 2, 0}, {1, 2, 0, -90}, {2, 9, 9, 0}, {3, -2, 0, 90}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.i);
+        Transform& t = circle->letters[c.i]->transform();
+        EXPECT_NEAR(t.localPosition.x, c.x, 1e-4);
+        EXPECT_NEAR(t.localPosition.y, c.y, 1e-4);
+        if (c.i != 2) EXPECT_NEAR(std::remainder(t.GetChild(0)->localEulerAngles.z - c.innerZ, 360.f), 0, 1e-3);
+    }
+}
+
+TEST_F(DeveloperScenes, TheOrbitFollowsTheTunedEllipse) {
+    GameObject* orbit = GameObject::Create("Orbit");
+    auto* feelings = orbit->AddComponent<OrbittingFeelings>();
+    GameObject* f = GameObject::Create("Feeling");
+    f->transform().SetParent(&orbit->transform());
+    GameObject::Create("Back")->transform().SetParent(&f->transform());
+    GameObject::Create("Front")->transform().SetParent(&f->transform());
+    feelings->feelings.push_back(Ref<GameObject>(f));
+    feelings->angularOffsets.push_back(0);
+    auto* test = GameObject::Create("Test")->AddComponent<SceneTestOrbittingFeelings>();
+    test->feelings = Ref<OrbittingFeelings>(feelings);
+    test->orbittingFeelingsOffset = 90;  // the top of the ellipse
+    Frames(1);
+    EXPECT_NEAR(f->transform().localPosition.x, 0, 1e-3);
+    EXPECT_NEAR(f->transform().localPosition.y, 6, 1e-3);
+    EXPECT_NEAR(f->transform().localScale.x, feelings->minScale, 1e-4);
+    EXPECT_TRUE(f->transform().Find("Back")->gameObject()->activeSelf());
+    EXPECT_FALSE(f->transform().Find("Front")->gameObject()->activeSelf());
+    test->radiusX = 10;
+    test->orbittingFeelingsOffset = 0;
+    Frames(1);
+    EXPECT_NEAR(f->transform().localPosition.x, 10, 1e-3);
+}
+
+TEST_F(DeveloperScenes, AClickSwitchesBetweenTheFirstTwoLanguages) {
+    const auto& languages = Localization::Languages();
+    ASSERT_GE(languages.size(), 2u);
+    GameObject::Create("Test")->AddComponent<SceneTestAutoAlign>();
+    auto click = [&] {
+        Pointer::SetMouse({10, 10}, true);
+        Frames(1);
+        Pointer::SetMouse({10, 10}, false);
+        Frames(1);
+    };
+    Localization::SetCurrentLanguage(languages[0]);
+    click();
+    EXPECT_EQ(Localization::CurrentLanguage(), languages[1]);
+    click();
+    EXPECT_EQ(Localization::CurrentLanguage(), languages[0]);
+    if (languages.size() > 2) {
+        Localization::SetCurrentLanguage(languages[2]);
+        click();
+        EXPECT_EQ(Localization::CurrentLanguage(), languages[0]);
+    }
+}
+
+TEST_F(DeveloperScenes, ASnakeAtItsTargetAddsNoPositionsAndOneAwayMovesAtItsSpeed) {
+    auto* s = GameObject::Create("Snake")->AddComponent<Snake>();
+    Frames(1);
+    s->SetSpeed(5);
+    const float h = 0.02f;
+    s->positions.push_front(Vector2(0, 0));  // the head stands at the target
+    const size_t n = s->positions.size();
+    EXPECT_FALSE(SceneTestSnake::Follow(*s, Vector2(0, 0), h));
+    EXPECT_FALSE(SceneTestSnake::Follow(*s, Vector2(0.04f, 0), h)) << "under half a step's travel";
+    EXPECT_EQ(s->positions.size(), n);
+    Vector2 p;
+    EXPECT_TRUE(SceneTestSnake::Follow(*s, Vector2(10, 0), h, &p));
+    EXPECT_NEAR(p.x, 0.1f, 1e-5);
+}
+
+}  // namespace
