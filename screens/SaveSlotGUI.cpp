@@ -70,7 +70,8 @@ void SaveSlotGUI::InitView(const ::SaveData& s) {
     Write(textMementos, std::to_string(s.GetUnlockedMementoNum()));
     Write(textTotalDeaths, std::to_string(s.playerData.numTotalDeaths));
     Write(textPercentage, FormatPercentage(s.GetLevelCompletion() * 100));
-    if (snapshot) snapshot->sprite = Sprite::Find(SnapshotOf(s));
+    // A picture the sprite table lacks keeps the authored one.
+    if (Sprite picture = Sprite::Find(SnapshotOf(s)); snapshot && picture) snapshot->sprite = picture;
     if (stampCompleted) stampCompleted->SetActive(s.playerData.hasCompletedGame);
 }
 

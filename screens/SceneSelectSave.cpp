@@ -71,6 +71,10 @@ void SceneSelectSave::SelectSlot(int index) {
         if (!card) continue;
         bool focused = i == currentSlotIndex;
         card->ChangeLayer(focused ? 4 : i + 1);
+        if (focused)
+            card->Select();
+        else
+            card->Deselect();
         NamedTween::Stop(card->gameObject());
         if (focused)
             NamedTween::ScaleTo(card->gameObject(), {{"scale", Vector3{1.2f, 1.2f, 1}}, {"time", 0.4f}});

@@ -66,7 +66,7 @@ void ScreenLoadGame::WriteDates() {
 void ScreenLoadGame::Show(const ::SaveData& s) {
     QAVGUI::Show();
     saveData = s;
-    if (snapshot) snapshot->sprite = Sprite::Find(SaveSlotGUI::SnapshotOf(s));
+    if (Sprite picture = Sprite::Find(SaveSlotGUI::SnapshotOf(s)); snapshot && picture) snapshot->sprite = picture;
     dataDate = DateTimeUtils::FromUnixTime(s.timeStampLastUpdated);
     WriteDates();
     if (textPlaytime) textPlaytime->SetText(DateTimeUtils::TimeSpanToString(s.playerData.timePlayed, false, false));
@@ -86,7 +86,7 @@ void ScreenLoadGame::Show(const ::SaveData& s) {
             copy->transform().localScale = {1, 1, 1};
             auto* r = copy->GetComponent<SpriteRenderer>();
             if (!r) continue;
-            r->sprite = Sprite::Find(achievement->icon);
+            if (Sprite icon = Sprite::Find(achievement->icon)) r->sprite = icon;
             iconAchievements.push_back(r);
             achievements.push_back(achievement);
         }
