@@ -76,6 +76,17 @@ void ScreenOptionsPanelSettings::FillQuality() {
     }
 }
 
+void ScreenOptionsPanelSettings::FillResolutions() {
+    ResolutionManager* resolutions = ResolutionManager::Instance();
+    SettingFieldSelector* row = Selector(RESOLUTION);
+    if (!row || !resolutions) return;
+    std::vector<std::string> texts;
+    for (const Vector2& r : resolutions->FullscreenResolutions)
+        texts.push_back(std::to_string(int(std::lround(r.x))) + "x" + std::to_string(int(std::lround(r.y))));
+    row->SetValueTexts(std::move(texts));
+    row->SetValue(resolutions->currFullscreenRes);
+}
+
 void ScreenOptionsPanelSettings::Init() {
     if (isInited) return;
     isInited = true;
@@ -90,14 +101,7 @@ void ScreenOptionsPanelSettings::Show() {
     const std::string current = Localization::CurrentLanguage();
     for (int i = 0; i < int(languageNames.size()); ++i)
         if (languageNames[i] == current) currentLanguageId = i;
-    ResolutionManager* resolutions = ResolutionManager::Instance();
-    if (SettingFieldSelector* row = Selector(RESOLUTION); row && resolutions) {
-        std::vector<std::string> texts;
-        for (const Vector2& r : resolutions->FullscreenResolutions)
-            texts.push_back(std::to_string(int(std::lround(r.x))) + "x" + std::to_string(int(std::lround(r.y))));
-        row->SetValueTexts(std::move(texts));
-        row->SetValue(resolutions->currFullscreenRes);
-    }
+    FillResolutions();
     FillQuality();
     isFullScreen = Display::Get().fullScreen();
     isVSync = QualitySettings::vSyncCount() > 0;
@@ -119,7 +123,11 @@ void ScreenOptionsPanelSettings::ChangeFieldIndex(int index) {
 
 void ScreenOptionsPanelSettings::Refresh() {
     if (ResolutionManager* r = ResolutionManager::InstanceIfAny())
-        if (SettingFieldSelector* row = Selector(RESOLUTION)) row->SetValue(r->currFullscreenRes);
+        if (SettingFieldSelector* row = Selector(RESOLUTION)) {
+            // The list is made once the resolution manager has started.
+            if (row->valueTexts.size() != r->FullscreenResolutions.size()) FillResolutions();
+            row->SetValue(r->currFullscreenRes);
+        }
     currentQualityIndex = QualitySettings::GetQualityLevel();
     if (SettingFieldSelector* row = Selector(QUALITY)) row->SetValue(currentQualityIndex);
     isVSync = QualitySettings::vSyncCount() >= 1;

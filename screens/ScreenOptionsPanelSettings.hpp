@@ -51,6 +51,7 @@ private:
     SettingFieldSelector* Selector(int row) const;
     SettingFieldToggle* Toggle(int row) const;
     void FillQuality();
+    void FillResolutions();
     void Refresh();
     void Act(int row, int step);
     void SetLanguage(int id);

@@ -11,7 +11,9 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/display/QualitySettings.hpp"
+#include "platform/Wiring.hpp"
 #include "platform/i18n/Localization.hpp"
+#include "platform/input/Pointer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
@@ -281,6 +283,29 @@ TEST_F(FlowTest, AUsedSlotOpensTheLoadScreenAndDeletingItShowsTheEmptyFace) {
     EXPECT_EQ(GameObject::Find("SelectSave/ScreenLoadGame"), nullptr);
     EXPECT_TRUE(GameObject::Find("SelectSave/Cards/Slot1/Empty") != nullptr);
     EXPECT_EQ(GameObject::Find("SelectSave/Cards/Slot1/Content"), nullptr);
+}
+
+TEST_F(FlowTest, TheMouseFocusesACardThenOpensIt) {
+    WirePlatformModules();  // the pointer reaches colliders through the physics world
+    MakeDataManager();
+    Frames(1, kDt);
+    Load("SceneSelectSave");
+    Frames(2, kDt);
+    auto* select = FindObjectOfType<SceneSelectSave>();
+    // 720 pixels over 10.8 units; the second card sits at y -0.5.
+    auto click = [&](float worldX, float worldY) {
+        Vector2 at{640 + worldX * 720 / 10.8f, 360 + worldY * 720 / 10.8f};
+        for (bool down : {true, false}) {
+            Pointer::SetMouse(at, down);
+            Pointer::BeginFrame();  // as the runner does first in a frame
+            Frames(1, kDt);
+        }
+    };
+    click(2, -0.5f);
+    EXPECT_EQ(select->currentSlotIndex, 1);
+    EXPECT_EQ(GameObject::Find("SelectSave/ScreenNewGame"), nullptr);
+    click(2, -0.5f);
+    EXPECT_TRUE(GameObject::Find("SelectSave/ScreenNewGame") != nullptr);
 }
 
 TEST_F(FlowTest, TheMainMenuStartsOneChangeAndTheMenuStaysOffAfterIt) {
