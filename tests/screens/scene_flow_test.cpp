@@ -194,6 +194,30 @@ TEST_F(FlowTest, TheBetweenLevelsSceneSavesAfterTheWalkAndAHalfSecondAtAFrozenTi
     EXPECT_EQ(SceneManager::ActiveSceneName(), "SceneMap");
 }
 
+// --- boot and splash ---
+
+TEST_F(FlowTest, TheBootFadesThroughWhiteAndHandsOverWithoutWritingTheColour) {
+    Globals::lastFaderColor = Color{0.2f, 0.4f, 0.6f, 1};  // whatever an earlier scene left
+    Load("SceneStartup");
+    double t = 0, requestAt = -1;
+    while (SceneManager::ActiveSceneName() == "SceneStartup" && t < 6) {
+        Frames(1, kDt);
+        t += kDt;
+        if (requestAt < 0 && Count("scene_request") > 0) requestAt = t;
+    }
+    EXPECT_NEAR(requestAt, 3.4, 0.05);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "SceneLoadingBlank");
+    EXPECT_EQ(Globals::nextSceneName, "SceneMainMenu");
+    EXPECT_EQ(Globals::lastFaderColor, (Color{0.2f, 0.4f, 0.6f, 1}));
+}
+
+TEST_F(FlowTest, TheSplashShowsItsScreensInTurnThenLoadsTheMainMenuDirectly) {
+    Load("SceneSplash");
+    // Two logo screens: 1.5 s each, then 0.8 s.
+    EXPECT_NEAR(RunUntilScene("SceneMainMenu"), 3.8, 0.05);
+    EXPECT_EQ(Count("scene_request"), 0);
+}
+
 // --- save cards ---
 
 TEST_F(FlowTest, TheCardsWriteThePercentageWithOneOrTwoDecimals) {
