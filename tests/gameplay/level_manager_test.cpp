@@ -434,9 +434,11 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     Build();
     auto* finish = GameObject::Create("Finish")->AddComponent<QAVFinishLevel>();
     finish->nextLevel = "SceneLevel1b";
+    // The record outlives the level, which goes with its scene once the loading scene runs.
+    auto record = level->levelData;
     finish->GoToNextLevel();
     Frames(60, kDt);
-    EXPECT_FALSE(level->levelData->isBeaten);
+    EXPECT_FALSE(record->isBeaten);
     EXPECT_TRUE(Events("scene_request").empty());
 
     SingletonComponent<GameCesData>::Instance()->HeyBtn();
@@ -445,7 +447,7 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["next"], "SceneMap");
     EXPECT_EQ(requests[0]["loading"], "SceneLoadingBlank");
-    EXPECT_FALSE(level->levelData->isBeaten);
+    EXPECT_FALSE(record->isBeaten);
 }
 
 TEST_F(LevelRun, ALevelWithoutARecordFinishesAndHandsOver) {
