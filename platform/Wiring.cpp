@@ -1,6 +1,7 @@
 // Connects the platform modules that were written apart: taps on colliders, term-bound
 // texts and the screen settings.
 #include "platform/display/Display.hpp"
+#include "platform/display/QualitySettings.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/physics/Collider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
@@ -26,6 +27,7 @@ void WirePlatformModules() {
         s.width = d.windowWidth();
         s.height = d.windowHeight();
         s.fullScreen = d.fullScreen();
+        s.vSync = QualitySettings::vSyncCount() > 0;
         return s;
     });
 }

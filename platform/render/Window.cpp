@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Application.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/display/Display.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Pointer.hpp"
 #include "platform/render/RenderDevice.hpp"
@@ -87,6 +89,35 @@ bool MakeFrameTexture(std::string* error) {
 }
 }  // namespace
 
+namespace {
+// The display under a window: the monitor's own modes; the window follows what is asked of it
+// at its next present.
+class SdlDisplay : public FakeDisplay {
+public:
+    SdlDisplay(Resolution desktop, bool fullScreen, int w, int h, std::vector<Resolution> modes)
+        : FakeDisplay(desktop, fullScreen, w, h), modes_(std::move(modes)) {}
+    std::vector<Resolution> resolutions() const override { return modes_.empty() ? FakeDisplay::resolutions() : modes_; }
+
+private:
+    std::vector<Resolution> modes_;
+};
+
+void UseMonitorModes(const DisplaySettings& settings) {
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) return;
+    std::vector<Resolution> modes;
+    for (int i = 0, n = SDL_GetNumDisplayModes(0); i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+        Resolution r{m.w, m.h, m.refresh_rate};
+        if (std::find(modes.begin(), modes.end(), r) == modes.end()) modes.push_back(r);
+    }
+    std::sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) { return a.width < b.width; });
+    Display::Set(std::make_shared<SdlDisplay>(Resolution{desktop.w, desktop.h, desktop.refresh_rate}, settings.fullScreen,
+                                              settings.width, settings.height, std::move(modes)));
+}
+}  // namespace
+
 bool Window::Open(const DisplaySettings& settings, std::string* error) {
     State& s = S();
     if (s.window) return true;
@@ -120,6 +151,7 @@ bool Window::Open(const DisplaySettings& settings, std::string* error) {
     if (!RenderDevice::Get().Open(settings.width, settings.height, &e)) return fail(e);
     if (!MakeFrameTexture(&e)) return fail(e);
     s.closed = false;
+    UseMonitorModes(settings);
     return true;
 }
 

@@ -95,8 +95,12 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        if (error) *error = tmp + ": " + std::strerror(errno);
+    // The descriptor is closed whether or not the sync succeeded.
+    const bool synced = ::fsync(fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed) {
+        if (error) *error = tmp + ": " + std::strerror(synced ? errno : syncError);
         ::unlink(tmp.c_str());
         return false;
     }
