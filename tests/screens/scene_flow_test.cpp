@@ -321,7 +321,6 @@ TEST_F(FlowTest, TheMouseFocusesACardThenOpensIt) {
         Vector2 at{640 + worldX * 720 / 10.8f, 360 + worldY * 720 / 10.8f};
         for (bool down : {true, false}) {
             Pointer::SetMouse(at, down);
-            Pointer::BeginFrame();  // as the runner does first in a frame
             Frames(1, kDt);
         }
     };
