@@ -1,0 +1,129 @@
+// Contacts: the layer filter, collision contacts from Box2D, and trigger overlaps found after a step.
+#include <algorithm>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/detail/Shapes.hpp"
+#include "platform/physics/detail/World.hpp"
+
+namespace physics_detail {
+
+bool World::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
+    if (fa->IsSensor() || fb->IsSensor()) return false;  // triggers are found by TriggerPass
+    int la = LayerOf(ColliderOf(fa)), lb = LayerOf(ColliderOf(fb));
+    return !(ignore[la] & (1u << lb));
+}
+
+Event World::ContactEvent(Event::Kind kind, b2Contact* contact) const {
+    Event e;
+    e.kind = kind;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    e.a = ColliderOf(fa);
+    e.b = ColliderOf(fb);
+    if (kind != Event::CollisionExit) {
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        e.pointCount = contact->GetManifold()->pointCount;
+        for (int i = 0; i < e.pointCount; ++i) e.points[i] = wm.points[i];
+        e.normal = wm.normal;
+    }
+    e.va = fa->GetBody()->GetLinearVelocity();
+    e.vb = fb->GetBody()->GetLinearVelocity();
+    return e;
+}
+
+void World::BeginContact(b2Contact* contact) {
+    begunThisStep_.insert(contact);
+    pending_.push_back(ContactEvent(Event::CollisionEnter, contact));
+}
+
+void World::EndContact(b2Contact* contact) { pending_.push_back(ContactEvent(Event::CollisionExit, contact)); }
+
+void World::CollisionStays() {
+    for (b2Contact* c = world_->GetContactList(); c; c = c->GetNext())
+        if (c->IsTouching() && c->IsEnabled() && !begunThisStep_.count(c))
+            pending_.push_back(ContactEvent(Event::CollisionStay, c));
+    begunThisStep_.clear();
+}
+
+void World::TriggerPass() {
+    for (auto& [key, p] : pairs_) p.seen = false;
+    std::vector<std::pair<uint64_t, uint64_t>> entered;
+    QueryAll q;
+    for (ColliderState* s : colliders_) {
+        if (!s->isTrigger || s->fixtures.empty() || !s->body->body->IsEnabled()) continue;
+        for (FixtureRec& tf : s->fixtures) {
+            q.found.clear();
+            world_->QueryAABB(&q, tf.fixture->GetAABB(0));
+            for (b2Fixture* of : q.found) {
+                if (of == tf.fixture || of->GetBody() == tf.fixture->GetBody()) continue;
+                Collider2D* other = ColliderOf(of);
+                ColliderState* os = other->state_;
+                if (!os || os == s) continue;
+                if (tf.fixture->GetBody()->GetType() == b2_staticBody && of->GetBody()->GetType() == b2_staticBody)
+                    continue;
+                if (ignore[s->layer] & (1u << LayerOf(other))) continue;
+                auto key = std::minmax(s->id, os->id);
+                auto it = pairs_.find(key);
+                if (it != pairs_.end() && it->second.seen) continue;
+                float orad = 0;
+                for (FixtureRec& r : os->fixtures)
+                    if (r.fixture == of) orad = r.radius;
+                if (!Overlaps(tf.fixture->GetShape(), tf.fixture->GetBody()->GetTransform(), tf.radius, of->GetShape(),
+                              of->GetBody()->GetTransform(), orad))
+                    continue;
+                if (it == pairs_.end()) {
+                    Collider2D* lo = s->id < os->id ? s->collider : other;
+                    Collider2D* hi = s->id < os->id ? other : s->collider;
+                    pairs_.emplace(key, Pair{lo, hi, true});
+                    entered.push_back(key);
+                } else {
+                    it->second.seen = true;
+                }
+            }
+        }
+    }
+    std::sort(entered.begin(), entered.end());
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        Pair& p = it->second;
+        Event e;
+        e.a = p.a;
+        e.b = p.b;
+        if (!p.seen) {
+            e.kind = Event::TriggerExit;
+            pending_.push_back(e);
+            it = pairs_.erase(it);
+            continue;
+        }
+        e.kind = std::binary_search(entered.begin(), entered.end(), it->first) ? Event::TriggerEnter
+                                                                                  : Event::TriggerStay;
+        pending_.push_back(e);
+        ++it;
+    }
+}
+
+void World::DropPairsOf(const Collider2D* c, bool notify) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        if (it->second.a == c || it->second.b == c) {
+            if (notify) {
+                Event e;
+                e.kind = Event::TriggerExit;
+                e.a = it->second.a;
+                e.b = it->second.b;
+                pending_.push_back(e);
+            }
+            it = pairs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void World::RefilterLayers(int la, int lb) {
+    for (ColliderState* s : colliders_)
+        if (s->layer == la || s->layer == lb)
+            for (FixtureRec& f : s->fixtures) f.fixture->Refilter();
+}
+
+
+}  // namespace physics_detail

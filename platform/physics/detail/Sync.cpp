@@ -1,0 +1,234 @@
+// Synchronisation: transforms and rigidbody fields into Box2D before a step, poses back after.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/physics/detail/Shapes.hpp"
+#include "platform/physics/detail/World.hpp"
+
+namespace physics_detail {
+
+void World::ApplyBodyFields(BodyState& b) {
+    Rigidbody2D* rb = b.rb;
+    if (!rb) return;
+    b2Body* body = b.body;
+    if (b.type != rb->bodyType || !b.posed) {
+        b.type = rb->bodyType;
+        body->SetType(b.type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                      : b.type == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                             : b2_staticBody);
+        b.massDirty = true;
+    }
+    if (b.gravityScale != rb->gravityScale && std::isfinite(rb->gravityScale)) {
+        b.gravityScale = rb->gravityScale;
+        body->SetGravityScale(b.gravityScale);
+    }
+    if (b.linearDrag != rb->linearDrag && std::isfinite(rb->linearDrag)) {
+        b.linearDrag = rb->linearDrag;
+        body->SetLinearDamping(std::max(0.f, b.linearDrag));
+    }
+    if (b.angularDrag != rb->angularDrag && std::isfinite(rb->angularDrag)) {
+        b.angularDrag = rb->angularDrag;
+        body->SetAngularDamping(std::max(0.f, b.angularDrag));
+    }
+    if (b.freezeRotation != rb->freezeRotation) {
+        b.freezeRotation = rb->freezeRotation;
+        body->SetFixedRotation(b.freezeRotation);
+        b.massDirty = true;
+    }
+    if (b.mass != rb->mass) {
+        b.mass = rb->mass;
+        b.massDirty = true;
+    }
+    if (b.simulated != rb->simulated) {
+        b.simulated = rb->simulated;
+        body->SetEnabled(b.simulated);
+    }
+    // A fresh body starts from the rigidbody's own defaults.
+    if (!b.posed) {
+        body->SetGravityScale(rb->gravityScale);
+        body->SetLinearDamping(std::max(0.f, rb->linearDrag));
+        body->SetAngularDamping(std::max(0.f, rb->angularDrag));
+        body->SetFixedRotation(rb->freezeRotation);
+        body->SetEnabled(rb->simulated);
+        b.gravityScale = rb->gravityScale;
+        b.linearDrag = rb->linearDrag;
+        b.angularDrag = rb->angularDrag;
+        b.freezeRotation = rb->freezeRotation;
+        b.simulated = rb->simulated;
+        b.mass = rb->mass;
+    }
+}
+
+void World::ApplyMass(BodyState& b) {
+    b.massDirty = false;
+    if (b.body->GetType() != b2_dynamicBody) return;
+    b.body->ResetMassData();
+    b2MassData md;
+    b.body->GetMassData(&md);
+    float mass = (b.mass > 0 && std::isfinite(b.mass)) ? b.mass : 1.f;
+    if (b.colliders.empty() || md.mass <= 0) {
+        md.center = {0, 0};
+        md.I = 0;
+    } else {
+        md.I *= mass / md.mass;
+    }
+    md.mass = mass;
+    b.body->SetMassData(&md);
+}
+
+void World::SyncFresh() {
+    if (fresh_.empty()) return;
+    std::vector<ColliderState*> fresh;
+    fresh.swap(fresh_);
+    for (ColliderState* s : fresh)
+        if (s->body) SyncCollider(*s, false);
+    Flush();
+}
+
+bool World::SyncBody(BodyState& b, float dt) {
+    if (b.rb) ApplyBodyFields(b);
+    bool moved = false;
+    if (&b == ground_) {
+        for (size_t i = 0; i < b.colliders.size();) {
+            ColliderState* s = b.colliders[i];
+            SyncCollider(*s, false);
+            if (i < b.colliders.size() && b.colliders[i] == s) ++i;
+        }
+        return false;
+    }
+    const Transform& t = *b.frame();
+    if (!b.stamp.Matches(&t, nullptr)) {
+        Vector3 p = t.position();
+        float angle = t.eulerAngles().z * Mathf::Deg2Rad;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
+            if (!b.nanLogged)
+                Refuse((b.rb ? b.rb->Describe() : b.owner->Describe()) + ": NaN position refused");
+            b.nanLogged = true;
+        } else {
+            b.nanLogged = false;
+            b2Vec2 pos(p.x, p.y);
+            const b2Transform& xf = b.body->GetTransform();
+            if (!b.posed || pos.x != xf.p.x || pos.y != xf.p.y || angle != b.body->GetAngle()) {
+                b.body->SetTransform(pos, angle);
+                if (b.type != RigidbodyType2D::Static) b.body->SetAwake(true);
+            }
+            bool first = !b.posed;
+            b.posed = true;
+            b.stamp.Capture(&t, nullptr);
+            moved = true;
+            if (first)
+                for (ColliderState* s : b.colliders) s->stamp.valid = false;
+        }
+    }
+    if (dt > 0 && b.rb) {
+        if (b.hasMove) {
+            b.keptVelocity = b.body->GetLinearVelocity();
+            b.body->SetLinearVelocity((1.f / dt) * (b.moveTarget - b.body->GetPosition()));
+            b.body->SetAwake(true);
+        }
+        if (b.hasRotate) {
+            b.keptAngular = b.body->GetAngularVelocity();
+            b.body->SetAngularVelocity((b.rotateTarget - b.body->GetAngle()) / dt);
+            b.body->SetAwake(true);
+        }
+    }
+    for (size_t i = 0; i < b.colliders.size();) {
+        ColliderState* s = b.colliders[i];
+        bool ownBody = !b.rb && b.owner == s->collider;
+        SyncCollider(*s, moved);
+        if (ownBody && s->body != &b) return true;  // moved onto a rigidbody; its own body is gone
+        if (i < b.colliders.size() && b.colliders[i] == s) ++i;
+    }
+    if (b.massDirty) ApplyMass(b);
+    return moved;
+}
+
+void World::SyncCollider(ColliderState& s, bool bodyMoved) {
+    Collider2D& c = *s.collider;
+    const Transform& t = c.gameObject()->transform();
+    const Transform* bt = s.body->frame();
+    bool chainSame = s.stamp.Matches(&t, bt);
+    bool settled = s.settled;
+    s.settled = true;
+    if (!chainSame || bodyMoved) {
+        // Maybe reparented: it may ride on another body now.
+        BodyState* want = ResolveBody(&c);
+        bool onGround = s.body == ground_;
+        // A collider on the ground that moves gets a body of its own, so a tween moves it cheaply.
+        bool promote = onGround && !chainSame && settled && !want;
+        if (promote) s.movable = true;
+        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote) {
+            Detach(s);
+            Attach(s);
+            return;
+        }
+    }
+    bool shapeSame = s.isTrigger == c.isTrigger && SameShapeFields(c, s.kind, s.shapeFields);
+    int layer = LayerOf(&c);
+    if (shapeSame && (s.friction != c.friction || s.bounciness != c.bounciness)) {
+        s.friction = c.friction;
+        s.bounciness = c.bounciness;
+        for (FixtureRec& f : s.fixtures) {
+            f.fixture->SetFriction(std::max(0.f, c.friction));
+            f.fixture->SetRestitution(std::max(0.f, c.bounciness));
+        }
+    }
+    if (layer != s.layer) {
+        s.layer = layer;
+        for (FixtureRec& f : s.fixtures) f.fixture->Refilter();
+    }
+    if (shapeSame && chainSame && !bodyMoved) return;
+    if (shapeSame && s.body->posed && !s.fixtures.empty()) {
+        // Moved: the shape in the body's frame usually stays, only the body's pose changed.
+        std::string refusal;
+        Geometry g = ComputeGeometry(s, refusal);
+        if (refusal.empty() && g.SameAs(s.built)) {
+            s.stamp.Capture(&t, bt);
+            return;
+        }
+    }
+    DestroyFixtures(s);
+    BuildFixtures(s);
+}
+
+void World::Sync(float dt) {
+    fresh_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (!colliders_[i]->body && colliders_[i]->collider->isActiveAndEnabled()) Attach(*colliders_[i]);
+    // By index: a collider moving off the ground appends its own body, synced on creation.
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyState* b = bodies_[i];
+        bool gone = SyncBody(*b, dt) && (i >= bodies_.size() || bodies_[i] != b);
+        if (gone) --i;
+    }
+    Flush();
+}
+
+void World::WriteBack() {
+    for (BodyState* b : bodies_) {
+        if (!b->rb) continue;
+        b2Body* body = b->body;
+        if (b->hasMove) {
+            body->SetTransform(b->moveTarget, body->GetAngle());
+            body->SetLinearVelocity(b->keptVelocity);
+            b->hasMove = false;
+        }
+        if (b->hasRotate) {
+            body->SetTransform(body->GetPosition(), b->rotateTarget);
+            body->SetAngularVelocity(b->keptAngular);
+            b->hasRotate = false;
+        }
+        if (body->GetType() == b2_staticBody || !b->posed) continue;
+        Transform& t = b->rb->transform();
+        Vector3 p = t.position();
+        b2Vec2 bp = body->GetPosition();
+        if (bp.x != p.x || bp.y != p.y) t.SetPosition({bp.x, bp.y, p.z});
+        float deg = body->GetAngle() * Mathf::Rad2Deg;
+        Vector3 e = t.eulerAngles();
+        if (!Near(Mathf::Repeat(deg, 360.f), e.z)) t.SetEulerAngles({e.x, e.y, deg});
+        b->stamp.Capture(&t, nullptr);
+    }
+}
+
+}  // namespace physics_detail
