@@ -39,11 +39,54 @@ void Engine::OnBecameLive(Component* c) {
     c->listed_ = true;
     c->enableFrame_ = Time::frameCount();
     pending_.push_back(c);
+    for (LiveList& l : liveLists_)
+        if (c->TypeOf().IsA(*l.type)) {
+            l.items.push_back(c);
+            ++liveVersion_;
+        }
+}
+
+const std::vector<Component*>& Engine::LiveOfType(const ComponentType& type) {
+    for (LiveList& l : liveLists_)
+        if (l.type == &type) return l.items;
+    // First asked for: gathered once from what is live now, then kept as components come and go.
+    LiveList l{&type, {}};
+    for (const auto* list : {&live_, &pending_})
+        for (Component* c : *list)
+            if (c && c->listed_ && c->TypeOf().IsA(type) &&
+                std::find(l.items.begin(), l.items.end(), c) == l.items.end())
+                l.items.push_back(c);
+    std::stable_sort(l.items.begin(), l.items.end(),
+                     [](const Component* a, const Component* b) { return a->enableFrame_ < b->enableFrame_; });
+    liveLists_.push_back(std::move(l));
+    ++liveVersion_;
+    return liveLists_.back().items;
+}
+
+bool Engine::SceneOrderLess(const GameObject* a, const GameObject* b) const {
+    // Sibling indices from the root down; a prefix (an ancestor) comes first.
+    auto path = [this](const GameObject* g) {
+        std::vector<size_t> out;
+        for (; g; g = g->parent_) {
+            const auto& list = g->parent_ ? g->parent_->children_ : roots_;
+            size_t i = 0;
+            while (i < list.size() && list[i].get() != g) ++i;
+            out.push_back(i);
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    return path(a) < path(b);
 }
 
 void Engine::OnBecameNotLive(Component* c) {
     c->listed_ = false;
     if (tearingDown_) return;
+    for (LiveList& l : liveLists_)
+        if (auto it = std::find(l.items.begin(), l.items.end(), c); it != l.items.end()) {
+            l.items.erase(it);
+            ++liveVersion_;
+        }
     auto it = std::find(pending_.begin(), pending_.end(), c);
     if (it != pending_.end()) {
         *it = nullptr;
@@ -311,6 +354,8 @@ void Engine::ResetForTests() {
     Routines::Clear();
     live_.clear();
     pending_.clear();
+    for (LiveList& l : liveLists_) l.items.clear();
+    ++liveVersion_;
     liveDirty_ = false;
     Time::Reset();
     steps_ = 0;

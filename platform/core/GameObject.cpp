@@ -305,6 +305,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     go_->parent_ = np;
+    eng.OrderChanged();
     if (np)
         np->children_.push_back(std::move(self));
     else

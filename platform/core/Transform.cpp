@@ -132,6 +132,7 @@ void Transform::SetSiblingIndex(int index) {
     auto p = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(p));
+    Engine::Get().OrderChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
