@@ -210,6 +210,7 @@ const Transform* BodyState::frame() const {
 void World::DestroyFixtures(ColliderState& s) {
     for (FixtureRec& f : s.fixtures) s.body->body->DestroyFixture(f.fixture);  // ends touching contacts
     s.fixtures.clear();
+    MarkChanged(s);
 }
 
 Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) const {
@@ -303,6 +304,7 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
 void World::BuildFixtures(ColliderState& s) {
     Collider2D& c = *s.collider;
     BodyState& b = *s.body;
+    MarkChanged(s);
     s.isTrigger = c.isTrigger;
     s.friction = c.friction;
     s.bounciness = c.bounciness;

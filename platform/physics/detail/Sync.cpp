@@ -18,6 +18,7 @@ void World::ApplyBodyFields(BodyState& b) {
                       : b.type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                              : b2_staticBody);
         b.massDirty = true;
+        MarkBodyChanged(b);  // static pairs count now, or no longer
     }
     if (b.gravityScale != rb->gravityScale && std::isfinite(rb->gravityScale)) {
         b.gravityScale = rb->gravityScale;
@@ -176,6 +177,7 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
     }
     if (layer != s.layer) {
         s.layer = layer;
+        MarkChanged(s);
         for (FixtureRec& f : s.fixtures) f.fixture->Refilter();
     }
     if (shapeSame && chainSame && !bodyMoved) return;

@@ -59,6 +59,7 @@ void World::ResetSettings() {
     Physics2D::queriesStartInColliders = true;
     pairs_.clear();
     pending_.clear();
+    allChanged_ = true;
 }
 
 void World::BeforeSceneSwitch() { switching_ = true; }
@@ -190,6 +191,7 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     c->state_ = nullptr;
     std::erase(colliders_, s);
     std::erase(fresh_, s);
+    if (s->changed) std::erase(changed_, s);
     delete s;
     if (notify) Flush();  // otherwise the events hold empty handles and are dropped
 }

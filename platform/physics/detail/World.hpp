@@ -66,6 +66,7 @@ struct ColliderState {
     std::string refusal;  // why the shape is not in the world, as logged
     bool settled = false;   // has been through a sync
     bool movable = false;   // moved after it settled: has a static body of its own
+    bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
 };
 
 struct BodyState {
@@ -87,6 +88,9 @@ struct BodyState {
     float rotateTarget = 0;
     b2Vec2 keptVelocity{0, 0};
     float keptAngular = 0;
+    // Pose and switch at the last trigger pass, to tell which bodies moved since.
+    b2Transform passPose{b2Vec2(NAN, NAN), b2Rot(0)};
+    bool passEnabled = true;
     GameObject* object() const;
     const Transform* frame() const;  // null for the ground (the world frame)
 };
@@ -160,6 +164,9 @@ private:
     void ApplyMass(BodyState& b);
     void WriteBack();
     void TriggerPass();
+    // Its trigger overlaps may have changed: it moved, was built anew or changed layer.
+    void MarkChanged(ColliderState& s);
+    void MarkBodyChanged(BodyState& b);
     void CollisionStays();
     void DropPairsOf(const Collider2D* c, bool notify);
     void Flush();
@@ -179,6 +186,8 @@ private:
         bool seen;
     };
     std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;  // trigger overlaps, by ids
+    std::vector<ColliderState*> changed_;  // since the last trigger pass
+    bool allChanged_ = false;              // the layer matrix changed: every pair is looked at again
     std::vector<Event> pending_;
     std::unordered_set<const b2Contact*> begunThisStep_;
     bool flushing_ = false;
