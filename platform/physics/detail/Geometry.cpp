@@ -178,9 +178,9 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
         if (i >= chain.size()) return false;
         const Entry& e = chain[i];
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
-        if (e.t != t || std::memcmp(&e.position, &t->localPosition, sizeof(Vector3)) != 0 ||
-            std::memcmp(&e.euler, &t->localEulerAngles, sizeof(Vector3)) != 0 ||
-            std::memcmp(&e.scale, &t->localScale, sizeof(Vector3)) != 0)
+        if (e.t != t || std::memcmp(&e.position, &t->localPosition.value(), sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.euler, &t->localEulerAngles.value(), sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0)
             return false;
     }
     return i == chain.size();
