@@ -302,6 +302,12 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
 }
 
 void World::BuildFixtures(ColliderState& s) {
+    BuildShape(s);
+    // Not in the world (refused, or no pose yet): looked at again every step until it is.
+    if (s.fixtures.empty() && std::find(refused_.begin(), refused_.end(), &s) == refused_.end()) refused_.push_back(&s);
+}
+
+void World::BuildShape(ColliderState& s) {
     Collider2D& c = *s.collider;
     BodyState& b = *s.body;
     MarkChanged(s);

@@ -151,6 +151,8 @@ void World::AddCollider(Collider2D* c) {
     c->state_ = s;
     colliders_.push_back(s);
     fresh_.push_back(s);
+    stepFresh_.push_back(s);
+    c->transform().Watch(1);
     Attach(*s);
 }
 
@@ -176,6 +178,7 @@ void World::Detach(ColliderState& s) {
     b->massDirty = true;
     s.body = nullptr;
     s.built = {};
+    if (std::find(unattached_.begin(), unattached_.end(), &s) == unattached_.end()) unattached_.push_back(&s);
     if (!b->rb && b->owner == s.collider) {
         world_->DestroyBody(b->body);
         std::erase(bodies_, b);
@@ -191,7 +194,11 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     c->state_ = nullptr;
     std::erase(colliders_, s);
     std::erase(fresh_, s);
+    std::erase(stepFresh_, s);
+    std::erase(refused_, s);
+    std::erase(unattached_, s);
     if (s->changed) std::erase(changed_, s);
+    c->transform().Watch(-1);
     delete s;
     if (notify) Flush();  // otherwise the events hold empty handles and are dropped
 }

@@ -67,6 +67,7 @@ struct ColliderState {
     bool settled = false;   // has been through a sync
     bool movable = false;   // moved after it settled: has a static body of its own
     bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
+    bool queued = false;    // in this step's list of ground colliders to sync
 };
 
 struct BodyState {
@@ -158,6 +159,7 @@ private:
     void Detach(ColliderState& s);
     void DestroyFixtures(ColliderState& s);
     void BuildFixtures(ColliderState& s);
+    void BuildShape(ColliderState& s);
     Geometry ComputeGeometry(const ColliderState& s, std::string& refusal) const;
     bool SyncBody(BodyState& b, float dt);
     void SyncCollider(ColliderState& s, bool bodyMoved);
@@ -180,7 +182,13 @@ private:
     uint64_t nextId_ = 0;
     std::vector<ColliderState*> colliders_;  // by id
     std::vector<BodyState*> bodies_;        // by creation
-    std::vector<ColliderState*> fresh_;     // added since the last sync
+    std::vector<ColliderState*> fresh_;     // added since the last sync (queries sync them)
+    // Ground colliders are not looked at every step: only those added since the last step,
+    // those under a transform that changed, and those whose shape is refused until it mends.
+    std::vector<ColliderState*> stepFresh_;
+    std::vector<ColliderState*> refused_;
+    std::vector<ColliderState*> unattached_;  // lost their body; attach once active again
+    void SyncGround();
     struct Pair {
         Ref<Collider2D> a, b;
         bool seen;
