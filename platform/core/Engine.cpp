@@ -51,11 +51,10 @@ const std::vector<Component*>& Engine::LiveOfType(const ComponentType& type) {
         if (l.type == &type) return l.items;
     // First asked for: gathered once from what is live now, then kept as components come and go.
     LiveList l{&type, {}};
-    for (const auto* list : {&live_, &pending_})
-        for (Component* c : *list)
-            if (c && c->listed_ && c->TypeOf().IsA(type) &&
-                std::find(l.items.begin(), l.items.end(), c) == l.items.end())
-                l.items.push_back(c);
+    ForEachObject([&](GameObject* g) {
+        for (auto& c : g->components_)
+            if (c->listed_ && c->TypeOf().IsA(type)) l.items.push_back(c.get());
+    });
     std::stable_sort(l.items.begin(), l.items.end(),
                      [](const Component* a, const Component* b) { return a->enableFrame_ < b->enableFrame_; });
     liveLists_.push_back(std::move(l));
@@ -92,35 +91,44 @@ void Engine::OnBecameNotLive(Component* c) {
         *it = nullptr;
         return;
     }
-    auto lt = std::find(live_.begin(), live_.end(), c);
-    if (lt != live_.end()) {
-        *lt = nullptr;
-        liveDirty_ = true;
+    const LiveEntry key{c->order_, c->seq_, c};
+    for (auto& list : lists_) {
+        auto e = std::lower_bound(list.begin(), list.end(), key);
+        if (e != list.end() && e->c == c) {
+            e->c = nullptr;
+            listsDirty_ = true;
+        }
     }
 }
 
 void Engine::MergePending() {
-    if (liveDirty_) {
-        std::erase(live_, nullptr);
-        liveDirty_ = false;
+    if (listsDirty_) {
+        for (auto& list : lists_) std::erase_if(list, [](const LiveEntry& e) { return !e.c; });
+        listsDirty_ = false;
     }
     if (pending_.empty()) return;
-    auto less = [](const Component* a, const Component* b) {
-        if (a->order_ != b->order_) return a->order_ < b->order_;
-        return a->seq_ < b->seq_;
-    };
     for (Component* c : pending_) {
         if (!c || !c->listed_) continue;
-        live_.insert(std::upper_bound(live_.begin(), live_.end(), c, less), c);
+        const LiveEntry e{c->order_, c->seq_, c};
+        const unsigned callbacks = c->FrameCallbacks();
+        auto put = [&](int list) {
+            auto& l = lists_[list];
+            l.insert(std::upper_bound(l.begin(), l.end(), e), e);
+        };
+        if (callbacks & kFixedUpdateCallback) put(kFixedList);
+        if (callbacks & kUpdateCallback) put(kUpdateList);
+        if (callbacks & kLateUpdateCallback) put(kLateList);
+        if (!c->started_) put(kStartList);
     }
     pending_.clear();
 }
 
 template <class F>
-void Engine::ForLive(F&& f, const char* what) {
+void Engine::ForLive(int list, F&& f, const char* what) {
     const int64_t frame = Time::frameCount();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    auto& l = lists_[list];
+    for (size_t i = 0; i < l.size(); ++i) {
+        Component* c = l[i].c;
         if (!c || !c->started_ || c->enableFrame_ >= frame) continue;
         GuardedCall(c, what, [&] { f(c); });
     }
@@ -128,8 +136,9 @@ void Engine::ForLive(F&& f, const char* what) {
 
 void Engine::RunStarts() {
     const int64_t frame = Time::frameCount();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    auto& l = lists_[kStartList];
+    for (size_t i = 0; i < l.size(); ++i) {
+        Component* c = l[i].c;
         if (!c || c->started_ || c->enableFrame_ >= frame) continue;
         // Destroyed before it ever ran (a duplicate singleton from its Awake): no first start.
         bool doomed = c->destroyPending_;
@@ -138,6 +147,8 @@ void Engine::RunStarts() {
         c->started_ = true;
         GuardedCall(c, "Start", [c] { c->Start(); });
     }
+    // Started ones leave the list (a Start may have added to it meanwhile only through pending_).
+    std::erase_if(l, [](const LiveEntry& e) { return !e.c || e.c->started_; });
 }
 
 void Engine::RunInvokes() {
@@ -177,7 +188,7 @@ void Engine::Frame(double realDt) {
         ++steps_;
         Time::BeginFixedStep();
         for (auto& h : hooks_[static_cast<int>(EnginePhase::PhysicsStep)]) h();
-        ForLive([](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        ForLive(kFixedList, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
         Routines::ResumePhysicsWaits();
         Time::EndFixedStep();
         if (Time::timeScale() <= 0) {
@@ -186,10 +197,10 @@ void Engine::Frame(double realDt) {
         }
     }
 
-    ForLive([](Component* c) { c->Update(); }, "Update");
+    ForLive(kUpdateList, [](Component* c) { c->Update(); }, "Update");
     Routines::ResumeFrameWaits();
     RunInvokes();
-    ForLive([](Component* c) { c->LateUpdate(); }, "LateUpdate");
+    ForLive(kLateList, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
     for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterLateUpdate)]) h();
     for (auto& h : hooks_[static_cast<int>(EnginePhase::Render)]) h();
 
@@ -352,11 +363,11 @@ void Engine::ResetForTests() {
     delayedDestroys_.clear();
     invokes_.clear();
     Routines::Clear();
-    live_.clear();
+    for (auto& list : lists_) list.clear();
     pending_.clear();
     for (LiveList& l : liveLists_) l.items.clear();
     ++liveVersion_;
-    liveDirty_ = false;
+    listsDirty_ = false;
     Time::Reset();
     steps_ = 0;
     fixedAccumulator_ = 0;

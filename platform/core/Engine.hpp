@@ -80,15 +80,24 @@ private:
     ~Engine();
     void MergePending();
     template <class F>
-    void ForLive(F&& f, const char* what);
+    void ForLive(int list, F&& f, const char* what);
     void RunStarts();
     void RunInvokes();
     void FreeObject(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;     // sorted by (order, seq); null where removed
+    // Live components, each list sorted by (order, seq), null where removed: those that
+    // override a frame callback, one list a callback, and those still to start.
+    struct LiveEntry {
+        int order;
+        uint64_t seq;
+        Component* c;
+        bool operator<(const LiveEntry& o) const { return order != o.order ? order < o.order : seq < o.seq; }
+    };
+    enum { kFixedList, kUpdateList, kLateList, kStartList, kListCount };
+    std::vector<LiveEntry> lists_[kListCount];
+    bool listsDirty_ = false;
     std::vector<Component*> pending_;  // became live since the last merge
-    bool liveDirty_ = false;
     struct LiveList {
         const ComponentType* type;
         std::vector<Component*> items;

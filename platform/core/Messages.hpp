@@ -155,6 +155,7 @@ public:                                                                         
     static constexpr const char* kClassName = #Class;                                  \
     static constexpr ComponentType kType{#Class, &Base::kType};                        \
     const ComponentType& TypeOf() const override { return kType; }                     \
+    unsigned FrameCallbacks() const override { return FrameCallbacksOf(*this); }       \
     const char* ClassName() const override { return #Class; }                          \
     const MessageTable* Messages() const override { return &MessageTableOf<Class>(); } \
                                                                                        \
