@@ -82,11 +82,30 @@ void World::TriggerPass() {
     }
     std::vector<std::pair<uint64_t, uint64_t>> entered;
     QueryAll q;
+    // A changed collider on a static body pairs only with fixtures of bodies that are not
+    // static. They are usually few: testing them beats walking the tree past every static
+    // neighbour (a level's bounds hold all of the level).
+    constexpr size_t kFewMovers = 64;
+    std::vector<b2Fixture*> movers;
+    bool moversKnown = false;
     for (ColliderState* s : changed) {
         if (s->fixtures.empty() || !s->body || !s->body->body->IsEnabled()) continue;
+        const bool onStatic = s->body->body->GetType() == b2_staticBody;
+        if (onStatic && !moversKnown) {
+            moversKnown = true;
+            for (b2Body* b = world_->GetBodyList(); b && movers.size() <= kFewMovers; b = b->GetNext())
+                if (b->GetType() != b2_staticBody && b->IsEnabled())
+                    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) movers.push_back(f);
+        }
         for (FixtureRec& sf : s->fixtures) {
             q.found.clear();
-            world_->QueryAABB(&q, sf.fixture->GetAABB(0));
+            if (onStatic && movers.size() <= kFewMovers) {
+                const b2AABB& box = sf.fixture->GetAABB(0);
+                for (b2Fixture* f : movers)
+                    if (b2TestOverlap(box, f->GetAABB(0))) q.found.push_back(f);
+            } else {
+                world_->QueryAABB(&q, sf.fixture->GetAABB(0));
+            }
             for (b2Fixture* of : q.found) {
                 if (of == sf.fixture || of->GetBody() == sf.fixture->GetBody()) continue;
                 Collider2D* other = ColliderOf(of);
