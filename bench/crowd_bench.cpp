@@ -185,12 +185,13 @@ void BM_PhysicsStepStatics(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepStatics)->Unit(benchmark::kMicrosecond);
 
-// The same world as the engine builds it: colliders that never moved share one static body.
+// The same world as the engine builds it: colliders that never moved share a few static bodies.
 void BM_PhysicsStepStaticsPlainBox2D(benchmark::State& state) {
     b2World world(b2Vec2(0, -9.81f));
     b2BodyDef def;
-    b2Body* ground = world.CreateBody(&def);
+    b2Body* ground = nullptr;
     for (int i = 0; i < kStatics; ++i) {
+        if (i % 64 == 0) ground = world.CreateBody(&def);  // as the engine spreads its ground
         b2PolygonShape box;
         box.SetAsBox(0.5f, 0.5f, b2Vec2((i % 100) * 1.5f, (i / 100) * 1.5f), 0);
         ground->CreateFixture(&box, 0);

@@ -70,7 +70,8 @@ void World::TriggerPass() {
     }
     if (allChanged_) {
         allChanged_ = false;
-        for (ColliderState* s : colliders_) MarkChanged(*s);
+        for (ColliderState* s : colliders_)
+            if (s) MarkChanged(*s);
     }
     std::vector<ColliderState*> changed;
     changed.swap(changed_);
@@ -177,7 +178,7 @@ void World::DropPairsOf(const Collider2D* c, bool notify) {
 void World::RefilterLayers(int la, int lb) {
     allChanged_ = true;
     for (ColliderState* s : colliders_)
-        if (s->layer == la || s->layer == lb)
+        if (s && (s->layer == la || s->layer == lb))
             for (FixtureRec& f : s->fixtures) f.fixture->Refilter();
 }
 

@@ -208,7 +208,11 @@ const Transform* BodyState::frame() const {
 }
 
 void World::DestroyFixtures(ColliderState& s) {
-    for (FixtureRec& f : s.fixtures) s.body->body->DestroyFixture(f.fixture);  // ends touching contacts
+    for (FixtureRec& f : s.fixtures) {
+        b2Body* on = f.fixture->GetBody();
+        on->DestroyFixture(f.fixture);  // ends touching contacts
+        s.body->FixtureGone(*world_, on);
+    }
     s.fixtures.clear();
     MarkChanged(s);
 }
@@ -341,7 +345,7 @@ void World::BuildShape(ColliderState& s) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto add = [&](const b2Shape& shape, float trueRadius) {
         def.shape = &shape;
-        s.fixtures.push_back({b.body->CreateFixture(&def), trueRadius});
+        s.fixtures.push_back({b.BodyForNewFixture(*world_)->CreateFixture(&def), trueRadius});
     };
     if (g.kind == Geometry::Circle) {
         b2CircleShape shape;

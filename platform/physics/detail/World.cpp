@@ -34,7 +34,38 @@ World::World() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
     ground_->body = world_->CreateBody(&def);
     ground_->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(ground_);
     ground_->posed = true;
+    ground_->chunks.push_back(ground_->body);
+    ground_->chunkFixtures.push_back(0);
     bodies_.push_back(ground_);
+}
+
+b2Body* BodyState::BodyForNewFixture(b2World& world) {
+    constexpr int kChunk = 64;
+    if (chunks.empty()) return body;
+    size_t i = 0;
+    while (i < chunks.size() && chunkFixtures[i] >= kChunk) ++i;
+    if (i == chunks.size()) {
+        b2BodyDef def;
+        b2Body* b = world.CreateBody(&def);
+        b->GetUserData().pointer = body->GetUserData().pointer;
+        chunks.push_back(b);
+        chunkFixtures.push_back(0);
+    }
+    ++chunkFixtures[i];
+    return chunks[i];
+}
+
+void BodyState::FixtureGone(b2World& world, b2Body* from) {
+    for (size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i] == from) {
+            // Empty chunks go, all but the first.
+            if (--chunkFixtures[i] == 0 && i > 0) {
+                world.DestroyBody(from);
+                chunks.erase(chunks.begin() + static_cast<long>(i));
+                chunkFixtures.erase(chunkFixtures.begin() + static_cast<long>(i));
+            }
+            return;
+        }
 }
 
 void World::Install() {
@@ -149,6 +180,7 @@ void World::AddCollider(Collider2D* c) {
     s->id = ++nextId_;
     switching_ = false;  // the next scene is coming in
     c->state_ = s;
+    s->index = colliders_.size();
     colliders_.push_back(s);
     fresh_.push_back(s);
     stepFresh_.push_back(s);
@@ -192,7 +224,8 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     DropPairsOf(c, notify);
     Detach(*s);
     c->state_ = nullptr;
-    std::erase(colliders_, s);
+    colliders_[s->index] = nullptr;
+    ++colliderHoles_;
     std::erase(fresh_, s);
     std::erase(stepFresh_, s);
     std::erase(refused_, s);
@@ -205,8 +238,16 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
 
 // ---- Stepping ------------------------------------------------------------------------------
 
+void World::CompactColliders() {
+    if (!colliderHoles_) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index = i;
+    colliderHoles_ = 0;
+}
+
 void World::Step(float dt) {
     switching_ = false;
+    CompactColliders();
     if (!(dt > 0)) return;
     Sync(dt);
     begunThisStep_.clear();

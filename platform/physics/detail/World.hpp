@@ -68,6 +68,7 @@ struct ColliderState {
     bool movable = false;   // moved after it settled: has a static body of its own
     bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
     bool queued = false;    // in this step's list of ground colliders to sync
+    size_t index = 0;       // in World::colliders_
 };
 
 struct BodyState {
@@ -92,6 +93,12 @@ struct BodyState {
     // Pose and switch at the last trigger pass, to tell which bodies moved since.
     b2Transform passPose{b2Vec2(NAN, NAN), b2Rot(0)};
     bool passEnabled = true;
+    // The ground's fixtures spread over several static bodies: Box2D unlinks a fixture by
+    // walking its body's list, which made a level's teardown quadratic on one body.
+    std::vector<b2Body*> chunks;
+    std::vector<int> chunkFixtures;
+    b2Body* BodyForNewFixture(b2World& world);
+    void FixtureGone(b2World& world, b2Body* from);  // after the fixture is destroyed
     GameObject* object() const;
     const Transform* frame() const;  // null for the ground (the world frame)
 };
@@ -180,7 +187,9 @@ private:
     std::unique_ptr<b2World> world_;
     BodyState* ground_ = nullptr;
     uint64_t nextId_ = 0;
-    std::vector<ColliderState*> colliders_;  // by id
+    std::vector<ColliderState*> colliders_;  // by id; null where removed, until the next step
+    size_t colliderHoles_ = 0;
+    void CompactColliders();
     std::vector<BodyState*> bodies_;        // by creation
     std::vector<ColliderState*> fresh_;     // added since the last sync (queries sync them)
     // Ground colliders are not looked at every step: only those added since the last step,
