@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,7 +131,10 @@ struct Session {
 };
 
 // Frames of the level with the boy walking right; the level is started again, untimed,
-// whenever it leaves for another scene.
+// whenever it leaves for another scene. A frame's time is its own: the frame that leaves the
+// level (which drops every object) and the first frame after a start (every first start, the
+// first physics step of every collider) are not per-frame costs; they are reported apart, per
+// restart, and folded back in by "all_frames_us".
 void PlayFrames(benchmark::State& state, const std::string& scene) {
     std::string error;
     StartLevel(scene, error);
@@ -141,14 +145,35 @@ void PlayFrames(benchmark::State& state, const std::string& scene) {
     Input::SetKey(KeyCode::RightArrow, true);
     Engine& engine = Engine::Get();
     for (int i = 0; i < 3; ++i) engine.Frame(1.0 / 60.0);  // first starts out of the figures
+    using Clock = std::chrono::steady_clock;
+    double restartSeconds = 0, allSeconds = 0;
+    int64_t restarts = 0, frames = 0;
+    bool fresh = false;
     for (auto _ : state) {
-        engine.Frame(1.0 / 60.0);
-        if (SceneManager::ActiveSceneName() != scene) {
-            state.PauseTiming();
-            StartLevel(scene, error);
-            state.ResumeTiming();
+        for (;;) {
+            auto t0 = Clock::now();
+            engine.Frame(1.0 / 60.0);
+            double t = std::chrono::duration<double>(Clock::now() - t0).count();
+            allSeconds += t;
+            ++frames;
+            if (SceneManager::ActiveSceneName() != scene) {
+                restartSeconds += t;
+                ++restarts;
+                StartLevel(scene, error);
+                fresh = true;
+                continue;
+            }
+            if (fresh) {
+                restartSeconds += t;
+                fresh = false;
+                continue;
+            }
+            state.SetIterationTime(t);
+            break;
         }
     }
+    if (restarts) state.counters["restart_ms"] = restartSeconds * 1e3 / static_cast<double>(restarts);
+    state.counters["all_frames_us"] = allSeconds * 1e6 / static_cast<double>(std::max<int64_t>(frames, 1));
 }
 
 void BM_CrowdFrame(benchmark::State& state) {
@@ -164,7 +189,7 @@ BENCHMARK(BM_CrowdFrame)
     ->ArgNames({"units", "inView"})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // ---- physics step: 2,000 resting static colliders --------------------------------------------
 
@@ -213,7 +238,7 @@ void BM_DrawnFrameIntroLevel(benchmark::State& state) {
     PlayFrames(state, kScene);
     RenderDevice::Get().SetDrawing(false);
 }
-BENCHMARK(BM_DrawnFrameIntroLevel)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_DrawnFrameIntroLevel)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseManualTime();
 
 // The death screen over the fixture level, once its showing animation has settled.
 void BM_DrawnFrameDeathScreen(benchmark::State& state) {
