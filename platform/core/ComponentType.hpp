@@ -26,27 +26,34 @@ enum FrameCallback : unsigned {
 };
 
 namespace component_detail {
-// Whether the nearest declaration of a callback is Component's own (the class does not override it).
+// Whether the nearest declaration of a callback is Component's own (the class does not override
+// it). One that cannot be looked at from here (hidden by an overload, not public) counts as
+// overridden.
 template <class C>
 std::is_same<C, Component> FromComponent(void (C::*)());
-}  // namespace component_detail
 
-#define VOVIV_OVERRIDES(T, name) \
-    (!requires { decltype(component_detail::FromComponent(&T::name))::value; } || \
-     !decltype(component_detail::FromComponent(&T::name))::value)
+#define VOVIV_CALLBACK_TRAIT(name)                                                             \
+    template <class T>                                                                         \
+    struct Overrides##name : std::true_type {};                                                \
+    template <class T>                                                                         \
+        requires requires { FromComponent(&T::name); }                                         \
+    struct Overrides##name<T> : std::bool_constant<!decltype(FromComponent(&T::name))::value> {};
+VOVIV_CALLBACK_TRAIT(FixedUpdate)
+VOVIV_CALLBACK_TRAIT(Update)
+VOVIV_CALLBACK_TRAIT(LateUpdate)
+#undef VOVIV_CALLBACK_TRAIT
+}  // namespace component_detail
 
 template <class T>
 unsigned FrameCallbacksOf(const T& self) {
-    // A subclass that did not declare itself may override any of them; a callback that cannot
-    // be looked at from here (hidden or not public) counts as overridden.
+    // A subclass that did not declare itself may override any of them.
     if (typeid(self) != typeid(T)) return kAllFrameCallbacks;
     unsigned m = 0;
-    if constexpr (VOVIV_OVERRIDES(T, FixedUpdate)) m |= kFixedUpdateCallback;
-    if constexpr (VOVIV_OVERRIDES(T, Update)) m |= kUpdateCallback;
-    if constexpr (VOVIV_OVERRIDES(T, LateUpdate)) m |= kLateUpdateCallback;
+    if constexpr (component_detail::OverridesFixedUpdate<T>::value) m |= kFixedUpdateCallback;
+    if constexpr (component_detail::OverridesUpdate<T>::value) m |= kUpdateCallback;
+    if constexpr (component_detail::OverridesLateUpdate<T>::value) m |= kLateUpdateCallback;
     return m;
 }
-#undef VOVIV_OVERRIDES
 
 // T has its own ComponentType (a subclass that did not declare itself shares its base's).
 template <class T>
