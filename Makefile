@@ -1,34 +1,56 @@
-# make run      install what is missing, build, start the game
-# make test     install what is missing, build, run every test
+# make run      install what is missing, build the game, start it
+# make test     install what is missing, build the game and the tests, run every test
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
+# make install PREFIX=DIR   the game in DIR/bin, its content in DIR/share/voviv
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-asan bench clean
+CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
+
+.PHONY: deps deps-test deps-bench configure game build run test test-asan bench install clean
 
 deps:
 	@./scripts/install-deps.sh
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+deps-test:
+	@./scripts/install-deps.sh test
+
+deps-bench:
+	@./scripts/install-deps.sh bench
+
+configure:
+	@$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+
+# The game alone.
+game: deps configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv
+
+# Everything the build directory is configured for: game, tests, benchmarks.
+build: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@./$(BUILD)/voviv $(ARGS) || { rc=$$?; [ $$rc -ne 3 ] || echo "make run: there is no display here; run the game headless with: make run ARGS=--headless"; exit $$rc; }
+run: game
+	@./$(BUILD)/voviv $(ARGS) || { rc=$$?; [ $$rc -ne 3 ] || echo "make run: there is no display here; run the game headless, e.g. make run ARGS=\"--headless --frames 600\""; exit $$rc; }
 
-test: build
+test: deps-test configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv voviv_tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF >/dev/null
-	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+test-asan: deps-test
+	@$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target voviv voviv_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build
+bench: deps-bench configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
 	./$(BUILD)/voviv_bench
+
+install: game
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -19,8 +19,8 @@ bool ParseReal(const std::string& s, double& out) {
 }  // namespace
 
 std::string HelpText() {
-    return "usage: voviv [--headless] [--scene NAME] [--mode MODE] [--frames N] [--until-scene NAME] [--input FILE]\n"
-           "             [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
+    return "usage: voviv [--headless] [--scene NAME] [--mode MODE] [--slot N] [--frames N] [--until-scene NAME]\n"
+           "             [--input FILE] [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
            "             [--language NAME] [--trace FILE] [--seed N]\n"
            "             [--screenshot FILE [--at-frame N]] [--help]\n"
            "\n"
@@ -28,11 +28,14 @@ std::string HelpText() {
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
            "  --mode MODE         with --scene: play starts in this mode, as from the save selection or the\n"
            "                      world map: normal, goldfish, narrative, speedrun or reality\n"
+           "  --slot N            with --scene and --mode: play in save slot N (0-2), selected as from\n"
+           "                      the save selection (a new game when it is empty), so progress is saved\n"
            "  --frames N          run frames 1 to N, then stop\n"
            "  --until-scene NAME  stop once this scene has loaded\n"
            "  --input FILE        scripted input timeline (see README)\n"
            "  --dt SECONDS        real time of one headless frame (default 1/60)\n"
-           "  --content DIR       folder of authored data (default: the project's content/)\n"
+           "  --content DIR       folder of authored data (default: share/voviv beside the program's\n"
+           "                      folder when installed, else the source tree's content/)\n"
            "  --data-dir DIR      persistent-data folder: save file, preferences\n"
            "  --app-dir DIR       application-data folder: config.txt\n"
            "  --language NAME     language of the texts, e.g. English or Chinese\n"
@@ -66,6 +69,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(o.mode)) return false;
             if (!IsGameMode(o.mode))
                 return error = "--mode expects normal, goldfish, narrative, speedrun or reality, got '" + o.mode + "'", false;
+        } else if (a == "--slot") {
+            if (!value(v)) return false;
+            int n;
+            if (!ParseWhole(v, n) || n < 0 || n > 2) return error = "--slot expects 0, 1 or 2, got '" + v + "'", false;
+            o.slot = n;
         } else if (a == "--frames") {
             if (!value(v)) return false;
             int64_t n;
@@ -108,6 +116,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         }
     }
     if (!o.mode.empty() && o.scene.empty()) return error = "--mode needs --scene NAME", false;
+    if (o.slot && o.mode.empty()) return error = "--slot needs --scene NAME and --mode MODE", false;
     if (o.atFrame && o.screenshot.empty()) return error = "--at-frame needs --screenshot FILE", false;
     if (o.atFrame && o.frames && *o.atFrame > *o.frames)
         return error = "--at-frame " + std::to_string(*o.atFrame) + " is after the last frame (--frames " +

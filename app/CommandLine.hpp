@@ -9,6 +9,7 @@ struct Options {
     bool help = false;
     std::string scene;
     std::string mode;  // with --scene: the game mode play starts in
+    std::optional<int> slot;  // with --scene and --mode: the save slot play records in
     std::optional<int64_t> frames;
     std::string untilScene;
     std::string inputFile;

@@ -32,3 +32,10 @@ void StartGameMode(const std::string& mode, const std::string& scene) {
     }
     Globals::InitGame(type, stageIndex, levelIndex);
 }
+
+void StartInSaveSlot(int slot) {
+    QAVDataManager* data = QAVDataManager::Instance();
+    if (slot < 0 || slot >= static_cast<int>(data->saves.size())) return;
+    if (!data->saves[slot].isActive) data->InitNewSaveData(slot);
+    data->SelectSaveData(slot);
+}

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/GameModeStart.hpp"
 #include "platform/core/Application.hpp"
@@ -15,26 +16,44 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
 #include "platform/input/Pointer.hpp"
 #include "platform/render/DisplaySettings.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
+#include "state/GameIdentity.hpp"
 
 #ifndef VOVIV_SOURCE_CONTENT
 #define VOVIV_SOURCE_CONTENT "content"
 #endif
+#ifndef VOVIV_INSTALLED_CONTENT
+#define VOVIV_INSTALLED_CONTENT "../share/voviv"
+#endif
 
 namespace {
+// An installed copy finds its content beside its own folder (bin/ and share/voviv/ of one
+// prefix); a copy in the build tree uses the source tree's.
+std::string DefaultContentDir() {
+    if (std::string exe = Files::ExecutableDir(); !exe.empty()) {
+        std::filesystem::path installed = std::filesystem::path(exe) / VOVIV_INSTALLED_CONTENT;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed / "scene-list.json", ec))
+            return installed.lexically_normal().string();
+    }
+    return VOVIV_SOURCE_CONTENT;
+}
+
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "voviv: %s\n", message.c_str());
     return code;
 }
 
-// The scripted input of this run, fed at the start of every frame.
+// The scripted input of this run, fed at the start of every frame, before the engine's input step.
 std::unique_ptr<InputScript>& Script() {
     static std::unique_ptr<InputScript> s;
     return s;
@@ -47,9 +66,6 @@ void HookInput() {
     Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
         if (auto& s = Script())
             if (s->Apply(Time::unscaledTimeExact())) Engine::Get().RequestQuit();
-        Input::BeginFrame();
-        VirtualInput::BeginFrame();
-        Pointer::BeginFrame();
     });
 }
 }  // namespace
@@ -69,15 +85,20 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
+    GameIdentity::Apply();
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
-    Content::SetRoot(o.contentDir.empty() ? std::string(VOVIV_SOURCE_CONTENT) : o.contentDir);
+    Content::SetRoot(o.contentDir.empty() ? DefaultContentDir() : o.contentDir);
     LayerMask::Reload();
+    if (!o.language.empty() && !Localization::Languages().empty() && Localization::Find(o.language).empty()) {
+        std::string known;
+        for (auto& l : Localization::Languages()) known += (known.empty() ? "" : ", ") + l;
+        return Fail("--language expects one of " + known + ", got '" + o.language + "'", 2);
+    }
+    // The folders are only named here; they are made once the game has a screen to start on.
     Folders::SetPersistentData(o.dataDir.empty() ? Folders::DefaultPersistentData() : o.dataDir);
     Folders::SetApplicationData(o.appDir.empty() ? Folders::DefaultApplicationData() : o.appDir);
     std::string error;
-    if (!Folders::Ensure(Folders::persistentDataPath(), &error)) return Fail(error);
-    if (!Folders::Ensure(Folders::applicationDataPath(), &error)) return Fail(error);
     PlayerPrefs::Reload();
     Random::InitState(o.seed);
 
@@ -112,6 +133,10 @@ int Run(const Options& o) {
             RenderDevice::Get().Close();
         }
     } closer;
+    if (!Folders::Ensure(Folders::persistentDataPath(), &error) || !Folders::Ensure(Folders::applicationDataPath(), &error)) {
+        Trace::Close();
+        return Fail(error);
+    }
 
     std::string first = o.scene;
     if (first.empty()) {
@@ -129,6 +154,7 @@ int Run(const Options& o) {
         });
 
     // Without --mode a scene run keeps the initial game state.
+    if (o.slot) StartInSaveSlot(*o.slot);
     if (!o.mode.empty()) StartGameMode(o.mode, first);
     if (!SceneManager::LoadNow(first, &error)) {
         Trace::Close();
@@ -184,6 +210,8 @@ int Run(const Options& o) {
         }
         if (auto e = save(); !e.empty()) return Trace::Close(), Fail(e);
     }
+    // How often a sprite was drawn as its stand-in shape for want of its art.
+    if (RenderDevice::Get().framesDrawn() > 0) Trace::Event("art_fallback").Int("count", SpriteDrawing::fallbackDraws());
     engine.Shutdown();
     Trace::Close();
     return 0;

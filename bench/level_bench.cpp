@@ -1,8 +1,11 @@
 // Frames per second of whole levels, headless on one core: the intro level and the fixture
 // level, with the boy walking right into the level loop (death, respawn) as a player would.
+// The drawn run also renders every frame at 1280x720 and reports the time its art took to
+// load; VOVIV_BENCH_CONTENT points it at another content folder (to compare art).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/GameModeStart.hpp"
@@ -11,6 +14,9 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/render/ArtCache.hpp"
+#include "platform/render/RenderDevice.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/store/Files.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
@@ -25,15 +31,7 @@ double MaxRssMB() {
     return usage.ru_maxrss / 1024.0;  // kilobytes on Linux
 }
 
-void RunLevel(benchmark::State& state, const std::string& contentRoot, const std::string& scene) {
-    static const bool hooked = [] {
-        Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
-            Input::BeginFrame();
-            VirtualInput::BeginFrame();
-        });
-        return true;
-    }();
-    (void)hooked;
+void RunLevel(benchmark::State& state, const std::string& contentRoot, const std::string& scene, bool drawn = false) {
     TempDir data;
     Folders::SetPersistentData(data.path());
     Folders::SetApplicationData(data.path());
@@ -45,14 +43,27 @@ void RunLevel(benchmark::State& state, const std::string& contentRoot, const std
     Content::SetRoot(contentRoot);
     RecordLibrary::Clear();
     Globals::ResetForTests();
+    if (drawn && !RenderDevice::Get().Open(1280, 720)) {
+        state.SkipWithError("no drawing surface");
+        return;
+    }
+    RenderDevice::Get().SetDrawing(drawn);
+    ArtCache::ResetStats();
+    SpriteDrawing::ResetFallbackDraws();
     StartGameMode("normal", scene);
     std::string error;
     if (!SceneManager::LoadNow(scene, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Input::SetKey(KeyCode::RightArrow, true);
     constexpr double kDt = 1.0 / 60.0;
+    if (drawn) {
+        // The first drawn frame rasterises the level's art.
+        engine.Frame(kDt);
+        state.counters["art_load_ms"] = ArtCache::loadSeconds() * 1000.0;
+        state.counters["art_pictures"] = static_cast<double>(ArtCache::rasterised());
+    }
+    Input::SetKey(KeyCode::RightArrow, true);
     int64_t frames = 0;
     for (auto _ : state) {
         engine.Frame(kDt);
@@ -68,6 +79,11 @@ void RunLevel(benchmark::State& state, const std::string& contentRoot, const std
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["maxrss_MB"] = MaxRssMB();
+    if (drawn) {
+        state.counters["art_fallback"] = static_cast<double>(SpriteDrawing::fallbackDraws());
+        ArtCache::Clear();
+        RenderDevice::Get().Close();
+    }
     Input::Reset();
     engine.ResetForTests();
     SceneManager::ResetForTests();
@@ -77,6 +93,11 @@ void RunLevel(benchmark::State& state, const std::string& contentRoot, const std
 
 void BM_LevelFramesSceneLevel0(benchmark::State& state) { RunLevel(state, VOVIV_SOURCE_CONTENT, "SceneLevel0"); }
 
+void BM_LevelFramesSceneLevel0Drawn(benchmark::State& state) {
+    const char* other = std::getenv("VOVIV_BENCH_CONTENT");
+    RunLevel(state, other && *other ? other : VOVIV_SOURCE_CONTENT, "SceneLevel0", true);
+}
+
 void BM_LevelFramesFixtureLevel(benchmark::State& state) {
     FixtureLevelContent content(std::string(VOVIV_SOURCE_CONTENT) + "/../tests/fixtures/level/LevelFixture.json");
     RunLevel(state, content.root(), FixtureLevelContent::kScene);
@@ -85,4 +106,5 @@ void BM_LevelFramesFixtureLevel(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LevelFramesSceneLevel0)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LevelFramesSceneLevel0Drawn)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_LevelFramesFixtureLevel)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();

@@ -79,6 +79,7 @@ void Level::KillPlayer() { isPlayerDead = true; }
 void Level::SetTimeScale(float scale) {
     Time::SetTimeScale(scale);
     // A scale of 0 leaves both steps as they were: the engine refuses steps of 0.
+    if (scale <= 0) return;
     Time::SetMaximumDeltaTime(scale);
     Time::SetFixedDeltaTime(kPhysicsStep * scale);
 }

@@ -204,6 +204,7 @@ void QAVCameraController::FixedUpdate() {
         posX += shakeFactorPosition.x;
         posY += shakeFactorPosition.y;
         if (!isMoveAnimation) PlaceCamera();
+        placed_ = true;
         _lastPosition = transform().position();
         _lastTargetPosition = target->position();
     } else if (_shakeDuration > 0) {
@@ -223,6 +224,23 @@ void QAVCameraController::FixedUpdate() {
         }
     }
     PrevFollowsPlayer = FollowsPlayer;
+}
+
+void QAVCameraController::LateUpdate() {
+    // A first frame shorter than a physics step has no follow step: frame the player at once,
+    // so the first picture is not the camera's authored place.
+    if (placed_) return;
+    placed_ = true;
+    Transform* target = Target.get();
+    if (!FollowsPlayer || !target || isMoveAnimation) return;
+    const bool prev = PrevFollowsPlayer;
+    PrevFollowsPlayer = false;  // jump to the framing
+    FollowAim();
+    PrevFollowsPlayer = prev;
+    if (isAvoidCharLostOnJumpDown && fixedLookAhead.magnitude() <= Mathf::Epsilon)
+        newCameraPosition.y = std::min(newCameraPosition.y, target->position().y + 2.f);
+    const Vector2 c = ClampToLevel(newCameraPosition);
+    transform().SetPosition({c.x, c.y, newCameraPosition.z});
 }
 
 Routine QAVCameraController::MoveToCo(Vector3 position, float duration, Ease) {

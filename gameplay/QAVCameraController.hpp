@@ -61,6 +61,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
     void Zoom() override;
 
     Routine MoveToCo(Vector3 position, float duration, Ease easeType);
@@ -75,4 +76,6 @@ private:
     void PinZoom(float z);
     void NextShakeOffset();
     void PlaceCamera();
+
+    bool placed_ = false;  // the follow has put the camera somewhere at least once
 };

@@ -331,6 +331,7 @@ void QAVLevelManager::Update() {
             if (auto record = mementoProcessing->memento) {
                 record->isUnlocked = true;
                 Globals::lastMementoObtained = record;
+                Trace::Event("memento").Str("id", record->id).Str("state", "obtained");
             }
             PlaySfx("sfx_memento_success");
             mementoProcessing = nullptr;
@@ -339,17 +340,18 @@ void QAVLevelManager::Update() {
         }
     }
 
+    // Level keys do nothing behind the pause screen (R would run the clock there).
+    if (GameManagerBase* game = GameManagerBase::Instance(); game && game->Paused) return;
     if (Input::GetKeyDown(KeyCode::T)) addResTran();
-    // The R key would otherwise run the clock behind the pause screen.
-    if (Input::GetKey(KeyCode::R) && !GameManagerBase::Instance()->Paused)
-        Time::SetTimeScale(Time::timeScale() == 1.f ? 10.f : 1.f);
+    if (Input::GetKey(KeyCode::R)) Time::SetTimeScale(Time::timeScale() == 1.f ? 10.f : 1.f);
 }
 
 // --- mementos and memos ---
 
 void QAVLevelManager::MementoObtained(Memento* memento) {
     if (!memento) return;
-    // A second pick-up during a countdown would leave the first tick looping.
+    // A second pick-up during a countdown replaces the first, whose tick would go on looping.
+    if (mementoProcessing && mementoProcessing.get() != memento) TraceMementoCancelled();
     if (audioMemento) audioMemento->Stop();
     PlaySfx("sfx_memento_get");
     audioMemento = SoundManager::Instance()->Play("sfx_memento_tick", true, 0, SoundManager::kDefault,
@@ -360,10 +362,17 @@ void QAVLevelManager::MementoObtained(Memento* memento) {
         if (gui->screenGrowl) gui->screenGrowl->GrowlMemento(memento->memento, 0);
 }
 
+void QAVLevelManager::TraceMementoCancelled() {
+    auto record = mementoProcessing ? mementoProcessing->memento : nullptr;
+    Trace::Event("memento").Str("id", record ? record->id : std::string()).Str("state", "cancelled");
+}
+
 void QAVLevelManager::CancelMemento() {
-    if (mementoProcessing)
+    if (mementoProcessing) {
+        TraceMementoCancelled();
         if (auto* gui = QAVGUIManager::Instance())
             if (gui->screenGrowl) gui->screenGrowl->HideGrowlMemento();
+    }
     mementoProcessing = nullptr;
     timerMemento = 0;
     if (audioMemento) audioMemento->Stop();
@@ -390,7 +399,8 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
     if (level) level->KillPlayer();
     if (cameraQAV) cameraQAV->Shake(Vector3{0.03f, 0.4f, 1});
 
-    const bool counted = obstacle && obstacle->isObstacleStatCounted;
+    // Whether this death counted towards the obstacle and the total (a narrative run counts none).
+    bool counted = false;
     if (!Globals::isNarrativeModeRun()) {
         if (deadHead) {
             Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
@@ -414,7 +424,8 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
         }
         Globals::gameNumDeaths -= 1;
         Globals::levelNumDeaths += 1;
-        if (counted) {
+        if (obstacle && obstacle->isObstacleStatCounted) {
+            counted = true;
             // The obstacle framework has already logged an obstacle without a record.
             if (obstacle->obstacleData) obstacle->obstacleData->isUnlocked = true;
             QAVDataManager* data = QAVDataManager::Instance();

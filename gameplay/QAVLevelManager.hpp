@@ -108,6 +108,7 @@ private:
     // Registers every active respawn listener of the scene with `checkpoint`.
     void AddChekNum(CheckPointBase* checkpoint);
     void CancelMemento();
+    void TraceMementoCancelled();
     void AddLevelTotals();
     void LeaveTheLevel(float duration, Color faderColor, bool stopMusic);
     Routine NarrativeRunKilledCo();

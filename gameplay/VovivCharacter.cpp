@@ -133,25 +133,8 @@ void VovivCharacter::Awake() {
         }
     }
 
-    playerJumpSfxInitial = PlayerJumpSfx;
-    playerHitSfxInitial = PlayerHitSfx;
-
-    if (vovivMode == VovivMode::Rage) {
-        if (GameObject* head = ChildNamed(transform(), "Fury RedHead")) redhead = &head->transform();
-    } else if (vovivMode == VovivMode::Flappy) {
-        if (GameObject* w = ChildNamed(transform(), "VovivWings")) {
-            animatorWings = w->GetComponent<Animator>();
-            wings = &w->transform();
-        }
-    }
-}
-
-void VovivCharacter::Start() {
-    Super::Start();
-    animator_ = GetComponent<Animator>();
-
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) camera = cam->GetComponent<QAVCameraController>();
-
+    // The checkpoint effects are made with the boy, not at his first start: made then they
+    // would start (and switch themselves off) a frame late, over the boy in the first picture.
     SharedEffectLibrary* library = SharedEffectLibrary::Instance();
     const Template* templates[3] = {&library->checkPointEffect, &library->checkPointGoldfishEffect,
                                     &library->checkPointGoldfishBossEffect};
@@ -170,6 +153,25 @@ void VovivCharacter::Start() {
     if (!isNeedCheckpointEffects)
         for (auto* effect : effects)
             if (*effect) (*effect)->gameObject()->SetActive(false);
+
+    playerJumpSfxInitial = PlayerJumpSfx;
+    playerHitSfxInitial = PlayerHitSfx;
+
+    if (vovivMode == VovivMode::Rage) {
+        if (GameObject* head = ChildNamed(transform(), "Fury RedHead")) redhead = &head->transform();
+    } else if (vovivMode == VovivMode::Flappy) {
+        if (GameObject* w = ChildNamed(transform(), "VovivWings")) {
+            animatorWings = w->GetComponent<Animator>();
+            wings = &w->transform();
+        }
+    }
+}
+
+void VovivCharacter::Start() {
+    Super::Start();
+    animator_ = GetComponent<Animator>();
+
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) camera = cam->GetComponent<QAVCameraController>();
 
     footStep = footStepDefault;
 
@@ -258,7 +260,7 @@ void VovivCharacter::TakeDamage(Obstacle* obstacle) {
     if (isKilled_) return;
     PlayClip(PlayerHitSfx);
     // A short grace: the obstacle layers let him through while the death plays out.
-    for (int layer : ObstacleLayers) Physics2D::IgnoreLayerCollision(PlayerLayer, layer, true);
+    for (int layer : ObstacleLayers()) Physics2D::IgnoreLayerCollision(PlayerLayer(), layer, true);
     StartCoroutine(HitGraceCo(kHitGrace));
     Health = 0;
     if (QAVLevelManager* manager = QAVLevelManager::InstanceQAV())

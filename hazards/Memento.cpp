@@ -15,9 +15,17 @@ REGISTER_COMPONENT(Memento);
 
 void Memento::Start() { Reset(); }
 
-void Memento::onPlayerRespawnInThisCheckpoint(CheckPointBase*, CharacterBehaviour*) { Reset(); }
+void Memento::onPlayerRespawnInThisCheckpoint(CheckPointBase*, CharacterBehaviour*) {
+    if (!gameObject() || isDestroyPending() || gameObject()->isDestroyPending()) return;
+    Reset();
+}
 
 void Memento::Reset() {
+    const bool narrative = Globals::isNarrativeModeRun();
+    if (hiddenForNarrative_ && !narrative) {
+        gameObject()->SetActive(true);
+        hiddenForNarrative_ = false;
+    }
     if (memento) {
         if (icon) icon->SetSprite(memento->icon);
         bool owned = memento->isUnlocked;
@@ -26,7 +34,10 @@ void Memento::Reset() {
     } else {
         gameObject()->SetActive(false);
     }
-    if (Globals::isNarrativeModeRun()) gameObject()->SetActive(false);
+    if (narrative) {
+        if (gameObject()->activeSelf()) hiddenForNarrative_ = true;
+        gameObject()->SetActive(false);
+    }
     isTriggered = false;
 }
 

@@ -26,4 +26,8 @@ public:
     void Start() override;
     void OnTriggerEnter2D(Collider2D* other) override;
     void Fields(Archive& a) override;
+
+private:
+    // Switched off by a reset only because of a narrative condition that may be temporary.
+    bool hiddenForNarrative_ = false;
 };

@@ -31,15 +31,30 @@ void Obstacle::Reset() {
     if (!obstacleData) Debug::LogError("obstacleData is NULL");
     if (!obstacleObject) obstacleObject = GetComponentInChildren<ObstacleObject>();
 
-    const bool hidden = (Globals::isGoldfishModeRun() && isHiddenInEzMode) ||
-                        (Globals::isNarrativeModeRun() && isHiddenInNarrativeMode);
-    const bool harmless = hidden || (Globals::isNarrativeModeRun() && isNotTriggeredInNarrativeMode);
+    const bool goldfishHidden = Globals::isGoldfishModeRun() && isHiddenInEzMode;
+    const bool narrativeHidden = Globals::isNarrativeModeRun() && isHiddenInNarrativeMode;
+    const bool narrativeHarmless = Globals::isNarrativeModeRun() && (isHiddenInNarrativeMode || isNotTriggeredInNarrativeMode);
+    const bool hidden = goldfishHidden || narrativeHidden;
+    const bool harmless = goldfishHidden || narrativeHarmless;
+    if (!narrativeHarmless) {
+        for (auto& c : narrativeColliders_)
+            if (c) c->SetEnabled(true);
+        narrativeColliders_.clear();
+        if (narrativeHidden_ && !goldfishHidden) go->SetActive(true);
+        narrativeHidden_ = false;
+    }
     if (harmless) {
         const int platforms = LayerMask::NameToLayer("Platforms");
-        for (Collider2D* c : GetComponentsInChildren<Collider2D>())
-            if (c->gameObject()->layer != platforms) c->SetEnabled(false);
+        for (Collider2D* c : GetComponentsInChildren<Collider2D>()) {
+            if (c->gameObject()->layer == platforms || !c->enabled()) continue;
+            c->SetEnabled(false);
+            if (!goldfishHidden) narrativeColliders_.push_back(c);
+        }
     }
-    if (hidden) go->SetActive(false);
+    if (hidden) {
+        if (!goldfishHidden && go->activeSelf()) narrativeHidden_ = true;
+        go->SetActive(false);
+    }
 
     if (obstacleObject) obstacleObject->Reset();
     isTriggered = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Component.hpp"
@@ -47,6 +48,12 @@ public:
     virtual void Reset();
     virtual void SensorTriggered();
     virtual void ObjectTouched(VovivCharacter* player);
+
+private:
+    // What a reset switched off only because of a narrative condition, which can be temporary
+    // (the edition's invincibility): switched back on once the condition has gone.
+    std::vector<Ref<Collider2D>> narrativeColliders_;
+    bool narrativeHidden_ = false;
 };
 
 // The once-per-life state of a level script's set piece.

@@ -1,13 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+#   install-deps.sh          what the game needs
+#   install-deps.sh test     and GoogleTest
+#   install-deps.sh bench    and Google Benchmark
 set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libbox2d-dev nlohmann-json3-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libstb-dev zlib1g-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
+for extra in "$@"; do
+  case "$extra" in
+    test) PACKAGES+=(libgtest-dev libgmock-dev) ;;
+    bench) PACKAGES+=(libbenchmark-dev) ;;
+    *) echo "install-deps: unknown set '$extra' (test, bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

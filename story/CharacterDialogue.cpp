@@ -7,6 +7,7 @@
 #include "hazards/AnimationOnce.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/pool/ObjectPool.hpp"
@@ -23,6 +24,8 @@ AnimationOnce* SpawnMark(const Template& t, Transform* container, Transform* fal
     return go ? go->GetComponentInChildren<AnimationOnce>(true) : nullptr;
 }
 }  // namespace
+
+void CharacterDialogue::ExpressionData::Fields(Archive& a) { a("label", label)("template", template_); }
 
 void CharacterDialogue::Awake() {
     _instance = this;
@@ -79,6 +82,7 @@ Routine CharacterDialogue::MonologueCo(std::vector<std::string> texts, std::vect
     co_await WaitForSeconds{0.05f};
     size_t n = std::min(texts.size(), durations.size());
     for (size_t i = 0; i < n; ++i) {
+        Trace::Event("monologue").Str("key", texts[i]);
         bool isMark = texts[i] == MARK_CONFUSED || texts[i] == MARK_SWT || texts[i] == MARK_EXCLAMATION ||
                       texts[i] == MARK_SPEECHLESS;
         if (isMark) {
@@ -102,7 +106,7 @@ Routine CharacterDialogue::MonologueCo(std::vector<std::string> texts, std::vect
 }
 
 void CharacterDialogue::Fields(Archive& a) {
-    a("player", player)("balloon", balloon)("lineMaxChars", lineMaxChars)(
+    a("player", player)("balloon", balloon)("lineMaxChars", lineMaxChars)("expressions", expressions)(
         "expressionConfusedTemplate", expressionConfusedTemplate)("expressionSwtTemplate", expressionSwtTemplate)(
         "expressionExclamationTemplate", expressionExclamationTemplate)(
         "expressionSpeechlessTemplate", expressionSpeechlessTemplate)(

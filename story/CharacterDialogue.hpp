@@ -19,12 +19,19 @@ public:
     static constexpr const char* MARK_EXCLAMATION = "mark_exclamation";
     static constexpr const char* MARK_SPEECHLESS = "mark_speechless";
 
-    // The most recently created balloon.
+    struct ExpressionData {
+        std::string label;
+        Template template_;
+        void Fields(Archive& a);
+    };
+
+    // The most recently created balloon; empty once it is gone.
     static CharacterDialogue* Instance() { return _instance.get(); }
 
     Ref<VovivCharacter> player;
     Ref<CharacterDialogueBalloon> balloon;
     int lineMaxChars = 15;
+    std::vector<ExpressionData> expressions;  // not used: the marks go by their own fields
     Template expressionConfusedTemplate;
     Template expressionSwtTemplate;
     Template expressionExclamationTemplate;

@@ -2,11 +2,13 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
 #include "state/Globals.hpp"
 #include "state/PlayerData.hpp"
 #include "state/QAVDataManager.hpp"
 #include "story/Dialogue.hpp"
+#include "story/QAVCutSceneManager.hpp"
 
 REGISTER_COMPONENT(CutScene);
 
@@ -41,13 +43,17 @@ void CutScene::Update() {
     if (isIndependent && isActive() && Input::GetKeyDown(KeyCode::Space)) Proceed();
 }
 
+PlayerData* CutScene::SlotPlayerData() {
+    QAVDataManager* dm = QAVDataManager::Instance();
+    return dm && dm->currentSaveDataId >= 0 ? dm->playerData.get() : nullptr;
+}
+
 void CutScene::StartCutScene() {
     isCompleted = false;
     if (blocker) blocker->SetActive(true);
-    bool seen = false;
-    if (QAVDataManager* dm = QAVDataManager::Instance())
-        if (dm->playerData) seen = dm->playerData->HasDoneCutScene(id);
-    SetSkippable(seen || Globals::isSpeedRunMode());
+    PlayerData* progress = SlotPlayerData();
+    SetSkippable((progress && progress->HasDoneCutScene(id)) || Globals::isSpeedRunMode());
+    Trace::Event("cutscene").Str("id", id).Str("state", "started");
     if (dialogue) dialogue->Play(0);
 }
 
@@ -59,19 +65,36 @@ void CutScene::Proceed() {
 }
 
 void CutScene::Skip() {
-    if (_isSkippable && dialogue) dialogue->Skip();
+    if (!_isSkippable || !dialogue) return;
+    skipping_ = true;
+    dialogue->Skip();
+    skipping_ = false;
 }
 
 void CutScene::StopCutScene() {
     if (blocker) blocker->SetActive(false);
-    if (dialogue) dialogue->Skip();
+    if (!dialogue) return;
+    skipping_ = true;
+    dialogue->Skip();
+    skipping_ = false;
 }
+
+void CutScene::OnClickSkip() {
+    QAVCutSceneManager* manager = QAVCutSceneManager::InstanceIfAny();
+    if (manager && manager->isPlaying() && manager->activeCutScene.get() == this)
+        manager->CallOnCutSceneStop();
+    else
+        Skip();
+}
+
+void CutScene::OnDialogueChange(int index) { Trace::Event("cutscene").Str("id", id).Str("state", "line").Int("n", index); }
 
 void CutScene::OnDialogueComplete() {
     if (blocker) blocker->SetActive(false);
+    // A stop after the end raises the completion again; the play ended only once.
+    if (!isCompleted) Trace::Event("cutscene").Str("id", id).Str("state", skipping_ ? "skipped" : "completed");
     isCompleted = true;
-    if (QAVDataManager* dm = QAVDataManager::Instance())
-        if (dm->playerData) dm->playerData->DoneCutScene(id);
+    if (PlayerData* progress = SlotPlayerData()) progress->DoneCutScene(id);
     onComplete.Invoke();
 }
 

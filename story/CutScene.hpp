@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.hpp"
 
 class Dialogue;
+class PlayerData;
 
 // An in-level conversation: a blocker shown while it plays and a dialogue that types the lines.
 // It decides when the player may skip and records that the player has seen it.
@@ -24,6 +25,7 @@ public:
     Ref<GameObject> _btnSkip;
 
     bool isSkippable() const { return _isSkippable; }
+    // Also the dialogue's.
     void SetSkippable(bool value);
     // The dialogue shows a line.
     bool isActive() const;
@@ -32,6 +34,10 @@ public:
     void Proceed();
     void Skip();
     void StopCutScene();
+    // The skip button: the manager's skip while it plays this cut-scene, else `Skip`.
+    void OnClickSkip();
+
+    static void DeclareMessages(MessageBinder<CutScene>& m) { m("CallOnCutSceneStop", &CutScene::OnClickSkip); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -40,7 +46,10 @@ public:
     void Fields(Archive& a) override;
 
 private:
-    void OnDialogueChange(int) {}
+    void OnDialogueChange(int index);
     void OnDialogueComplete();
+    // The seen flags of the selected save slot; none when no slot is selected.
+    static PlayerData* SlotPlayerData();
     bool _isSkippable = false;
+    bool skipping_ = false;  // the completion comes from a skip
 };

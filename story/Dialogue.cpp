@@ -10,11 +10,13 @@
 #include "platform/core/Registry.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "state/StringUtil.hpp"
+#include "platform/render/Animator.hpp"
+#include "story/CinematicScene.hpp"
 #include "story/DialogueUI.hpp"
 
 REGISTER_COMPONENT(Dialogue);
 
-void Dialogue::DialogueItem::Fields(Archive& a) { a("text", text)("direction", direction); }
+void Dialogue::DialogueItem::Fields(Archive& a) { a("text", text)("direction", direction)("scene", scene); }
 
 namespace {
 std::string Lower(std::string s) {
@@ -38,12 +40,20 @@ size_t CharLength(const std::string& s, size_t i) {
 }  // namespace
 
 void Dialogue::Start() {
+    currentScene = nullptr;
     gameObject()->SetActive(false);
     currentDialogueIndex = -1;
+    for (auto& d : dialogues)
+        if (d.scene) d.scene->gameObject()->SetActive(false);
     for (auto& d : dialogues) {
         const std::string ellipsis = "\xE2\x80\xA6";  // the single ellipsis character
         for (size_t p; (p = d.text.find(ellipsis)) != std::string::npos;) d.text.replace(p, ellipsis.size(), "...");
     }
+}
+
+void Dialogue::HideCurrentScene() {
+    if (currentScene) currentScene->gameObject()->SetActive(false);
+    currentScene = nullptr;
 }
 
 void Dialogue::Play(int dialogueIndex) {
@@ -52,19 +62,32 @@ void Dialogue::Play(int dialogueIndex) {
         isFirstTime = true;
         prevDirection = Direction::Right;
     }
-    if (dialogueIndex < 0 || dialogueIndex >= static_cast<int>(dialogues.size())) {
+    if (dialogueIndex < 0) {
+        HideCurrentScene();
         gameObject()->SetActive(false);
-        currentDialogueIndex = dialogueIndex < 0 ? dialogueIndex : -1;
+        currentDialogueIndex = dialogueIndex;
+        return;
+    }
+    if (dialogueIndex >= static_cast<int>(dialogues.size())) {
+        // Nothing to show: end the conversation, so that whoever waits for it goes on.
+        Debug::LogWarning("Dialogue '" + gameObject()->name + "': no line " + std::to_string(dialogueIndex) + " of " +
+                          std::to_string(dialogues.size()));
+        _isTyping = false;
+        Play(-1);
+        onDialogueComplete.Invoke();
         return;
     }
     const DialogueItem& line = dialogues[dialogueIndex];
     gameObject()->SetActive(true);
     if (isLocalizationReady) {
         std::string key = "Cutscene_" + cutsceneId + "/" + line.text;
-        if (Localization::HasTerm(key))
+        if (Localization::HasTerm(key)) {
             textString = Localization::Translate(key);
-        else
+        } else {
+            // The key, not the previous line: a missing text shows as missing.
             Debug::Log("Translate Error !!!");
+            textString = key;
+        }
     } else {
         textString = line.text;
     }
@@ -78,6 +101,15 @@ void Dialogue::Play(int dialogueIndex) {
             textString = StringUtil::WrapText(textString, dialogueUI->wrapTextLength);
     } else if (dialogueUI) {
         dialogueUI->SetText("");
+    }
+    if (!line.scene) {
+        HideCurrentScene();
+    } else if (line.scene.get() != currentScene.get()) {
+        if (currentScene) currentScene->gameObject()->SetActive(false);
+        line.scene->gameObject()->SetActive(true);
+        if (Animator* animator = line.scene->animator.get())
+            animator->SetBool("direct", !isFirstTime && line.direction == prevDirection);
+        currentScene = line.scene;
     }
     if (dialogueUI) {
         if (dialogueUI->dialogBoxLeft) dialogueUI->dialogBoxLeft->SetActive(line.direction == Direction::Left);

@@ -4,7 +4,9 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Delegate.hpp"
+#include "platform/core/Math.hpp"
 
+class CinematicScene;
 class DialogueUI;
 
 // Runs a conversation one line at a time: types each line out, and on a proceed press
@@ -17,6 +19,7 @@ public:
     struct DialogueItem {
         std::string text;  // a term-key suffix, or the raw text without localisation
         Direction direction = Direction::Left;
+        Ref<CinematicScene> scene;  // the line's picture, optional
         void Fields(Archive& a);
     };
 
@@ -27,8 +30,10 @@ public:
     bool isSkippable = false;
     std::vector<DialogueItem> dialogues;
     std::vector<int> unskippableDialogueIndexes;
-    int currentDialogueIndex = 0;
-    std::string textString;
+    int currentDialogueIndex = 0;  // -1 while hidden
+    Ref<CinematicScene> currentScene;
+    Vector3 text_initialPosition;  // not used
+    std::string textString;  // the line as typed: translated, wrapped, padded
     Direction prevDirection = Direction::Right;
     bool isFirstTime = true;
     bool isLocalizationReady = false;
@@ -44,5 +49,6 @@ public:
 
 private:
     Routine PlayCo();
+    void HideCurrentScene();
     bool _isTyping = false;
 };

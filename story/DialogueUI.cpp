@@ -2,6 +2,7 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/ui/TextMesh.hpp"
 
 REGISTER_COMPONENT(DialogueUI);
@@ -12,5 +13,6 @@ void DialogueUI::SetText(const std::string& t) {
 
 void DialogueUI::Fields(Archive& a) {
     a("wrapTextChineseLength", wrapTextChineseLength)("wrapTextKoreanLength", wrapTextKoreanLength)(
-        "wrapTextLength", wrapTextLength)("dialogBoxLeft", dialogBoxLeft)("dialogBoxRight", dialogBoxRight)("text", text);
+        "wrapTextLength", wrapTextLength)("dialogBoxLeft", dialogBoxLeft)("dialogBoxRight", dialogBoxRight)("textPro", textPro)(
+        "text", text);
 }

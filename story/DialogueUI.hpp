@@ -4,6 +4,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 
+class Text;
 class TextMesh;
 
 // The look of a conversation: two speech boxes and the text.
@@ -15,6 +16,7 @@ public:
     int wrapTextLength = 0;
     Ref<GameObject> dialogBoxLeft;
     Ref<GameObject> dialogBoxRight;
+    Ref<Text> textPro;  // not used
     Ref<TextMesh> text;
 
     void SetText(const std::string& t);

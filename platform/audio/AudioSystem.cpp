@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/audio/AudioSource.hpp"
@@ -12,6 +13,8 @@
 
 #if defined(VOVIV_SDL2)
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 void AudioMixer::Submit(std::vector<MixVoice> voices) {
@@ -139,11 +142,39 @@ void CloseDevice() {
     if (g_device) SDL_CloseAudioDevice(g_device);
     g_device = 0;
 }
+
+// The sound libraries under SDL print their own lines while they look for a device; the
+// game says once, itself, when there is none.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+
+private:
+    int saved_ = -1;
+};
 }  // namespace
 
 void AudioSystem::OpenDevice() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Debug::LogWarning(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+    std::string problem;
+    {
+        QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) problem = SDL_GetError();
+    }
+    if (!problem.empty()) {
+        Debug::LogWarning("audio: no sound device (" + problem + "), play is silent");
         return;
     }
     SDL_AudioSpec want{}, have{};
@@ -153,9 +184,13 @@ void AudioSystem::OpenDevice() {
     want.samples = 1024;
     want.callback = Callback;
     want.userdata = &mixer_;
-    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    {
+        QuietStderr quiet;
+        g_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (!g_device) problem = SDL_GetError();
+    }
     if (!g_device) {
-        Debug::LogWarning(std::string("audio: cannot open the audio device (") + SDL_GetError() + "), playing silently");
+        Debug::LogWarning("audio: no sound device (" + problem + "), play is silent");
         return;
     }
     deviceOpen_ = true;

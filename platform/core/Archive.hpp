@@ -47,6 +47,8 @@ public:
 
     // A content problem at the current field (strict readers stop the load with it).
     virtual void Fail(const std::string& message) = 0;
+    // Reading a list: whether one of its elements so far was itself of the wrong type.
+    virtual bool ListHasWrongElement() const { return false; }
 
     virtual bool BeginField(const char* key) = 0;
     virtual void EndField() = 0;
@@ -105,6 +107,9 @@ void Serialize(Archive& a, std::vector<T>& v) {
         a.BeginArray(0);  // reports the wrong type; the list keeps what it held
         return;
     }
+    // A wrongly typed element makes the list wrongly typed as a whole: it keeps what it held.
+    std::vector<T> kept;
+    if (a.reading()) kept = v;
     size_t n = a.BeginArray(v.size());
     if (a.reading()) {
         v.clear();
@@ -122,6 +127,7 @@ void Serialize(Archive& a, std::vector<T>& v) {
         a.EndElement();
     }
     a.EndArray();
+    if (a.reading() && a.ListHasWrongElement()) v = std::move(kept);
 }
 
 // A component reference: the object at the path must carry a T.

@@ -94,7 +94,7 @@ public:
     void BroadcastMessage(std::string_view name, const MessageArg& arg = {}, bool requireReceiver = false) const;
 
     // "Object/Child (ClassName)", for log lines.
-    std::string Describe() const;
+    std::string Describe() const override;
 
 private:
     friend class GameObject;
@@ -106,6 +106,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool listed_ = false;          // in the engine's per-frame lists
+    bool slotPending_ = false;     // listed among those that became live since the last merge
+    size_t slot_ = 0;              // where in that list
     bool destroyPending_ = false;
     int order_ = 0;
     uint64_t seq_ = 0;

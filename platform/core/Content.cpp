@@ -1,5 +1,6 @@
 #include "platform/core/Content.hpp"
 
+#include <nlohmann/json.hpp>
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -38,6 +38,8 @@ void Engine::ForEachObject(const std::function<void(GameObject*)>& fn, bool incl
 void Engine::OnBecameLive(Component* c) {
     c->listed_ = true;
     c->enableFrame_ = Time::frameCount();
+    c->slotPending_ = true;
+    c->slot_ = pending_.size();
     pending_.push_back(c);
     for (LiveList& l : liveLists_)
         if (c->TypeOf().IsA(*l.type)) {
@@ -86,9 +88,9 @@ void Engine::OnBecameNotLive(Component* c) {
             l.items.erase(it);
             ++liveVersion_;
         }
-    auto it = std::find(pending_.begin(), pending_.end(), c);
-    if (it != pending_.end()) {
-        *it = nullptr;
+    // Its slot says where it waits: switching off many pooled objects costs no search.
+    if (c->slotPending_) {
+        if (c->slot_ < pending_.size() && pending_[c->slot_] == c) pending_[c->slot_] = nullptr;
         return;
     }
     const LiveEntry key{c->order_, c->seq_, c};
@@ -107,20 +109,27 @@ void Engine::MergePending() {
         listsDirty_ = false;
     }
     if (pending_.empty()) return;
+    // (order, seq) is unique, so one sorted merge a list keeps the order of inserting one by one.
+    std::vector<LiveEntry> fresh[kListCount];
     for (Component* c : pending_) {
         if (!c || !c->listed_) continue;
+        c->slotPending_ = false;
         const LiveEntry e{c->order_, c->seq_, c};
         const unsigned callbacks = c->FrameCallbacks();
-        auto put = [&](int list) {
-            auto& l = lists_[list];
-            l.insert(std::upper_bound(l.begin(), l.end(), e), e);
-        };
-        if (callbacks & kFixedUpdateCallback) put(kFixedList);
-        if (callbacks & kUpdateCallback) put(kUpdateList);
-        if (callbacks & kLateUpdateCallback) put(kLateList);
-        if (!c->started_) put(kStartList);
+        if (callbacks & kFixedUpdateCallback) fresh[kFixedList].push_back(e);
+        if (callbacks & kUpdateCallback) fresh[kUpdateList].push_back(e);
+        if (callbacks & kLateUpdateCallback) fresh[kLateList].push_back(e);
+        if (!c->started_) fresh[kStartList].push_back(e);
     }
     pending_.clear();
+    for (int i = 0; i < kListCount; ++i) {
+        if (fresh[i].empty()) continue;
+        std::sort(fresh[i].begin(), fresh[i].end());
+        auto& l = lists_[i];
+        size_t mid = l.size();
+        l.insert(l.end(), fresh[i].begin(), fresh[i].end());
+        std::inplace_merge(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(mid), l.end());
+    }
 }
 
 template <class F>
@@ -177,6 +186,7 @@ void Engine::RunInvokes() {
 void Engine::Frame(double realDt) {
     Time::BeginFrame(realDt);
     for (auto& h : hooks_[static_cast<int>(EnginePhase::FrameBegin)]) h();
+    for (auto& h : hooks_[static_cast<int>(EnginePhase::Input)]) h();
     for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterFrameBegin)]) h();
 
     MergePending();
@@ -239,12 +249,6 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     root->keepAcrossLoads_ = true;
 }
 
-namespace {
-void CallGuarded(Component* c, const char* what, void (Component::*fn)()) {
-    GuardedCall(c, what, [&] { (c->*fn)(); });
-}
-}  // namespace
-
 void Engine::FreeObject(GameObject* go) {
     // Disable, then the destruction hooks, parents before children.
     std::vector<GameObject*> tree;
@@ -257,18 +261,7 @@ void Engine::FreeObject(GameObject* go) {
     std::vector<Ref<Component>> doomed;
     for (GameObject* g : tree)
         for (auto& c : g->components_) doomed.emplace_back(c.get());
-    for (auto& r : doomed)
-        if (Component* c = r.get()) {
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-        }
-    for (auto& r : doomed)
-        if (Component* c = r.get())
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
+    EngineAccess::TearDown(doomed, Teardown::Destroy);
     for (GameObject* g : tree) g->activeCached_ = false;
 
     auto& owner = go->parent_ ? go->parent_->children_ : roots_;
@@ -293,21 +286,15 @@ void Engine::RunDeferredDestroys() {
     }
     std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return d.due < 0; });
 
+    // The queues hold handles: a teardown may free what a later entry names.
     while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
         std::vector<Ref<Component>> comps;
-        for (Component* c : destroyComponentQueue_) comps.emplace_back(c);
-        destroyComponentQueue_.clear();
+        comps.swap(destroyComponentQueue_);
         for (auto& r : comps) {
+            if (!r) continue;
+            EngineAccess::TearDown({r}, Teardown::Destroy);
             Component* c = r.get();
             if (!c) continue;
-            if (c->listed_) {
-                OnBecameNotLive(c);
-                CallGuarded(c, "OnDisable", &Component::OnDisable);
-            }
-            c->StopAllCoroutines();
-            c->CancelInvoke();
-            if (c->awoken_) CallGuarded(c, "OnDestroy", &Component::OnDestroy);
-            if (!r) continue;
             auto& list = c->go_->components_;
             auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
             if (it != list.end()) {
@@ -317,8 +304,7 @@ void Engine::RunDeferredDestroys() {
             }
         }
         std::vector<Ref<GameObject>> objs;
-        for (GameObject* g : destroyQueue_) objs.emplace_back(g);
-        destroyQueue_.clear();
+        objs.swap(destroyQueue_);
         for (auto& r : objs)
             if (GameObject* g = r.get()) FreeObject(g);
     }
@@ -342,11 +328,25 @@ Engine::~Engine() {
 
 void Engine::Shutdown() {
     ForEachObject([](GameObject* g) {
-        for (auto& c : g->components_) CallGuarded(c.get(), "OnApplicationQuit", &Component::OnApplicationQuit);
+        for (auto& c : g->components_) GuardedCall(c.get(), "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
     });
     DestroySceneObjects(true);
     RunDeferredDestroys();
     Routines::Clear();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    if (paused == applicationPaused_) return;
+    applicationPaused_ = paused;
+    std::vector<Ref<Component>> hearers;
+    ForEachObject(
+        [&](GameObject* g) {
+            for (auto& c : g->components_)
+                if (c->awoken_ && c->isActiveAndEnabled()) hearers.emplace_back(c.get());
+        },
+        false);
+    for (auto& r : hearers)
+        if (Component* c = r.get()) GuardedCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void Engine::ReportFatal(const std::string& message) {
@@ -372,6 +372,7 @@ void Engine::ResetForTests() {
     steps_ = 0;
     fixedAccumulator_ = 0;
     quitRequested_ = false;
+    applicationPaused_ = false;
     fatal_.clear();
     for (auto& h : sceneSwitchHooks_) h("");
 }

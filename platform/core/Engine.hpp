@@ -8,12 +8,13 @@
 #include "platform/core/GameObject.hpp"
 
 // One frame, in order:
-//   frame begin (input, host callbacks) -> after frame begin (UI pointer events, which need
+//   frame begin (scripted input, host callbacks) -> input (this frame's keys, buttons and
+//   pointers from what the sources fed) -> after frame begin (UI pointer events, which need
 //   this frame's input) -> first starts -> physics steps on scaled time
 //   (physics step with its trigger and collision callbacks, physics-step callbacks,
 //   routines waiting for a physics step) -> frame callbacks -> routines and delayed calls
 //   -> late frame callbacks -> tweens -> render -> deferred destroys -> pending scene switch.
-enum class EnginePhase { FrameBegin, AfterFrameBegin, PhysicsStep, AfterLateUpdate, Render, FrameEnd, Count };
+enum class EnginePhase { FrameBegin, Input, AfterFrameBegin, PhysicsStep, AfterLateUpdate, Render, FrameEnd, Count };
 
 class Engine {
 public:
@@ -42,6 +43,11 @@ public:
     // Drops every object that is not kept across loads (a scene switch), or all of them.
     void DestroySceneObjects(bool includeKept);
     void RunDeferredDestroys();
+
+    // The application was paused (sent to the background, minimised, out of focus) or resumed:
+    // every active, enabled component hears OnApplicationPause once per change.
+    void SetApplicationPaused(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
 
     // A quit request from the game or the input script; the runner stops after the frame.
     void RequestQuit() { quitRequested_ = true; }
@@ -112,13 +118,14 @@ private:
         double due;
     };
     std::vector<DelayedDestroy> delayedDestroys_;
-    std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> destroyComponentQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> destroyComponentQueue_;
     std::vector<struct PendingInvoke> invokes_;
     uint64_t seq_ = 0;
     int64_t steps_ = 0;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
     bool tearingDown_ = false;
     std::string fatal_;
     friend class SceneManager;

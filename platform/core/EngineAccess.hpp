@@ -3,13 +3,22 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Object.hpp"
+
 class Component;
 class GameObject;
+
+// How components leave the frame: switched off, destroyed, or freed without hooks.
+enum class Teardown { Disable, Destroy, Silent };
 
 struct EngineAccess {
     static void Awaken(Component* c);
     static void Enable(Component* c);
     static void Disable(Component* c);
+    // The one teardown of components: each leaves the live lists (with its disable hook unless
+    // silent) and its routines and delayed calls end; destroying, the destruction hooks of
+    // those that had their creation step follow, after every disable.
+    static void TearDown(const std::vector<Ref<Component>>& comps, Teardown how);
     static void Activate(GameObject* go);
     static void Deactivate(GameObject* go);
     // Building off-scene trees: no callbacks run until the tree is adopted.

@@ -10,23 +10,7 @@
 #include "platform/core/Registry.hpp"
 
 namespace {
-template <class F>
-void Guarded(Component* c, const char* what, F&& f) {
-    GuardedCall(c, what, std::forward<F>(f));
-}
-
-void StopRoutinesAndInvokes(Component* c) {
-    c->StopAllCoroutines();
-    c->CancelInvoke();
-}
-
 // Brings the cached active state of `go` and its subtree up to date, calling the hooks.
-void Propagate(GameObject* go, bool parentActive);
-}  // namespace
-
-
-
-namespace {
 void Propagate(GameObject* go, bool parentActive) {
     bool now = parentActive && go->activeSelf() && !go->isDestroyPending();
     bool was = go->activeInHierarchy();
@@ -44,19 +28,40 @@ void Propagate(GameObject* go, bool parentActive) {
 void EngineAccess::Awaken(Component* c) {
     if (c->awoken_) return;
     c->awoken_ = true;
-    Guarded(c, "Awake", [&] { c->Awake(); });
+    GuardedCall(c, "Awake", [&] { c->Awake(); });
 }
 
 void EngineAccess::Enable(Component* c) {
     if (c->listed_ || !c->enabled_ || c->destroyPending_ || !c->go_->activeCached_) return;
     Engine::Get().OnBecameLive(c);
-    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+    GuardedCall(c, "OnEnable", [&] { c->OnEnable(); });
 }
 
 void EngineAccess::Disable(Component* c) {
     if (!c->listed_) return;
     Engine::Get().OnBecameNotLive(c);
-    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    GuardedCall(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void EngineAccess::TearDown(const std::vector<Ref<Component>>& comps, Teardown how) {
+    // By handle: a hook may destroy what comes after it.
+    for (auto& r : comps) {
+        if (Component* c = r.get()) {
+            if (how == Teardown::Silent) {
+                if (c->listed_) Engine::Get().OnBecameNotLive(c);
+            } else {
+                Disable(c);
+            }
+        }
+        if (Component* c = r.get()) {
+            c->StopAllCoroutines();
+            c->CancelInvoke();
+        }
+    }
+    if (how != Teardown::Destroy) return;
+    for (auto& r : comps)
+        if (Component* c = r.get())
+            if (c->awoken_) GuardedCall(c, "OnDestroy", [c] { c->OnDestroy(); });
 }
 
 void EngineAccess::Activate(GameObject* go) {
@@ -72,11 +77,9 @@ void EngineAccess::Activate(GameObject* go) {
 
 void EngineAccess::Deactivate(GameObject* go) {
     go->activeCached_ = false;
-    for (size_t i = 0; i < go->components_.size(); ++i) {
-        Component* c = go->components_[i].get();
-        Disable(c);
-        StopRoutinesAndInvokes(c);
-    }
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->components_) comps.emplace_back(c.get());
+    TearDown(comps, Teardown::Disable);
 }
 
 Component* EngineAccess::Attach(GameObject* go, std::unique_ptr<Component> c) {
@@ -142,12 +145,10 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {}
 GameObject::~GameObject() {
     // Children first, then our components; each ends its life so handles read empty.
     children_.clear();
-    for (auto& c : components_) {
-        if (c->listed_) Engine::Get().OnBecameNotLive(c.get());
-        c->StopAllCoroutines();
-        c->CancelInvoke();
-        c->EndLife();
-    }
+    std::vector<Ref<Component>> comps;
+    for (auto& c : components_) comps.emplace_back(c.get());
+    EngineAccess::TearDown(comps, Teardown::Silent);
+    for (auto& c : components_) c->EndLife();
     components_.clear();
     EndLife();
 }
@@ -205,7 +206,7 @@ int GameObject::DeliverMessage(std::string_view msg, const MessageArg& arg) {
         const MessageTable::Handler* h = table->Find(msg);
         if (!h) continue;
         ++n;
-        Guarded(c, std::string(msg).c_str(), [&] { (*h)(*c, arg); });
+        GuardedCall(c, std::string(msg).c_str(), [&] { (*h)(*c, arg); });
     }
     return n;
 }

@@ -86,6 +86,7 @@ public:
 
     // "Root/Child/Name"
     std::string Path() const;
+    std::string Describe() const override { return Path(); }
 
     // Finds over the whole scene (kept-across-loads objects included).
     static GameObject* Find(std::string_view nameOrPath);  // active objects only

@@ -2,18 +2,20 @@
 #include <exception>
 #include <string>
 
-#include "platform/core/Component.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Object.hpp"
 
-// Runs one callback of a component; an exception is logged with the component and the
-// caller goes on (the frame, the physics step, the message walk).
+// Runs one callback of an object (a component's hook, a handler, a tween's step); an exception
+// is logged with the object and the caller goes on (the frame, the physics step, the message
+// walk). Every callback the engine makes goes through here.
 template <class F>
-void GuardedCall(const Component* c, const char* what, F&& f) {
+void GuardedCall(const Object* owner, const char* what, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe() + ": " + e.what());
+        Debug::LogError(std::string("exception in ") + what + " of " + (owner ? owner->Describe() : "a destroyed object") +
+                        ": " + e.what());
     } catch (...) {
-        Debug::LogError(std::string("exception in ") + what + " of " + c->Describe());
+        Debug::LogError(std::string("exception in ") + what + " of " + (owner ? owner->Describe() : "a destroyed object"));
     }
 }

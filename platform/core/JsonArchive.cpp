@@ -1,5 +1,7 @@
 #include "platform/core/JsonArchive.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,7 +28,10 @@ void JsonReader::Fail(const std::string& message) {
     if (strict_ && error_.empty()) error_ = Where() + ": " + message;
 }
 
-void JsonReader::TypeError(const char* expected) { Fail(std::string("expects ") + expected); }
+void JsonReader::TypeError(const char* expected) {
+    stack_.back().wrongType = true;
+    Fail(std::string("expects ") + expected);
+}
 
 Archive::Kind JsonReader::Peek() const {
     const Json* j = Current();
@@ -149,7 +154,11 @@ void JsonReader::BeginElement(size_t index) {
     stack_.push_back({e, "[" + std::to_string(index) + "]", {}});
 }
 
-void JsonReader::EndElement() { stack_.pop_back(); }
+void JsonReader::EndElement() {
+    bool wrong = stack_.back().wrongType;
+    stack_.pop_back();
+    if (wrong) stack_.back().wrongElement = true;
+}
 void JsonReader::EndArray() {}
 
 bool JsonReader::BeginField(const char* key) {
@@ -190,7 +199,18 @@ Json FloatToJson(float v) {
     return Json(std::strtod(buf, nullptr));
 }
 
+JsonWriter::JsonWriter(const GameObject* scopeRoot) : root_(std::make_unique<Json>()), scopeRoot_(scopeRoot) {
+    stack_.push_back(root_.get());
+}
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::Value(bool& v) { *stack_.back() = v; }
+void JsonWriter::Value(int& v) { *stack_.back() = v; }
+void JsonWriter::Value(int64_t& v) { *stack_.back() = v; }
+void JsonWriter::Value(uint32_t& v) { *stack_.back() = v; }
 void JsonWriter::Value(float& v) { *stack_.back() = FloatToJson(v); }
+void JsonWriter::Value(double& v) { *stack_.back() = v; }
+void JsonWriter::Value(std::string& v) { *stack_.back() = v; }
 
 bool JsonWriter::BeginObject() {
     if (!stack_.back()->is_object()) *stack_.back() = Json::object();

@@ -1,6 +1,10 @@
 #pragma once
 // Platform-internal: JSON readers and writers behind Archive. Game code uses store/Json.hpp.
-#include <nlohmann/json.hpp>
+// Only the forward declarations: a .cpp that builds or reads JSON values includes
+// <nlohmann/json.hpp> itself, so the library's full header stays out of everything else.
+#include <nlohmann/json_fwd.hpp>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,6 +44,7 @@ public:
     void EndArray() override;
     void Reference(std::string& path, std::function<bool(GameObject*)> assign) override;
     void Fail(const std::string& message) override;
+    bool ListHasWrongElement() const override { return stack_.back().wrongElement; }
     bool BeginField(const char* key) override;
     void EndField() override;
 
@@ -55,6 +60,8 @@ private:
         const Json* node;
         std::string label;
         std::set<std::string> consumed;
+        bool wrongType = false;     // the value itself is not of the type read
+        bool wrongElement = false;  // a list: one of its elements is not
     };
     const Json* Current() const { return stack_.empty() ? nullptr : stack_.back().node; }
     std::string Where() const;
@@ -71,16 +78,17 @@ private:
 // single-precision text.
 class JsonWriter : public Archive {
 public:
-    explicit JsonWriter(const GameObject* scopeRoot = nullptr) : scopeRoot_(scopeRoot) {}
+    explicit JsonWriter(const GameObject* scopeRoot = nullptr);
+    ~JsonWriter() override;
     bool reading() const override { return false; }
     Kind Peek() const override { return Kind::Missing; }
-    void Value(bool& v) override { Put(v); }
-    void Value(int& v) override { Put(v); }
-    void Value(int64_t& v) override { Put(v); }
-    void Value(uint32_t& v) override { Put(v); }
+    void Value(bool& v) override;
+    void Value(int& v) override;
+    void Value(int64_t& v) override;
+    void Value(uint32_t& v) override;
     void Value(float& v) override;
-    void Value(double& v) override { Put(v); }
-    void Value(std::string& v) override { Put(v); }
+    void Value(double& v) override;
+    void Value(std::string& v) override;
     bool BeginObject() override;
     void EndObject() override;
     size_t BeginArray(size_t count) override;
@@ -93,15 +101,11 @@ public:
     bool BeginField(const char* key) override;
     void EndField() override;
 
-    Json& result() { return root_; }
+    Json& result() { return *root_; }
 
 private:
-    template <class V>
-    void Put(const V& v) {
-        *stack_.back() = v;
-    }
-    Json root_;
-    std::vector<Json*> stack_{&root_};
+    std::unique_ptr<Json> root_;
+    std::vector<Json*> stack_;
     const GameObject* scopeRoot_;
 };
 

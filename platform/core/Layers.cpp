@@ -1,5 +1,6 @@
 #include "platform/core/Layers.hpp"
 
+#include <nlohmann/json.hpp>
 #include <array>
 #include <cstdlib>
 

@@ -12,6 +12,8 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
+    // What log lines call it.
+    virtual std::string Describe() const { return "object"; }
     const std::weak_ptr<int>& LifeToken() const { return weak_; }
     bool IsAlive() const { return life_ != nullptr; }
     // Only the engine calls this, right before it frees the object.

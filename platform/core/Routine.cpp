@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 
@@ -28,15 +29,9 @@ void DestroyFrame(RoutineState& s) {
 void Resume(const std::shared_ptr<RoutineState>& s);
 
 void Finish(const std::shared_ptr<RoutineState>& s) {
-    if (s->handle && s->handle.promise().error) {
-        try {
-            std::rethrow_exception(s->handle.promise().error);
-        } catch (const std::exception& e) {
-            Debug::LogError("exception in routine " + s->name + " of " + s->owner->Describe() + ": " + e.what());
-        } catch (...) {
-            Debug::LogError("exception in routine " + s->name + " of " + s->owner->Describe());
-        }
-    }
+    if (s->handle && s->handle.promise().error)
+        GuardedCall(s->owner, ("routine " + s->name).c_str(),
+                    [&] { std::rethrow_exception(s->handle.promise().error); });
     DestroyFrame(*s);
     auto waiters = std::move(s->waiters);
     for (auto& w : waiters)
@@ -162,17 +157,9 @@ void ResumeFrameWaits() {
             case WaitKind::Seconds: ready = Time::frameTimeExact() + kTimeEpsilon >= s->target; break;
             case WaitKind::Realtime: ready = Time::unscaledTimeExact() + kTimeEpsilon >= s->target; break;
             case WaitKind::Until:
-                try {
-                    ready = !s->until || s->until();
-                } catch (const std::exception& e) {
-                    Debug::LogError("exception in the wait condition of routine " + s->name + " of " +
-                                    s->owner->Describe() + ": " + e.what());
-                    ready = true;
-                } catch (...) {
-                    Debug::LogError("exception in the wait condition of routine " + s->name + " of " +
-                                    s->owner->Describe());
-                    ready = true;
-                }
+                ready = true;  // a failing condition ends the wait
+                GuardedCall(s->owner, ("the wait condition of routine " + s->name).c_str(),
+                            [&] { ready = !s->until || s->until(); });
                 break;
             default: break;
         }

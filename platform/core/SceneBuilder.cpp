@@ -1,6 +1,7 @@
 #include "platform/core/SceneBuilder.hpp"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/EngineAccess.hpp"
 #include "platform/core/Engine.hpp"
@@ -11,6 +12,9 @@
 
 namespace SceneBuilder {
 namespace {
+// A component's class is under "type", or under "component" for a class with a field of
+// its own named "type".
+const char* ClassKey(const nlohmann::json& cd) { return cd.contains("component") ? "component" : "type"; }
 
 constexpr int kMaxTemplateDepth = 16;
 
@@ -60,14 +64,15 @@ bool MergeInto(Json& out, const Json& inst, const std::string& file, const std::
             if (!out.contains("components")) out["components"] = Json::array();
             std::vector<bool> used(out["components"].size(), false);
             for (auto& comp : *it) {
-                if (!comp.is_object() || !comp.contains("type") || !comp["type"].is_string()) {
+                if (!comp.is_object() || !comp.contains(ClassKey(comp)) || !comp[ClassKey(comp)].is_string()) {
                     error = At(file, where) + ": a component expects an object with a \"type\"";
                     return false;
                 }
                 bool merged = false;
                 auto& base = out["components"];
+                const std::string cls = comp[ClassKey(comp)].get<std::string>();
                 for (size_t i = 0; i < base.size(); ++i)
-                    if (!used[i] && base[i].value("type", std::string()) == comp["type"].get<std::string>()) {
+                    if (!used[i] && base[i].is_object() && base[i].value(ClassKey(base[i]), std::string()) == cls) {
                         used[i] = true;
                         for (auto f = comp.begin(); f != comp.end(); ++f) base[i][f.key()] = *f;
                         merged = true;
@@ -193,11 +198,12 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
         const Json& comps = desc["components"];
         if (!comps.is_array()) return error = At(file, path) + ": \"components\" expects a list", nullptr;
         for (auto& cd : comps) {
-            if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) {
+            if (!cd.is_object() || !cd.contains(ClassKey(cd)) || !cd[ClassKey(cd)].is_string()) {
                 error = At(file, path) + ": a component expects an object with a \"type\"";
                 return nullptr;
             }
-            std::string type = cd["type"].get<std::string>();
+            const char* classKey = ClassKey(cd);
+            std::string type = cd[classKey].get<std::string>();
             auto comp = ComponentRegistry::Create(type);
             if (!comp) {
                 error = At(file, path) + ": unknown component '" + type + "'";
@@ -209,7 +215,7 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
                 comp->SetEnabled(cd["enabled"].get<bool>());
             }
             JsonReader reader(cd, true, At(file, path) + " (" + type + ")");
-            reader.Consume("type");
+            reader.Consume(classKey);
             reader.Consume("enabled");
             reader.owner = go.get();
             reader.scopeRoot = scopeRoot;
@@ -366,7 +372,8 @@ Json Describe(GameObject* go, const GameObject* scopeRoot) {
         w.BeginObject();
         c->Fields(w);
         Json cd = Json::object();
-        cd["type"] = c->ClassName();
+        const bool ownType = w.result().is_object() && w.result().contains("type");
+        cd[ownType ? "component" : "type"] = c->ClassName();
         if (!c->enabled()) cd["enabled"] = false;
         if (w.result().is_object())
             for (auto it = w.result().begin(); it != w.result().end(); ++it) cd[it.key()] = *it;

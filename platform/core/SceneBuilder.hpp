@@ -1,5 +1,6 @@
 #pragma once
 // Platform-internal: turns object descriptions from content files into object trees.
+#include <nlohmann/json.hpp>  // a template's description is held by value
 #include <memory>
 #include <string>
 #include <vector>

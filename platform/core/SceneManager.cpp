@@ -110,6 +110,14 @@ void Activate(std::unique_ptr<Prepared> p) {
 }
 }  // namespace
 
+void SceneManager::DropPendingAsync() {
+    // Whoever waits on it goes on.
+    State& s = S();
+    if (s.pendingAsync) s.pendingAsync->done_ = true;
+    s.pendingAsync.reset();
+    s.preparedAsync.reset();
+}
+
 bool SceneManager::Exists(std::string_view name) { return !name.empty() && Content::Exists(FileOf(name)); }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -136,9 +144,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
         return none;
     }
     auto op = std::make_shared<AsyncOperation>();
+    SceneManager::DropPendingAsync();
     S().pendingAsync = op;
     S().pendingAsyncName = std::string(name);
-    S().preparedAsync.reset();
     S().asyncRequestFrame = Time::frameCount();
     return op;
 }
@@ -166,8 +174,7 @@ void SceneManager::ProcessPending() {
         std::string name = std::move(s.pendingSync);
         s.pendingSync.clear();
         // A direct load replaces a background one.
-        s.pendingAsync.reset();
-        s.preparedAsync.reset();
+        SceneManager::DropPendingAsync();
         std::string err;
         if (!LoadNow(name, &err)) Engine::Get().ReportFatal(err);
         return;
@@ -178,7 +185,7 @@ void SceneManager::ProcessPending() {
         s.preparedAsync = Prepare(s.pendingAsyncName, err);
         if (!s.preparedAsync) {
             SceneError(s.pendingAsyncName, err);
-            s.pendingAsync.reset();
+            SceneManager::DropPendingAsync();
             Engine::Get().ReportFatal(err);
             return;
         }

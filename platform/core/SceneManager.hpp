@@ -37,4 +37,8 @@ public:
     // End of frame: carries out a pending switch. The engine calls it.
     static void ProcessPending();
     static void ResetForTests();
+
+private:
+    // A background load given up for another: done, its scene never activated.
+    static void DropPendingAsync();
 };

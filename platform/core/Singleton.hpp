@@ -13,7 +13,9 @@ public:
     static T* Instance() {
         if (!instance_) {
             if (T* found = FindObjectOfType<T>()) {
+                // Found before its own creation step claimed it: keep it now, as that step would.
                 instance_ = found;
+                DontDestroyOnLoad(found->gameObject());
             } else {
                 GameObject* go = GameObject::Create(T::kClassName);
                 go->AddComponent<T>();  // its Awake claims the instance

@@ -153,6 +153,8 @@ std::string Match(const Tables& t, std::string_view wanted) {
 
 const std::vector<std::string>& Localization::Languages() { return Loaded().languages; }
 
+std::string Localization::Find(std::string_view wanted) { return Match(Loaded(), wanted); }
+
 std::string Localization::CurrentLanguage() {
     Tables& t = Loaded();
     if (!t.current.empty()) return t.current;

@@ -148,8 +148,12 @@ std::string Format(int value, std::string_view pattern) {
     return Apply(d, value < 0, pattern);
 }
 
-std::string Composite(std::string_view format, std::initializer_list<double> args) {
-    std::vector<double> a(args);
+std::string Argument::Format(std::string_view pattern) const {
+    return single_ ? NumberFormat::Format(static_cast<float>(value_), pattern) : NumberFormat::Format(value_, pattern);
+}
+
+std::string Composite(std::string_view format, std::initializer_list<Argument> args) {
+    std::vector<Argument> a(args);
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
@@ -175,9 +179,9 @@ std::string Composite(std::string_view format, std::initializer_list<double> arg
         if (r.ec != std::errc() || index >= a.size()) {
             out += format.substr(i, close - i + 1);  // left as written
         } else if (colon == std::string_view::npos) {
-            out += Format(a[index], "0.###############");
+            out += a[index].Format("0.###############");
         } else {
-            out += Format(a[index], spec.substr(colon + 1));
+            out += a[index].Format(spec.substr(colon + 1));
         }
         i = close;
     }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.hpp"
+#include "platform/input/Pointer.hpp"
+
 namespace {
 constexpr int kKeys = static_cast<int>(KeyCode::Count);
 
@@ -56,6 +59,15 @@ VirtualState& V() {
 }
 
 float Clean(float v) { return std::isfinite(v) ? std::clamp(v, -1.f, 1.f) : 0.f; }
+// This frame's input is an engine step, after the sources (window, script) fed it.
+[[maybe_unused]] const bool refreshed = [] {
+    Engine::Get().AddHook(EnginePhase::Input, [] {
+        Input::BeginFrame();
+        VirtualInput::BeginFrame();
+        Pointer::BeginFrame();
+    });
+    return true;
+}();
 }  // namespace
 
 KeyCode KeyFromName(std::string_view name) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Engine.hpp"
+
 namespace {
 bool ParseNumber(const std::string& s, double& out) {
     const char* b = s.data();
@@ -34,7 +36,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         Event ev;
         ev.line = lineNo;
         if (!ParseNumber(w[0], ev.time) || ev.time < 0) return fail("expects a time in seconds, got '" + w[0] + "'");
-        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, quit)");
+        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, pause-app, resume-app, quit)");
         const std::string& verb = w[1];
         if (verb == "down" || verb == "up" || verb == "tap") {
             if (w.size() != 3) return fail(verb + " expects one key or button name");
@@ -54,11 +56,11 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             ev.verb = Event::Verb::Axis;
             ev.axis = w[2];
             ev.value = static_cast<float>(v);
-        } else if (verb == "quit") {
-            if (w.size() != 2) return fail("quit takes no argument");
-            ev.verb = Event::Verb::Quit;
+        } else if (verb == "quit" || verb == "pause-app" || verb == "resume-app") {
+            if (w.size() != 2) return fail(verb + " takes no argument");
+            ev.verb = verb == "quit" ? Event::Verb::Quit : verb == "pause-app" ? Event::Verb::PauseApp : Event::Verb::ResumeApp;
         } else {
-            return fail("unknown verb '" + verb + "' (down, up, tap, axis, quit)");
+            return fail("unknown verb '" + verb + "' (down, up, tap, axis, pause-app, resume-app, quit)");
         }
         script.events_.push_back(std::move(ev));
     }
@@ -107,6 +109,8 @@ bool InputScript::Apply(double now) {
                 Input::SetStickAxis(e.axis, e.value);
                 VirtualInput::SetAxis(e.axis, e.value);
                 break;
+            case Event::Verb::PauseApp: Engine::Get().SetApplicationPaused(true); break;
+            case Event::Verb::ResumeApp: Engine::Get().SetApplicationPaused(false); break;
             case Event::Verb::Quit: quit = true; break;
         }
     }

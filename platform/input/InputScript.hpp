@@ -6,13 +6,13 @@
 #include "platform/input/Input.hpp"
 
 // A scripted input timeline. One event a line: a time in seconds of real game time, then
-//   down KEY | up KEY | tap KEY | axis NAME VALUE | quit
+//   down KEY | up KEY | tap KEY | axis NAME VALUE | pause-app | resume-app | quit
 // KEY is a key name (Left, Right, Up, Down, Space, Return, Escape, LeftShift, A-Z, 0-9) or a
 // virtual button (OK, Run, Action, Start, Cancel). `#` starts a comment.
 class InputScript {
 public:
     struct Event {
-        enum class Verb { Down, Up, Tap, Axis, Quit };
+        enum class Verb { Down, Up, Tap, Axis, PauseApp, ResumeApp, Quit };
         double time = 0;
         Verb verb = Verb::Down;
         KeyCode key = KeyCode::None;
@@ -26,7 +26,8 @@ public:
     static std::optional<InputScript> Parse(const std::string& text, const std::string& file, std::string* error);
     static std::optional<InputScript> Load(const std::string& path, std::string* error);
 
-    // Feeds every event due by `now` into Input and VirtualInput; true when a quit came due.
+    // Feeds every event due by `now` into Input and VirtualInput, and an application pause or
+    // resume to the engine; true when a quit came due.
     bool Apply(double now);
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Event>& events() const { return events_; }

@@ -168,7 +168,7 @@ void CharacterBehaviour::ResetParameters() {
 }
 
 void CharacterBehaviour::RestoreLayerCollisions() {
-    for (int layer : ObstacleLayers) Physics2D::IgnoreLayerCollision(PlayerLayer, layer, false);
+    for (int layer : ObstacleLayers()) Physics2D::IgnoreLayerCollision(PlayerLayer(), layer, false);
 }
 
 Routine CharacterBehaviour::ResetLayerCollision(float delay) {

@@ -3,6 +3,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/audio/AudioClip.hpp"
+#include "platform/kit/KitLayers.hpp"
 #include "platform/kit/KitTuning.hpp"
 #include "platform/kit/RaycastController.hpp"
 
@@ -16,9 +17,10 @@ class Transform;
 class CharacterBehaviour : public Component {
     VOVIV_COMPONENT(CharacterBehaviour, Component)
 public:
-    // The character's layer, and the layers a hit stops it colliding with for a moment.
-    static constexpr int PlayerLayer = 9;
-    static constexpr int ObstacleLayers[2] = {12, 13};
+    // The character's layer, and the layers a hit stops it colliding with for a moment, as
+    // the game gave them at start.
+    static int PlayerLayer() { return KitLayers::Get().player; }
+    static const std::vector<int>& ObstacleLayers() { return KitLayers::Get().obstacles; }
 
     // Tuning that ResetParameters restores.
     struct Parameters {

@@ -7,6 +7,7 @@
 #include "platform/core/Layers.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/kit/KitLayers.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Physics2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
@@ -18,7 +19,7 @@ constexpr float kSkin = KitTuning::SkinWidth;
 
 int OneWayLayers() {
     int mask = 0;
-    for (const char* name : {"OneWayPlatforms", "MovingOneWayPlatforms"}) {
+    for (const std::string& name : KitLayers::Get().oneWayPlatforms) {
         int layer = LayerMask::NameToLayer(name);
         if (layer >= 0) mask |= 1 << layer;
     }
@@ -175,6 +176,9 @@ void RaycastController::Move(float dt) {
 void RaycastController::RideStandingOn(Masks m) {
     if (standingOn_ && !standingOn_->isActiveAndEnabled()) standingOn_ = nullptr;  // it left the world
     if (!grounded_ || !standingOn_) return;
+    // A platform moved by a tween or a script: the ride and the rays see where it is now,
+    // not where the last physics step left it.
+    standingOn_->SyncTransform();
     Vector2 now = standingOn_->bounds().center;
     Vector2 d = now - standingOnLast_;
     standingOnLast_ = now;

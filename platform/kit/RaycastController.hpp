@@ -91,5 +91,5 @@ private:
     bool collisions_ = true;
     Ref<Collider2D> droppingThrough_;
     float dropThroughLeft_ = 0;
-    int oneWayMask_ = 0;  // layers "OneWayPlatforms" and "MovingOneWayPlatforms"
+    int oneWayMask_ = 0;  // the one-way platform layers the game named
 };

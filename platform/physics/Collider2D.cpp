@@ -13,6 +13,8 @@ Collider2D::~Collider2D() {
 void Collider2D::OnEnable() { World::Get().AddCollider(this); }
 void Collider2D::OnDisable() { World::Get().RemoveCollider(this, true); }
 
+void Collider2D::SyncTransform() { World::Get().SyncNow(*this); }
+
 Bounds Collider2D::bounds() const { return World::Get().BoundsOf(*this); }
 
 bool Collider2D::OverlapPoint(Vector2 point) const {

@@ -38,6 +38,8 @@ public:
     Rigidbody2D* attachedRigidbody() const;
     bool IsTouching(Collider2D* other) const;
     bool IsTouchingLayers(int layerMask = ~0) const;
+    // Brings this shape (and its body) to where its transform is now, ahead of the next step.
+    void SyncTransform();
 
     void OnEnable() override;
     void OnDisable() override;

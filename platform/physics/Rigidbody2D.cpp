@@ -32,6 +32,7 @@ void Rigidbody2D::OnDisable() { World::Get().RemoveBody(this, true); }
 
 Vector2 Rigidbody2D::velocity() const {
     if (!state_) return velocity_;
+    World::Get().SettleBody(*state_);
     b2Vec2 v = state_->body->GetLinearVelocity();
     return {v.x, v.y};
 }
@@ -40,12 +41,14 @@ void Rigidbody2D::SetVelocity(Vector2 v) {
     if (Refused(*this, v, "velocity")) return;
     velocity_ = v;
     if (!state_) return;
+    World::Get().SettleBody(*state_);
     state_->body->SetLinearVelocity(B(v));
     if (v.sqrMagnitude() > 0) state_->body->SetAwake(true);
 }
 
 float Rigidbody2D::angularVelocity() const {
     if (!state_) return angularVelocity_;
+    World::Get().SettleBody(*state_);
     return state_->body->GetAngularVelocity() * Mathf::Rad2Deg;
 }
 
@@ -53,13 +56,14 @@ void Rigidbody2D::SetAngularVelocity(float w) {
     if (Refused(*this, w, "angular velocity")) return;
     angularVelocity_ = w;
     if (!state_) return;
+    World::Get().SettleBody(*state_);
     state_->body->SetAngularVelocity(w * Mathf::Deg2Rad);
     if (w != 0) state_->body->SetAwake(true);
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (Refused(*this, force, "force") || !state_) return;
-    World::Get().ApplyBodyFields(*state_);
+    World::Get().SettleBody(*state_);
     if (mode == ForceMode2D::Impulse)
         state_->body->ApplyLinearImpulseToCenter(B(force), true);
     else
@@ -68,7 +72,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D mode) {
     if (Refused(*this, force, "force") || Refused(*this, point, "position") || !state_) return;
-    World::Get().ApplyBodyFields(*state_);
+    World::Get().SettleBody(*state_);
     if (mode == ForceMode2D::Impulse)
         state_->body->ApplyLinearImpulse(B(force), B(point), true);
     else
@@ -77,7 +81,7 @@ void Rigidbody2D::AddForceAtPosition(Vector2 force, Vector2 point, ForceMode2D m
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
     if (Refused(*this, torque, "torque") || !state_) return;
-    World::Get().ApplyBodyFields(*state_);
+    World::Get().SettleBody(*state_);
     if (mode == ForceMode2D::Impulse)
         state_->body->ApplyAngularImpulse(torque, true);
     else

@@ -1,5 +1,6 @@
 #include "platform/render/Animator.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -316,7 +317,18 @@ void Animator::Enter(int state, float normalizedTime) {
 void Animator::ApplyLook() {
     const auto& s = controller_->states[state_];
     if (!s.setsSprite || !gameObject()) return;
-    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->sprite = Sprite::Find(s.sprite);
+    if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) {
+        r->sprite = Sprite::Find(s.sprite);
+        r->animationPhase = Phase();
+    }
+}
+
+float Animator::Phase() const {
+    const auto& s = controller_->states[state_];
+    if (!(s.length > 0)) return 1.f;
+    float n = time_ / s.length;
+    if (!s.loop) return std::clamp(n, 0.f, 1.f);
+    return n - std::floor(n);
 }
 
 void Animator::FireEvents(float from, float to) {
@@ -369,6 +381,8 @@ void Animator::Update(float dt) {
     entered_ = false;
     if (state_ != before) return;  // an event handler played another state
     time_ = to;
+    if (s.setsSprite)
+        if (auto* r = gameObject()->GetComponent<SpriteRenderer>()) r->animationPhase = Phase();
 
     float norm = s.length > 0 ? time_ / s.length : 1.f;
     auto holds = [&](const AnimatorController::Transition& t) {

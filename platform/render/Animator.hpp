@@ -92,6 +92,7 @@ private:
     void Enter(int state, float normalizedTime);
     void FireEvents(float from, float to);
     void ApplyLook();
+    float Phase() const;  // 0..1 through the current clip
 
     std::string controllerPath_;
     std::shared_ptr<const AnimatorController> controller_;

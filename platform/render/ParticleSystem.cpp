@@ -102,6 +102,8 @@ void ParticleSystem::Draw(RenderDevice& device) {
         c.a *= 1.f - p.age / std::max(p.lifetime, 1e-4f);
         float s = std::max(1.f, p.size * ppu);
         Vector2 px = device.WorldToPixel(p.position);
-        device.FillRect({px.x - s / 2, px.y - s / 2, s, s}, c);
+        // Round drops and puffs; a speck of a pixel or two stays a square.
+        if (s >= 3) device.FillEllipse(px, {s / 2, s / 2}, 0, c);
+        else device.FillRect({px.x - s / 2, px.y - s / 2, s, s}, c);
     }
 }

@@ -17,6 +17,7 @@ struct SDL_Surface;
 struct SDL_Texture;
 class Camera;
 class RenderDevice;
+struct ArtImage;
 
 // Where a draw item sorts. World items sort by their sorting group (as a unit), then sorting
 // layer, then order in layer, then depth (greater z is farther and draws first), then the order
@@ -90,6 +91,12 @@ public:
     // A texture onto a quad (corners top-left, top-right, bottom-right, bottom-left), tinted.
     void DrawTexture(SDL_Texture* texture, const Vector2 corners[4], Color tint);
     void DrawTexture(SDL_Texture* texture, Rect pixels, Color tint);
+    // A drawing from content/art onto a quad (corners as above), tinted. Under a stencil test
+    // it shows only on marked pixels; a stencil write marks the pixels it covers where it is
+    // not transparent.
+    void DrawImage(const ArtImage& image, const Vector2 corners[4], Color tint);
+    // Limits the following draws to a rectangle of target pixels; null lifts the limit.
+    void SetClip(const Rect* pixels);
 
     // Stencil: a shape drawn with a write reference marks its pixels with it; a shape drawn
     // with a test reference shows only on pixels marked with that reference this frame.
@@ -116,6 +123,10 @@ private:
     void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
     void BlendRect(Rect pixels, struct SDL_Color color);        // translucent, straight onto the surface
     void Mark(const std::vector<Vector2>& poly, int reference);
+    void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
+    void ImageBands(const ArtImage& image, const Vector2 corners[4], Color tint);
+    bool clipped_ = false;
+    Rect clip_;
     void UpdateCamera();
 
     SDL_Renderer* renderer_ = nullptr;

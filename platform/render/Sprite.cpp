@@ -86,15 +86,36 @@ const Table& Loaded() {
                 else if (s == "triangle") art.shape = SpriteArt::Shape::Triangle;
                 else if (s == "diamond") art.shape = SpriteArt::Shape::Diamond;
                 else ok = false, bad("shape expects rect, ellipse, triangle or diamond");
-            } else if (key == "size" || key == "pivot") {
+            } else if (key == "size" || key == "pivot" || key == "tileSize") {
                 auto p = ParseVec(v);
-                if (!p || (key == "size" && (p->x <= 0 || p->y <= 0))) ok = false, bad(key + " expects [x, y] (size above 0)");
-                else (key == "size" ? art.size : art.pivot) = *p;
+                if (!p || (key != "pivot" && (p->x <= 0 || p->y <= 0))) ok = false, bad(key + " expects [x, y] (size above 0)");
+                else (key == "size" ? art.size : key == "pivot" ? art.pivot : art.tileSize) = *p;
             } else if (key == "color" || key == "outline") {
                 auto c = ParseColor(v);
                 if (!c) ok = false, bad(key + " expects \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
                 else if (key == "color") art.color = *c;
                 else art.outline = *c;
+            } else if (key == "art") {
+                if (!v.is_string() || v.get<std::string>().empty()) ok = false, bad("art expects a file name");
+                else art.frames = {v.get<std::string>()};
+            } else if (key == "frames") {
+                bool good = v.is_array() && !v.empty();
+                if (good)
+                    for (auto& f : v) good = good && f.is_string() && !f.get<std::string>().empty();
+                if (!good) ok = false, bad("frames expects a list of file names");
+                else art.frames = v.get<std::vector<std::string>>();
+            } else if (key == "edge") {
+                if (!v.is_string()) ok = false, bad("edge expects a file name");
+                else art.edge = v.get<std::string>();
+            } else if (key == "fps" || key == "edgeHeight") {
+                if (!v.is_number() || !(v.get<float>() > 0)) ok = false, bad(key + " expects a number above 0");
+                else (key == "fps" ? art.fps : art.edgeHeight) = v.get<float>();
+            } else if (key == "detail") {
+                if (!v.is_number() || !(v.get<float>() > 0) || v.get<float>() > 1) ok = false, bad("detail expects a number above 0, at most 1");
+                else art.detail = v.get<float>();
+            } else if (key == "tile") {
+                if (!v.is_boolean()) ok = false, bad("tile expects true or false");
+                else art.tile = v.get<bool>();
             } else if (key == "label") {
                 if (!v.is_string()) ok = false, bad("label expects a text");
                 else art.label = v.get<std::string>();
@@ -103,6 +124,11 @@ const Table& Loaded() {
                 bad("unknown key '" + key + "'");
             }
         }
+        if (!art.edge.empty() && art.edgeHeight <= 0) art.edgeHeight = 0.3f;
+        if (art.tileSize.x <= 0) art.tileSize = art.size;
+        for (auto& f : art.frames)
+            if (!Content::Exists("art/" + f)) art.missing.push_back(f);
+        if (!art.edge.empty() && !Content::Exists("art/" + art.edge)) art.missing.push_back(art.edge);
         if (ok) t.sprites.emplace(name, std::move(art));
     }
     return t;

@@ -6,6 +6,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/Labels.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/tween/AlphaTargets.hpp"
 
 REGISTER_COMPONENT(SpriteRenderer);
@@ -56,9 +57,40 @@ Bounds SpriteRenderer::bounds() const {
     return WorldBounds({x0, y0, art->size.x, art->size.y});
 }
 
+bool SpriteRenderer::DrawArt(RenderDevice& device, const SpriteArt& art) {
+    if (!art.hasArt()) return false;
+    if (color.a <= 0) return true;
+    Transform::Matrix m = transform().LocalToWorld();
+    float x0 = -art.pivot.x * art.size.x, y0 = -art.pivot.y * art.size.y;
+    float x1 = x0 + art.size.x, y1 = y0 + art.size.y;
+    Vector2 local[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};  // top-left first, clockwise on screen
+    Vector2 px[4];
+    for (int i = 0; i < 4; ++i) {
+        Vector2 q = local[i];
+        if (flipX) q.x = -q.x;
+        if (flipY) q.y = -q.y;
+        px[i] = device.WorldToPixel(m.Apply({q.x, q.y, 0}));
+    }
+    device.SetStencilWrite(material().stencilWrite());
+    device.SetStencilTest(material().stencilTest());
+    bool drawn;
+    if (art.tile && AxisAligned({px[0], px[1], px[2], px[3]})) {
+        float rx0 = std::min(px[0].x, px[1].x), ry0 = std::min(px[0].y, px[3].y);
+        Rect r{rx0, ry0, std::fabs(px[1].x - px[0].x), std::fabs(px[3].y - px[0].y)};
+        drawn = SpriteDrawing::DrawTiled(device, art, r, device.pixelsPerUnit(), color, animationPhase);
+    } else {
+        drawn = SpriteDrawing::DrawQuad(device, art, px, color, animationPhase);
+    }
+    device.SetStencilWrite(0);
+    device.SetStencilTest(0);
+    return drawn;
+}
+
 void SpriteRenderer::Draw(RenderDevice& device) {
     const SpriteArt* art = sprite.art();
     if (!art) return;
+    if (DrawArt(device, *art)) return;
+    SpriteDrawing::NoteFallback(*art);
     Color fill = Tint(art->color, color);
     if (fill.a <= 0 && !(art->outline && art->outline->a * color.a > 0)) return;
     Transform::Matrix m = transform().LocalToWorld();

@@ -2,8 +2,9 @@
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 
-// Draws a sprite's placeholder art, tinted by `color` (alpha included), through the object's
-// transform.
+// Draws a sprite's art, tinted by `color` (alpha included), through the object's transform;
+// a tiled sprite repeats its art over the scaled extent. The sprite's stand-in shape is drawn
+// only when its art is missing.
 class SpriteRenderer : public Renderer {
     VOVIV_COMPONENT(SpriteRenderer, Renderer)
 public:
@@ -11,6 +12,9 @@ public:
     Color color = Color::white();
     bool flipX = false;
     bool flipY = false;
+    // Where an animator's clip is, 0..1, choosing the frame of an animated sprite; below 0
+    // the sprite plays at its own rate.
+    float animationPhase = -1;
 
     void SetSprite(std::string_view name) { sprite = Sprite::Find(name); }
     Bounds bounds() const override;
@@ -21,4 +25,7 @@ public:
 
 protected:
     void Draw(RenderDevice& device) override;
+
+private:
+    bool DrawArt(RenderDevice& device, const SpriteArt& art);
 };

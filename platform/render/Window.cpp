@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Pointer.hpp"
@@ -24,6 +25,7 @@ struct State {
     bool keyJ = false, padJump = false;
     float padStickX = 0, padStickY = 0;
     int padDpadX = 0, padDpadY = 0;
+    bool minimised = false, focused = true;
 };
 State& S() {
     static State s;
@@ -107,7 +109,7 @@ bool Window::Open(const DisplaySettings& settings, std::string* error) {
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     s.settings = settings;
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    s.window = SDL_CreateWindow("voviv", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+    s.window = SDL_CreateWindow(Application::windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless");
     s.presenter = SDL_CreateRenderer(s.window, -1, settings.vSync ? SDL_RENDERER_PRESENTVSYNC : 0);
     if (!s.presenter) s.presenter = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -200,7 +202,17 @@ bool Window::PumpEvents() {
                                       ev.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_LEAVE) Pointer::SetMousePresent(false);
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_LEAVE: Pointer::SetMousePresent(false); break;
+                    // Minimised or out of focus, the game is paused as a phone app in the background.
+                    case SDL_WINDOWEVENT_MINIMIZED: s.minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: s.minimised = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: s.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: s.focused = true; break;
+                    default: break;
+                }
+                Engine::Get().SetApplicationPaused(s.minimised || !s.focused);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:

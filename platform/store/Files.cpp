@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/core/Application.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,13 +38,13 @@ const std::string& Folders::applicationDataPath() { return AppDir(); }
 std::string Folders::DefaultPersistentData() {
     const char* x = std::getenv("XDG_DATA_HOME");
     std::string base = x && *x ? x : Home() + "/.local/share";
-    return base + "/voviv";
+    return base + "/" + Application::folderName();
 }
 
 std::string Folders::DefaultApplicationData() {
     const char* x = std::getenv("XDG_CONFIG_HOME");
     std::string base = x && *x ? x : Home() + "/.config";
-    return base + "/voviv";
+    return base + "/" + Application::folderName();
 }
 
 bool Folders::Ensure(const std::string& dir, std::string* error) {
@@ -120,5 +122,12 @@ bool Remove(const std::string& path) {
 }
 
 std::string Join(const std::string& dir, const std::string& name) { return (fs::path(dir) / name).string(); }
+
+std::string ExecutableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    return exe.parent_path().string();
+}
 
 }  // namespace Files

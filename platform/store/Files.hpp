@@ -24,4 +24,6 @@ bool WriteAtomic(const std::string& path, const std::string& bytes, std::string*
 bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
 bool Remove(const std::string& path);
 std::string Join(const std::string& dir, const std::string& name);
+// The folder of the running program (empty when it cannot be told).
+std::string ExecutableDir();
 }  // namespace Files

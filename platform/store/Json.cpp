@@ -1,5 +1,7 @@
 #include "platform/store/Json.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/JsonArchive.hpp"
 
 namespace JsonText {

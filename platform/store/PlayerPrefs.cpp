@@ -1,5 +1,7 @@
 #include "platform/store/PlayerPrefs.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/Files.hpp"

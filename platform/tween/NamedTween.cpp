@@ -204,10 +204,18 @@ void To(GameObject* go, const TweenArgs& args, Prop prop, const char* what) {
     auto t = Make(go, c, KindOf(prop));
     auto from = std::make_shared<Vector3>(), to = std::make_shared<Vector3>();
     TweenCore* raw = t.get();
+    // The goal is read when the tween starts, after its delay: an object given as the goal
+    // is held weakly until then, and one that has gone leaves the axes where they are.
+    Ref<GameObject> goal = AsObject(args.Find(KeyOf(prop)));
+    bool goalObject = static_cast<bool>(goal);
+    TweenArgs held = args;
+    for (auto& [key, value] : args.items())
+        if (std::holds_alternative<Object*>(value)) held.Set(key, static_cast<Object*>(nullptr));
     t->onStart = [=] {
         if (!raw->object) return;
         *from = Get(raw->object, prop, local);
-        *to = Axes(args, KeyOf(prop), *from);
+        Vector3 base = goalObject && goal ? goal->transform().position() : *from;
+        *to = Axes(held, KeyOf(prop), base);
         if (prop == Prop::Rotation)
             *to = {from->x + DeltaAngle(from->x, to->x), from->y + DeltaAngle(from->y, to->y),
                    from->z + DeltaAngle(from->z, to->z)};

@@ -4,33 +4,29 @@
 #include <exception>
 
 #include "platform/core/Engine.hpp"
-#include "platform/core/Log.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/core/Time.hpp"
 
 namespace {
-void Guarded(const std::function<void()>& f) {
-    if (!f) return;
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string("tween: ") + e.what());
-    } catch (...) {
-        Debug::LogError("tween: unknown exception");
-    }
+void Guarded(const TweenCore& t, const char* what, const std::function<void()>& f) {
+    if (f) GuardedCall(t.owner(), what, f);
+}
+void Apply(TweenCore& t, float e) {
+    if (t.apply) GuardedCall(t.owner(), "tween", [&] { t.apply(e); });
 }
 }  // namespace
 
 void TweenCore::Finish(bool complete) {
     if (done) return;
     done = true;
-    if (!complete) return;
+    if (!complete || targetGone()) return;
     completed = true;
     if (!started) {
         started = true;
-        Guarded(onStart);
+        Guarded(*this, "tween start", onStart);
     }
-    if (apply) Guarded([&] { apply(loop == LoopType::PingPong ? 0.f : 1.f); });
-    Guarded(onComplete);
+    Apply(*this, loop == LoopType::PingPong ? 0.f : 1.f);
+    Guarded(*this, "tween completion", onComplete);
 }
 
 TweenRunner& TweenRunner::Get() {
@@ -50,7 +46,7 @@ void TweenRunner::Add(std::shared_ptr<TweenCore> t) {
         for (auto& o : tweens_)
             if (!o->done && o->kind == t->kind && o->object && o->object == t->object && o->key == t->key) {
                 o->done = true;
-                Guarded(o->onConflict);
+                Guarded(*o, "tween", o->onConflict);
             }
     }
     tweens_.push_back(std::move(t));
@@ -72,7 +68,7 @@ void TweenRunner::Update() {
 }
 
 void TweenRunner::Step(TweenCore& t) {
-    if (!t.keyAlive() || (t.holdWhileInactive && !t.object)) {
+    if (t.targetGone()) {
         t.done = true;  // its target is gone
         return;
     }
@@ -84,24 +80,24 @@ void TweenRunner::Step(TweenCore& t) {
     if (t.elapsed < t.delay) return;
     if (!t.started) {
         t.started = true;
-        Guarded(t.onStart);
-        if (t.done || !t.keyAlive()) return;
+        Guarded(t, "tween start", t.onStart);
+        if (t.done || t.targetGone()) return;
     }
     double run = t.elapsed - t.delay;
     double u = t.duration > 0 ? run / t.duration : 1.0;
     if (t.loop == LoopType::None) {
         if (u >= 1) {
             t.done = t.completed = true;
-            if (t.apply) Guarded([&] { t.apply(1.f); });
-            Guarded(t.onComplete);
+            Apply(t, 1.f);
+            Guarded(t, "tween completion", t.onComplete);
             return;
         }
-        if (t.apply) Guarded([&] { t.apply(Evaluate(t.ease, static_cast<float>(u))); });
+        Apply(t, Evaluate(t.ease, static_cast<float>(u)));
         return;
     }
     if (t.duration <= 0) return;  // an endless loop of no length has nothing to show
     double cycle = std::floor(u);
     float phase = static_cast<float>(u - cycle);
     if (t.loop == LoopType::PingPong && static_cast<int64_t>(cycle) % 2 == 1) phase = 1 - phase;
-    if (t.apply) Guarded([&] { t.apply(Evaluate(t.ease, phase)); });
+    Apply(t, Evaluate(t.ease, phase));
 }

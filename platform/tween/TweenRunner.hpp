@@ -34,6 +34,10 @@ struct TweenCore {
     std::function<void()> onConflict;      // a newer tween of the same kind replaced this one
 
     bool keyAlive() const { return key == nullptr || !keyLife.expired(); }
+    // Its target is gone: nothing of it may run any more.
+    bool targetGone() const { return !keyAlive() || (holdWhileInactive && !object); }
+    // What its errors are logged with: the object it moves, or its target.
+    const Object* owner() const { return object ? object.get() : keyAlive() ? key : nullptr; }
     // Ends it; with `complete`, at its end value and with its completion.
     void Finish(bool complete);
 };

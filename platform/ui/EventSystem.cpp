@@ -5,6 +5,7 @@
 #include "platform/core/Camera.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Guard.hpp"
 #include "platform/input/Pointer.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
@@ -56,6 +57,18 @@ GameObject* HandlerObject(GameObject* from) {
     return nullptr;
 }
 
+// The handler's name, for log lines.
+template <class H>
+constexpr const char* kHandlerName = "pointer handler";
+template <>
+constexpr const char* kHandlerName<IPointerDownHandler> = "OnPointerDown";
+template <>
+constexpr const char* kHandlerName<IPointerUpHandler> = "OnPointerUp";
+template <>
+constexpr const char* kHandlerName<IDragHandler> = "OnDrag";
+template <>
+constexpr const char* kHandlerName<IPointerClickHandler> = "OnPointerClick";
+
 template <class H, class F>
 void Send(GameObject* go, F&& f) {
     if (!go || !go->activeInHierarchy()) return;
@@ -64,7 +77,7 @@ void Send(GameObject* go, F&& f) {
         if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
     for (auto& r : targets)
         if (Component* c = r.get())
-            if (c->isActiveAndEnabled()) f(*dynamic_cast<H*>(c));
+            if (c->isActiveAndEnabled()) GuardedCall(c, kHandlerName<H>, [&] { f(*dynamic_cast<H*>(c)); });
 }
 
 PointerEventData Data(const PointerState& p, const Pressed* pr) {

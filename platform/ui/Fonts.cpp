@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,8 @@ struct FontState {
     bool tried[FaceCount] = {};
     bool missing[FaceCount] = {};
     bool reported = false;
-    std::string paths[FaceCount] = {Fonts::kLatin, Fonts::kLatinBold, Fonts::kCjk};
+    std::string paths[FaceCount];  // empty: found through fontconfig at the first use
+    int indexes[FaceCount] = {};
     std::map<std::pair<int, int>, TTF_Font*> open;  // (face, px)
     std::map<std::tuple<int, int, char32_t>, GlyphBitmap> glyphs;
     std::map<std::tuple<int, int, char32_t>, int> advances;
@@ -52,11 +54,25 @@ TTF_Font* Open(int face, int px) {
     px = ClampPx(px);
     auto key = std::make_pair(face, px);
     if (auto it = s.open.find(key); it != s.open.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(s.paths[face].c_str(), px, 0);
+    const char* pkg = face == Cjk ? "fonts-wqy-microhei" : "fonts-dejavu-core";
+    if (!s.tried[face] && s.paths[face].empty()) {
+        const std::string family = face == Cjk ? Fonts::kCjkFamily : Fonts::kLatinFamily;
+        std::string found;
+        s.paths[face] = Fonts::FindFile(family, face == LatinBold, face == Cjk ? "zh-cn" : nullptr, &found,
+                                        &s.indexes[face]);
+        if (s.paths[face].empty()) {
+            s.tried[face] = s.missing[face] = true;
+            Debug::LogError("text: no font for '" + family + "' (install the Debian package " + pkg + ")");
+            return nullptr;
+        }
+        if (found != family)
+            Debug::LogWarning("text: font '" + family + "' is not installed, using '" + found + "' (install the Debian package " +
+                              pkg + ")");
+    }
+    TTF_Font* f = TTF_OpenFontIndex(s.paths[face].c_str(), px, s.indexes[face]);
     s.tried[face] = true;
     if (!f) {
         s.missing[face] = true;
-        const char* pkg = face == Cjk ? "fonts-wqy-microhei" : "fonts-dejavu-core";
         Debug::LogError("text: font missing: " + s.paths[face] + " (install the Debian package " + pkg + ")");
         return nullptr;
     }
@@ -90,10 +106,43 @@ TTF_Font* FaceFor(char32_t c, int px, bool bold, int* faceOut) {
 bool Fonts::Available(std::string* error) {
     for (int face = 0; face < FaceCount; ++face)
         if (!Open(face, 16)) {
-            if (error) *error = "font missing: " + S().paths[face];
+            if (error) *error = "font missing: " + (S().paths[face].empty() ? std::string(face == Cjk ? kCjkFamily : kLatinFamily) : S().paths[face]);
             return false;
         }
     return true;
+}
+
+std::string Fonts::FindFile(const std::string& family, bool bold, const char* lang, std::string* found, int* index) {
+    // A configuration of its own, freed after the look-up: the game keeps no fontconfig state.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    if (lang) {
+        FcLangSet* langs = FcLangSetCreate();
+        FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>(lang));
+        FcPatternAddLangSet(pattern, FC_LANG, langs);
+        FcLangSetDestroy(langs);
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::string file;
+    if (match) {
+        FcChar8* value = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &value) == FcResultMatch && value)
+            file = reinterpret_cast<const char*>(value);
+        if (found && FcPatternGetString(match, FC_FAMILY, 0, &value) == FcResultMatch && value)
+            *found = reinterpret_cast<const char*>(value);
+        int i = 0;
+        if (index) *index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
+        FcPatternDestroy(match);
+    }
+    FcConfigDestroy(config);
+    return file;
 }
 
 Fonts::Metrics Fonts::LineMetrics(int px, bool bold) {
@@ -161,9 +210,12 @@ size_t Fonts::CachedGlyphs() { return S().glyphs.size(); }
 void Fonts::SetPathsForTests(std::string latin, std::string latinBold, std::string cjk) {
     auto& s = S();
     s.Close();
-    s.paths[Latin] = latin.empty() ? kLatin : latin;
-    s.paths[LatinBold] = latinBold.empty() ? kLatinBold : latinBold;
-    s.paths[Cjk] = cjk.empty() ? kCjk : cjk;
-    for (int f = 0; f < FaceCount; ++f) s.tried[f] = s.missing[f] = false;
+    s.paths[Latin] = latin;
+    s.paths[LatinBold] = latinBold;
+    s.paths[Cjk] = cjk;
+    for (int f = 0; f < FaceCount; ++f) {
+        s.tried[f] = s.missing[f] = false;
+        s.indexes[f] = 0;
+    }
     s.reported = false;
 }

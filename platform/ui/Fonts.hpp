@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-// The two Debian fonts every text uses: DejaVu Sans (regular and bold) for Latin text and
-// WenQuanYi Micro Hei for the CJK glyphs DejaVu lacks. They are looked up at run time; a
-// missing font is one clear error line, and texts then measure with a fixed advance of
+// The two font families every text uses: DejaVu Sans (regular and bold) for Latin text and
+// WenQuanYi Micro Hei for the CJK glyphs DejaVu lacks. They are found through fontconfig by
+// family at the first text; a family that is not installed is one warning line and the
+// nearest font fontconfig offers stands in (for the CJK face, one that covers Chinese). With
+// no font at all it is one clear error line, and texts then measure with a fixed advance of
 // 0.6 em so nothing breaks. Sizes are whole pixels; metrics come from the font files, so
 // they are the same headless and in a window.
 struct GlyphBitmap {
@@ -25,10 +27,13 @@ public:
     // Rasterised once per glyph, size and weight, then kept. Null for an empty glyph.
     static const GlyphBitmap* Glyph(char32_t c, int px, bool bold = false);
     static size_t CachedGlyphs();
-    // Tests: other font files (empty keeps the default).
+    // Tests: other font files (empty: found by family again).
     static void SetPathsForTests(std::string latin, std::string latinBold, std::string cjk);
+    // The file fontconfig gives for a family (bold when asked; `lang` a language the font must
+    // cover, or null). Empty when there is none; `family` then holds the family it found.
+    static std::string FindFile(const std::string& family, bool bold, const char* lang, std::string* found = nullptr,
+                                int* index = nullptr);
 
-    static constexpr const char* kLatin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kLatinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    static constexpr const char* kCjk = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    static constexpr const char* kLatinFamily = "DejaVu Sans";
+    static constexpr const char* kCjkFamily = "WenQuanYi Micro Hei";
 };

@@ -8,6 +8,7 @@
 #include "platform/render/Labels.hpp"
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -35,6 +36,9 @@ void Graphic::DrawArt(RenderDevice& device, const Vector2 c[4], const Sprite& sp
         device.FillQuad(c, tint);
         return;
     }
+    if (tint.a <= 0 && art->hasArt()) return;
+    if (SpriteDrawing::DrawQuad(device, *art, c, tint, -1)) return;
+    SpriteDrawing::NoteFallback(*art);
     Color col{art->color.r * tint.r, art->color.g * tint.g, art->color.b * tint.b, art->color.a * tint.a};
     auto mid = [](Vector2 a, Vector2 b) { return (a + b) * 0.5f; };
     Vector2 centre = (c[0] + c[2]) * 0.5f;

@@ -3,6 +3,7 @@
 #include "app/GameModeStart.hpp"
 #include "platform/store/Files.hpp"
 #include "state/Globals.hpp"
+#include "state/QAVDataManager.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -53,6 +54,29 @@ TEST_F(GameModeStart, SetsTheGameTypeFlavourStageAndLevelBeforeTheScene) {
     }
 }
 
+TEST_F(GameModeStart, ASlotRunRecordsInItsSlot) {
+    QAVDataManager* data = QAVDataManager::Instance();
+    ASSERT_FALSE(data->saves[1].isActive);
+    StartInSaveSlot(1);
+    StartGameMode("goldfish", "SceneLevel1b");
+    EXPECT_EQ(data->currentSaveDataId, 1);
+    EXPECT_TRUE(data->saves[1].isActive) << "an empty slot gets a new game";
+    EXPECT_FALSE(data->saves[0].isActive);
+    EXPECT_FALSE(data->saves[2].isActive);
+    EXPECT_EQ(Globals::storyModeType, StoryModeType::GoldFish) << "--mode sets the flavour of the run";
+
+    // What play changes is saved into the slot, and the next run in it continues from there.
+    auto level = data->GetLevel(data->levels.at(1)->id);
+    level->isBeaten = true;
+    data->SaveData();
+    Engine::Get().ResetForTests();
+    data = QAVDataManager::Instance();
+    ASSERT_TRUE(data->saves[1].isActive);
+    StartInSaveSlot(1);
+    EXPECT_TRUE(data->GetLevel(level->id)->isBeaten);
+    EXPECT_EQ(data->saves[1].storyMode, uint32_t(StoryModeType::GoldFish));
+}
+
 TEST(GameModeFlag, NeedsAKnownModeAndAScene) {
     struct Case {
         std::vector<std::string> args;
@@ -63,6 +87,10 @@ TEST(GameModeFlag, NeedsAKnownModeAndAScene) {
         {{"--scene", "SceneLevel0", "--mode", "hard"},
          "--mode expects normal, goldfish, narrative, speedrun or reality, got 'hard'"},
         {{"--scene", "SceneLevel0", "--mode"}, "--mode needs a value"},
+        {{"--scene", "SceneLevel1a", "--mode", "normal", "--slot", "2"}, ""},
+        {{"--scene", "SceneLevel1a", "--mode", "normal", "--slot", "3"}, "--slot expects 0, 1 or 2, got '3'"},
+        {{"--scene", "SceneLevel1a", "--mode", "normal", "--slot", "-1"}, "--slot expects 0, 1 or 2, got '-1'"},
+        {{"--scene", "SceneLevel1a", "--slot", "0"}, "--slot needs --scene NAME and --mode MODE"},
     };
     for (auto& c : cases) {
         Options o;

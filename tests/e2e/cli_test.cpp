@@ -161,3 +161,82 @@ TEST_F(CliRun, BadArgumentsExitWithOneLine) {
         EXPECT_EQ(r.err.find("scene:"), std::string::npos) << shown;
     }
 }
+
+TEST_F(CliRun, AnUnknownLanguageIsABadArgument) {
+    auto run = [&](const std::string& language) {
+        return Run({"--headless", "--frames", "1", "--language", language, "--content", VOVIV_SOURCE_CONTENT,
+                    "--scene", "SceneLevel0", "--data-dir", (dir / "data").string(), "--app-dir", (dir / "app").string()},
+                   false);
+    };
+    Result r = run("Klingon");
+    EXPECT_EQ(r.code, 2);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("Klingon"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("English"), std::string::npos) << "lists the languages: " << r.err;
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no folder is made for a refused run";
+
+    r = run("chinese");
+    EXPECT_EQ(r.code, 0) << r.err;
+}
+
+TEST_F(CliRun, ARunWithNoDisplayMakesNoFolders) {
+    // No display server to open a window on: the run is refused before anything is written.
+    std::string cmd = "cd " + Quote(dir.string()) + " && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 timeout 60 " +
+                      Quote(VOVIV_BINARY) + " --frames 1 --data-dir data --app-dir app >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << ReadAll(dir / "err.txt");
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(dir / "app"));
+}
+
+// An installed copy reads the content installed beside it, wherever it is started from.
+TEST_F(CliRun, AnInstalledCopyRunsFromItsPrefix) {
+    const fs::path prefix = dir / "prefix";
+    std::string install = Quote(VOVIV_CMAKE) + " --install " + Quote(VOVIV_BUILD_DIR) + " --prefix " +
+                          Quote(prefix.string()) + " >install.txt 2>&1";
+    ASSERT_EQ(std::system(("cd " + Quote(dir.string()) + " && " + install).c_str()), 0) << ReadAll(dir / "install.txt");
+    const fs::path bin = prefix / "bin" / "voviv";
+    ASSERT_TRUE(fs::exists(bin));
+    ASSERT_TRUE(fs::exists(prefix / "share" / "voviv" / "scene-list.json"));
+
+    auto runInstalled = [&] {
+        std::string cmd = "cd / && timeout 60 " + Quote(bin.string()) + " --headless --frames 60 --scene SceneLevel0" +
+                          " --data-dir " + Quote((dir / "data").string()) + " --app-dir " +
+                          Quote((dir / "app").string()) + " >" + Quote((dir / "out.txt").string()) + " 2>" +
+                          Quote((dir / "err.txt").string());
+        int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = ReadAll(dir / "err.txt");
+        return r;
+    };
+    Result r = runInstalled();
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scene: SceneLevel0"), std::string::npos) << r.err;
+
+    // Without its installed scene it fails on the installed path: the source tree is not used.
+    fs::remove(prefix / "share" / "voviv" / "scenes" / "SceneLevel0.json");
+    r = runInstalled();
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find((prefix / "share" / "voviv").string()), std::string::npos) << r.err;
+}
+
+TEST_F(CliRun, WithoutASoundDeviceOneLineSaysPlayIsSilent) {
+    // A window on SDL's dummy video driver, and a sound device that is not there.
+    std::string cmd = "cd " + Quote(dir.string()) +
+                      " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=voviv_no_such_device timeout 60 " +
+                      Quote(VOVIV_BINARY) + " --frames 3 --scene SceneLevel0 --content " + Quote(VOVIV_SOURCE_CONTENT) +
+                      " --data-dir data --app-dir app >out.txt 2>err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << ReadAll(dir / "err.txt");
+    std::istringstream err(ReadAll(dir / "err.txt"));
+    int audio = 0;
+    for (std::string l; std::getline(err, l);) {
+        if (l.empty() || l.starts_with("scene: ")) continue;
+        EXPECT_NE(l.find("audio: no sound device"), std::string::npos) << "an unexpected line: " << l;
+        ++audio;
+    }
+    EXPECT_EQ(audio, 1);
+}

@@ -95,8 +95,10 @@ TEST(IntroLevelRun, WalkIntoThePitThenTheIntroCinematic) {
     EXPECT_EQ(Only(all, "scene").back()["name"], "SceneCinematicIntro");
     // The jump key did nothing: one death only, and the boy never left the ground before it.
     EXPECT_EQ(Only(all, "death").size(), 1u);
+    ASSERT_EQ(Only(all, "art_fallback").size(), 1u);
+    EXPECT_EQ(Only(all, "art_fallback")[0]["count"], 0) << "every sprite drawn from its art";
 
-    // Frame 60 shows the boy, the ground and the red obstacle.
+    // Frame 60 shows the drawn boy, the stage's ground and the obstacle in the warning colour.
     int w = 0, h = 0, n = 0;
     unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
     ASSERT_NE(px, nullptr);
@@ -106,9 +108,44 @@ TEST(IntroLevelRun, WalkIntoThePitThenTheIntroCinematic) {
             if (std::abs(px[3 * i] - r) < 8 && std::abs(px[3 * i + 1] - g) < 8 && std::abs(px[3 * i + 2] - b) < 8) ++c;
         return c;
     };
-    EXPECT_GT(count(0xF4, 0xF1, 0xE8), 500) << "the boy";
-    EXPECT_GT(count(0x4A, 0x4E, 0x57), 50000) << "the ground";
-    EXPECT_GT(count(0xE0, 0x24, 0x24), 500) << "the obstacle";
+    EXPECT_GT(count(0xF3, 0xE4, 0xD0), 80) << "the boy's skin";
+    EXPECT_GT(count(0x6E, 0x5A, 0x4A), 50000) << "the ground";
+    EXPECT_GT(count(0xE8, 0x40, 0x2A), 80) << "the obstacle";
+    stbi_image_free(px);
+}
+
+// After the death the body and its blood stay where he died, drawn, with no stand-in shape.
+TEST(IntroLevelRun, TheDeadBodyAndBloodAreDrawnWhereHeDied) {
+    TempDir dir;
+    const std::string input = dir.Write("walk.input", "0.5 down Right\n");
+    const std::string trace = dir.path() + "/trace.jsonl", shot = dir.path() + "/dead.png";
+    std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneLevel0 --mode normal --input " + input +
+                      " --trace " + trace + " --frames 320 --screenshot " + shot + " --data-dir " + dir.path() +
+                      "/data --app-dir " + dir.path() + "/app >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::vector<std::string> lines;
+    std::ifstream in(trace);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    std::vector<Json> all = ParseTrace(lines);
+    ASSERT_EQ(Only(all, "death").size(), 1u) << "the walk ends in the pit before frame 320";
+    ASSERT_EQ(Only(all, "art_fallback").size(), 1u);
+    EXPECT_EQ(Only(all, "art_fallback")[0]["count"], 0);
+
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    // Inside the pit (its right half on screen): the body's skin and the blood's colours.
+    auto count = [&](int r, int g, int b) {
+        int c = 0;
+        for (int y = h / 2; y < h; ++y)
+            for (int x = w / 2; x < w; ++x) {
+                const unsigned char* p = px + 3 * (static_cast<size_t>(y) * w + x);
+                if (std::abs(p[0] - r) < 10 && std::abs(p[1] - g) < 10 && std::abs(p[2] - b) < 10) ++c;
+            }
+        return c;
+    };
+    EXPECT_GT(count(0xF3, 0xE4, 0xD0) + count(0xD9, 0xC2, 0xA6), 40) << "the dead body";
+    EXPECT_GT(count(0x8E, 0x0F, 0x1A) + count(0x5E, 0x08, 0x10), 20) << "blood";
     stbi_image_free(px);
 }
 
@@ -339,3 +376,44 @@ TEST_F(FixtureLevelRun, ThePathFollowerRunsToItsLastPointWhenSwitchedOn) {
 }  // namespace
 
 REGISTER_COMPONENT(ResetOrderProbe);
+
+// The first picture of the intro level is the settled one: the camera already frames the boy
+// and no checkpoint effect stands over him.
+TEST(IntroLevelRun, TheFirstFrameShowsTheSettledCamera) {
+    TempDir dir;
+    auto shoot = [&](int frame) {
+        const std::string shot = dir.path() + "/frame" + std::to_string(frame) + ".png";
+        std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneLevel0 --frames " + std::to_string(frame) +
+                          " --screenshot " + shot + " --data-dir " + dir.path() + "/data --app-dir " + dir.path() +
+                          "/app >/dev/null 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return shot;
+    };
+    struct Picture {
+        int groundTop = -1;  // first row of the ground in the left column
+        int effectPixels = 0;
+    };
+    auto look = [](const std::string& shot) {
+        Picture p;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(shot.c_str(), &w, &h, &n, 3);
+        if (!px) return p;
+        auto near = [&](int i, int r, int g, int b) {
+            return std::abs(px[3 * i] - r) < 8 && std::abs(px[3 * i + 1] - g) < 8 && std::abs(px[3 * i + 2] - b) < 8;
+        };
+        // The ground's lit earth is the first warm row below the sky in the left column.
+        for (int y = h / 3; y < h && p.groundTop < 0; ++y) {
+            const unsigned char* c = px + 3 * (y * w + 20);
+            if (c[0] > 120 && c[0] > c[2] + 30) p.groundTop = y;
+        }
+        // The cores of the three checkpoint sparks.
+        for (int i = 0; i < w * h; ++i)
+            p.effectPixels += near(i, 0x4F, 0xBF, 0x73) || near(i, 0x3F, 0xB6, 0xE8) || near(i, 0xF2, 0xC2, 0x30);
+        stbi_image_free(px);
+        return p;
+    };
+    Picture first = look(shoot(1)), settled = look(shoot(10));
+    ASSERT_GE(settled.groundTop, 0);
+    EXPECT_EQ(first.groundTop, settled.groundTop);
+    EXPECT_EQ(first.effectPixels, 0);
+}

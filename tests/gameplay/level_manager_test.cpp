@@ -296,6 +296,8 @@ TEST_F(LevelRun, ANarrativeRunCountsNothingAndRestartsAfterTheBubbleBlinks) {
     EXPECT_EQ(Globals::levelNumDeaths, 0u);
     EXPECT_FALSE(counted->obstacleData->isUnlocked);
     EXPECT_EQ(data->numTotalDeaths(), totalBefore);
+    ASSERT_EQ(Events("death").size(), 1u);
+    EXPECT_EQ(Events("death")[0]["counted"], false) << "the trace says what was counted";
     EXPECT_FALSE(Shown(manager->deadBody.get()));
     EXPECT_FALSE(Shown(manager->deadHead.get()));
 
@@ -472,7 +474,7 @@ TEST_F(LevelRun, ClocksRunOnRealTimeAndSkipHitches) {
     EXPECT_NEAR(Globals::levelTimer - start, 0.5f, 1e-3);
 }
 
-TEST_F(LevelRun, TheRKeyFlipsTheTimeScaleExceptWhilePaused) {
+TEST_F(LevelRun, TheRKeyFlipsTheTimeScaleAndNoLevelKeyWorksWhilePaused) {
     Build();
     Input::SetKey(KeyCode::R, true);
     Frames(1, kDt);
@@ -483,6 +485,15 @@ TEST_F(LevelRun, TheRKeyFlipsTheTimeScaleExceptWhilePaused) {
     Time::SetTimeScale(0);
     Frames(2, kDt);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0);
+    Input::SetKey(KeyCode::R, false);
+
+    const int current = manager->currentCheckPointIndex();
+    Input::SetKey(KeyCode::T, true);
+    Frames(1, kDt);
+    Input::SetKey(KeyCode::T, false);
+    Frames(1, kDt);
+    EXPECT_EQ(manager->currentCheckPointIndex(), current) << "T adds no checkpoint while paused";
+    EXPECT_EQ(Sfx("sfx_checkpoint"), 0);
 }
 
 TEST_F(LevelRun, TheTKeyAddsACheckpointAtThePlayerThatIsCurrentAtOnce) {

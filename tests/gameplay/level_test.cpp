@@ -89,9 +89,12 @@ TEST_F(LevelBase, SlowMotionScalesTimeAndThePhysicsStepAndResetRestoresThem) {
     EXPECT_NEAR(Time::time() - before, 0.5f, 1e-3f);
     EXPECT_NEAR(static_cast<double>(Engine::Get().StepCount() - steps), 50.0, 1.0);
 
+    const size_t logged = logs.size();
     level->SetTimeScale(0);  // the steps cannot be 0: they keep their last length
     EXPECT_EQ(Time::timeScale(), 0.f);
-    EXPECT_GT(Time::fixedDeltaTime(), 0.f);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.01f);
+    EXPECT_EQ(Time::maximumDeltaTime(), 0.5f);
+    EXPECT_EQ(logs.size(), logged) << "a pause is no error";
 
     level->isPlayerDead = true;
     level->Reset();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineAccess.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Singleton.hpp"
@@ -106,6 +108,39 @@ private:
         throw std::runtime_error("bad state");
     }
 };
+
+// From its own teardown, destroys a sibling component or another object.
+class TestTeardownDestroyer : public Component {
+    VOVIV_COMPONENT(TestTeardownDestroyer, Component)
+public:
+    bool fromDisable = false;
+    Ref<Component> sibling;
+    Ref<GameObject> other;
+    void OnDisable() override {
+        if (fromDisable) Doom();
+    }
+    void OnDestroy() override {
+        if (!fromDisable) Doom();
+    }
+
+private:
+    void Doom() {
+        if (sibling) Destroy(sibling.get());
+        if (other) Destroy(other.get());
+    }
+};
+
+class TestLateSingleton : public PersistentSingleton<TestLateSingleton> {
+    VOVIV_COMPONENT(TestLateSingleton, PersistentSingleton<TestLateSingleton>)
+public:
+    int value = 0;
+};
+// Reaches the singleton from its creation step, before the singleton's own.
+class TestSingletonAsker : public Component {
+    VOVIV_COMPONENT(TestSingletonAsker, Component)
+public:
+    void Awake() override { TestLateSingleton::Instance()->value = 7; }
+};
 }  // namespace
 
 using CoreObjects = EngineTest;
@@ -146,6 +181,39 @@ TEST_F(CoreObjects, HandlesReadEmptyOnceDestroyedAtFrameEnd) {
     EXPECT_TRUE(later);
     Frames(10);
     EXPECT_FALSE(later);
+}
+
+TEST_F(CoreObjects, ATeardownThatDestroysASiblingOrAnotherRootFreesEachOnce) {
+    UseFixtureContent();
+    for (bool fromDisable : {false, true})
+        for (bool sceneSwitch : {false, true}) {
+            SCOPED_TRACE(std::string(fromDisable ? "OnDisable" : "OnDestroy") +
+                         (sceneSwitch ? ", scene switch" : ", end of frame"));
+            Engine::Get().ResetForTests();
+            events.clear();
+            GameObject* doomed = GameObject::Create("Doomed");
+            auto* destroyer = doomed->AddComponent<TestTeardownDestroyer>();
+            destroyer->fromDisable = fromDisable;
+            Ref<TestLifeRecorder> sibling = doomed->AddComponent<TestLifeRecorder>();
+            destroyer->sibling = sibling.get();
+            // Created after the destroyer, so a scene switch frees it later.
+            Ref<GameObject> other = GameObject::Create("Other");
+            other->AddComponent<TestLifeRecorder>();
+            destroyer->other = other.get();
+            Frames(1);
+            events.clear();
+            if (sceneSwitch) {
+                ASSERT_TRUE(SceneManager::LoadNow("TestEmpty"));
+            } else {
+                Destroy(doomed);
+                Frames(1);
+            }
+            Frames(1);
+            EXPECT_FALSE(sibling);
+            EXPECT_FALSE(other);
+            EXPECT_EQ(std::count(events.begin(), events.end(), "Doomed:OnDestroy"), 1);
+            EXPECT_EQ(std::count(events.begin(), events.end(), "Other:OnDestroy"), 1);
+        }
 }
 
 TEST_F(CoreObjects, CreationWaitsUntilTheObjectIsFirstActive) {
@@ -266,6 +334,22 @@ TEST_F(CoreObjects, PersistentSingletonKeepsTheFirstAndDropsDuplicates) {
     EXPECT_EQ(FindObjectsOfType<TestSingleton>().size(), 1u);
     Destroy(holder);
     Frames(1);
+}
+
+TEST_F(CoreObjects, APersistentSingletonFoundBeforeItsOwnCreationStepIsStillKept) {
+    UseFixtureContent();
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots.push_back(std::make_unique<GameObject>("Asker"));
+    roots.back()->AddComponent<TestSingletonAsker>();
+    roots.push_back(std::make_unique<GameObject>("Late"));
+    Ref<TestLateSingleton> late = roots.back()->AddComponent<TestLateSingleton>();
+    EngineAccess::AdoptScene(std::move(roots));
+    ASSERT_EQ(TestLateSingleton::InstanceIfAny(), late.get()) << "the asker found the scene's instance";
+    Frames(1);
+    ASSERT_TRUE(SceneManager::LoadNow("TestEmpty"));
+    ASSERT_TRUE(late) << "kept across the load";
+    EXPECT_EQ(late->value, 7);
+    EXPECT_EQ(TestLateSingleton::Instance(), late.get());
 }
 
 TEST_F(CoreObjects, FindOrCreateOnCarrierFindsAddsOrCreates) {

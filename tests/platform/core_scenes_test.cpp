@@ -192,6 +192,7 @@ TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
         {"TestBadRef", {"TestBadRef.json", "A/B (TestSceneProbe)", "target", "/Nowhere/Else", "does not resolve"}},
         {"TestBadRefComponent", {"TestBadRefComponent.json", "A (TestSceneProbe)", "buddy", "lacks"}},
         {"TestBadType", {"TestBadType.json", "A (TestSceneProbe)", "count", "whole number"}},
+        {"TestBadListElement", {"TestBadListElement.json", "A (TestSceneProbe)", "points[1]", "expects an object"}},
         {"TestBadKey", {"TestBadKey.json", "A", "unknown key 'colour'"}},
         {"TestBadTemplate", {"TestBadTemplate.json", "NoSuchTemplate"}},
         {"TestBadOverride", {"TestBadOverride.json", "Crate9/Lid (TestSceneProbe)", "unknown field 'lable'"}},
@@ -256,6 +257,30 @@ TEST_F(CoreScenes, AnAsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(SceneManager::ActiveSceneName(), "TestOther");
     EXPECT_NE(GameObject::Find("Second"), nullptr);
     EXPECT_FALSE(SceneManager::IsLoading());
+}
+
+TEST_F(CoreScenes, ALoadThatReplacesAPendingAsyncLoadFinishesItWithoutActivatingIt) {
+    ASSERT_TRUE(SceneManager::LoadNow("TestEmpty"));
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "a direct load" : "another async load");
+        auto first = SceneManager::LoadSceneAsync("TestOther");
+        first->allowSceneActivation = false;
+        Frames(2);
+        ASSERT_FALSE(first->isDone());
+        std::shared_ptr<AsyncOperation> second;
+        if (direct)
+            SceneManager::LoadScene("TestEmpty");
+        else
+            second = SceneManager::LoadSceneAsync("TestEmpty");
+        Frames(3);
+        EXPECT_TRUE(first->isDone()) << "a routine waiting on it goes on";
+        EXPECT_EQ(GameObject::Find("First"), nullptr) << "its scene never came";
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "TestEmpty");
+        if (second) {
+            EXPECT_TRUE(second->isDone());
+        }
+        EXPECT_FALSE(SceneManager::IsLoading());
+    }
 }
 
 TEST_F(CoreScenes, AnUnknownSceneIsLoggedAndTheCurrentSceneStays) {

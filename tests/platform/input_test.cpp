@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
@@ -178,6 +179,35 @@ TEST_F(InputScriptFormat, EventsApplyWhenTheirTimeComes) {
     EXPECT_FALSE(script->finished());
     EXPECT_TRUE(script->Apply(1.0));
     EXPECT_TRUE(script->finished());
+}
+
+namespace {
+// Hears the application going to the background and coming back.
+class TestPauseListener : public Component {
+    VOVIV_COMPONENT(TestPauseListener, Component)
+public:
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+};
+}  // namespace
+
+TEST_F(InputScriptFormat, PauseAndResumeOfTheApplicationReachActiveComponentsOncePerChange) {
+    auto* on = GameObject::Create("On")->AddComponent<TestPauseListener>();
+    auto* off = GameObject::Create("Off")->AddComponent<TestPauseListener>();
+    off->SetEnabled(false);
+    std::string error;
+    auto script = InputScript::Parse("1 pause-app\n1.5 pause-app\n2 resume-app\n", "app.input", &error);
+    ASSERT_TRUE(script) << error;
+    script->Apply(0.5);
+    EXPECT_TRUE(on->heard.empty());
+    script->Apply(1.6);
+    EXPECT_EQ(on->heard, std::vector<bool>{true}) << "a second pause is no change";
+    EXPECT_TRUE(Engine::Get().ApplicationPaused());
+    script->Apply(2);
+    EXPECT_EQ(on->heard, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(off->heard.empty()) << "a disabled component hears nothing";
+    EXPECT_FALSE(InputScript::Parse("1 pause-app now\n", "app.input", &error));
+    EXPECT_EQ(error, "app.input:1: pause-app takes no argument");
 }
 
 TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {

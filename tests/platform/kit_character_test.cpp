@@ -109,7 +109,7 @@ TEST_F(KitCharacter, LayerGraceTurnsObstaclesOffAndBackOnAfterScaledDelay) {
         Frames(3, kDt);
         ASSERT_EQ(c->Controller()->StandingOn(), obstacle);
 
-        for (int l : CharacterBehaviour::ObstacleLayers) Physics2D::IgnoreLayerCollision(kPlayer, l, true);
+        for (int l : CharacterBehaviour::ObstacleLayers()) Physics2D::IgnoreLayerCollision(kPlayer, l, true);
         c->StartCoroutine(c->ResetLayerCollision(0.5f));
         Frames(15, kDt);  // 0.25 s: fallen through
         EXPECT_LT(Feet(c), -1.f);
@@ -132,7 +132,7 @@ TEST_F(KitCharacter, PendingLayerRestoreHappensWhenTheCharacterGoesAway) {
         Engine::Get().ResetForTests();
         CharacterBehaviour* c = Character(0, 0);
         Frames(1, kDt);
-        for (int l : CharacterBehaviour::ObstacleLayers) Physics2D::IgnoreLayerCollision(kPlayer, l, true);
+        for (int l : CharacterBehaviour::ObstacleLayers()) Physics2D::IgnoreLayerCollision(kPlayer, l, true);
         c->StartCoroutine(c->ResetLayerCollision(0.5f));
         Frames(6, kDt);
         if (destroy)

@@ -3,6 +3,8 @@
 
 #include "platform/core/Time.hpp"
 #include "platform/kit/GameManagerBase.hpp"
+#include "platform/kit/KitLayers.hpp"
+#include "platform/tween/Tween.hpp"
 #include "tests/platform/kit_support.hpp"
 
 namespace {
@@ -106,6 +108,29 @@ TEST_F(KitController, OneWayPlatformHoldsFromAboveOnlyAndDownJumpDropsThrough) {
     EXPECT_GT(Feet(c), 1.f);
 }
 
+TEST_F(KitController, TheOneWayLayersAreTheOnesTheGameNamed) {
+    const KitLayers game = KitLayers::Get();
+    struct Case {
+        std::vector<std::string> oneWay;
+        bool passesFromBelow;
+    } cases[] = {{game.oneWayPlatforms, true}, {{}, false}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.passesFromBelow ? "named one-way" : "no one-way layers");
+        Engine::Get().ResetForTests();
+        KitLayers layers = game;
+        layers.oneWayPlatforms = k.oneWay;
+        KitLayers::Set(layers);
+        Box("Ground", 0, -0.5f, 20, 1);
+        Box("Ledge", 0, 2, 4, 0.2f, kOneWay);  // top at 2.1, above the head
+        CharacterBehaviour* c = Character(0, 0);
+        Frames(2, kDt);
+        c->JumpStart();
+        Frames(90, kDt);
+        EXPECT_NEAR(Feet(c), k.passesFromBelow ? 2.1f : 0.f, 1e-3f) << "up through it, or a bumped head";
+    }
+    KitLayers::Set(game);
+}
+
 // Moves its object by script each physics step, as path followers and tweens do.
 class ScriptedMover : public Component {
     VOVIV_COMPONENT(ScriptedMover, Component)
@@ -151,6 +176,41 @@ TEST_F(KitController, RidesMovingPlatforms) {
         EXPECT_NEAR(X(c) - lp.x, x0, 0.05f + lag);
         EXPECT_NEAR(Feet(c), lp.y + 0.25f, 0.05f + lag);
     }
+}
+
+// After the controller's move in every frame, how far the feet are from the lift's top.
+class RideGauge : public Component {
+    VOVIV_COMPONENT(RideGauge, Component)
+public:
+    int ExecutionOrder() const override { return 1000; }
+    CharacterBehaviour* rider = nullptr;
+    GameObject* lift = nullptr;
+    float halfHeight = 0, worst = 0;
+    void LateUpdate() override {
+        float top = lift->transform().position().y + halfHeight;
+        worst = std::max(worst, std::fabs(rider->Controller()->Box().min().y - top));
+    }
+};
+
+TEST_F(KitController, ARiderOfATweenedPlatformStandsOnItsCurrentTop) {
+    for (bool kinematic : {false, true})
+        for (float rise : {3.f, -3.f}) {
+            SCOPED_TRACE(std::string(kinematic ? "kinematic body" : "static collider") + (rise > 0 ? ", up" : ", down"));
+            Engine::Get().ResetForTests();
+            GameObject* lift = Box("Lift", 0, -0.25f, 3, 0.5f, kPlatforms, kinematic);
+            CharacterBehaviour* c = Character(0, 0.5f);
+            Frames(30, kDt);
+            ASSERT_EQ(c->Controller()->StandingOn(), lift);
+            auto* gauge = GameObject::Create("Gauge")->AddComponent<RideGauge>();
+            gauge->rider = c;
+            gauge->lift = lift;
+            gauge->halfHeight = 0.25f;
+            Tween::Move(lift, {0, rise - 0.25f, 0}, 1.f).SetEase(Ease::Linear);
+            Frames(70, kDt);
+            EXPECT_NEAR(lift->transform().position().y, rise - 0.25f, 1e-4f);
+            EXPECT_TRUE(c->Controller()->IsGrounded());
+            EXPECT_LT(gauge->worst, 0.01f);
+        }
 }
 
 TEST_F(KitController, MovingWallPushesWithoutPassingThrough) {

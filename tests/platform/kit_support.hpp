@@ -15,10 +15,10 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        for (int l : CharacterBehaviour::ObstacleLayers) Physics2D::IgnoreLayerCollision(kPlayer, l, false);
+        for (int l : CharacterBehaviour::ObstacleLayers()) Physics2D::IgnoreLayerCollision(kPlayer, l, false);
     }
     void TearDown() override {
-        for (int l : CharacterBehaviour::ObstacleLayers) Physics2D::IgnoreLayerCollision(kPlayer, l, false);
+        for (int l : CharacterBehaviour::ObstacleLayers()) Physics2D::IgnoreLayerCollision(kPlayer, l, false);
         EngineTest::TearDown();
     }
 

@@ -35,6 +35,9 @@ TEST(NumberFormat, Composite) {
     EXPECT_EQ(NumberFormat::Composite(".{0:000}", {25}), ".025");
     EXPECT_EQ(NumberFormat::Composite("{0:00}:{1:00} {2}", {0, 7, 3}), "00:07 3");
     EXPECT_EQ(NumberFormat::Composite("{{{0}}} {1}", {2.5}), "{2.5} {1}");
+    // A float argument is the float it is, not its double widening.
+    EXPECT_EQ(NumberFormat::Composite("{0}", {0.1f}), "0.1");
+    EXPECT_EQ(NumberFormat::Composite("{0} {1} {2:0.00}", {0.1f, 0.1, 2.675f}), "0.1 0.1 2.68");
 }
 
 }  // namespace

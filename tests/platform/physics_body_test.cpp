@@ -95,6 +95,32 @@ TEST_F(PhysicsTest, PhysicsImpulseAtAPointPushesAndSpins) {
     EXPECT_NEAR(rb->angularVelocity(), 0, 1e-3f);
 }
 
+TEST_F(PhysicsTest, PhysicsAnImpulseInTheFrameABodyIsSwitchedOnUsesItsAuthoredMass) {
+    Physics2D::SetGravity({0, 0});
+    for (bool bodyFirst : {true, false})
+        for (bool atPoint : {false, true}) {
+            SCOPED_TRACE(std::string(bodyFirst ? "body, then collider" : "collider, then body") +
+                         (atPoint ? ", at a point" : ", at the centre"));
+            GameObject* head = GameObject::Create("Head");
+            head->SetActive(false);
+            Rigidbody2D* rb = nullptr;
+            if (bodyFirst) rb = head->AddComponent<Rigidbody2D>();
+            head->AddComponent<CircleCollider2D>()->radius = 0.2f;  // far lighter by its area
+            if (!bodyFirst) rb = head->AddComponent<Rigidbody2D>();
+            rb->mass = 1;
+            head->SetActive(true);
+            if (atPoint)
+                rb->AddForceAtPosition({0, 10}, rb->position(), ForceMode2D::Impulse);
+            else
+                rb->AddForce({0, 10}, ForceMode2D::Impulse);
+            EXPECT_NEAR(rb->velocity().y, 10, 1e-3f);
+            Steps(1);
+            EXPECT_NEAR(rb->velocity().y, 10, 1e-3f);
+            Destroy(head);
+            Steps(1);
+        }
+}
+
 TEST_F(PhysicsTest, PhysicsKinematicBodiesMoveByVelocityAndMovePosition) {
     Physics2D::SetGravity({0, -10});
     GameObject* lift = Box("Lift", {0, 0}, {2, 0.2f});

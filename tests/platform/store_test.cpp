@@ -141,6 +141,19 @@ TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
     }
 }
 
+TEST_F(StoreJson, AListWithAWronglyTypedElementIsWronglyTypedAsAWhole) {
+    TestRecord r;
+    ASSERT_TRUE(JsonText::Overlay(R"({"list": [1, "bad", 3], "count": 7})", r));
+    EXPECT_EQ(r.list, (std::vector<int>{1, 2})) << "ignored like any wrongly typed key, not read as 1 0 3";
+    EXPECT_EQ(r.count, 7);
+    ASSERT_TRUE(JsonText::Overlay(R"({"list": [4, 5, 6]})", r));
+    EXPECT_EQ(r.list, (std::vector<int>{4, 5, 6}));
+
+    std::string error;
+    EXPECT_FALSE(JsonText::ReadStrict(R"({"list": [1, "bad", 3]})", r, "records/test.json", &error));
+    EXPECT_EQ(error, "records/test.json: list[1]: expects a whole number");
+}
+
 TEST_F(StoreJson, PrettyWritingKeepsDeclarationOrderAndShortestFloats) {
     TestRecord r;
     r.ratio = 0.1f;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/audio/AudioSource.hpp"
 #include "platform/tween/AlphaTargets.hpp"
@@ -66,6 +67,29 @@ TEST_F(TweenFluentTest, KillPauseAndPlay) {
     EXPECT_EQ(s->volume(), 1.f);
     EXPECT_TRUE(done);
     EXPECT_TRUE(again.IsComplete());
+}
+
+TEST_F(TweenFluentTest, AHandleKilledAfterItsTargetWentTouchesNothingAndErrorsNameTheTarget) {
+    // The target goes at the end of a frame; the handle is killed before the next one.
+    for (bool component : {false, true}) {
+        SCOPED_TRACE(component ? "fade of a component" : "move of an object");
+        GameObject* rock = GameObject::Create("Rock");
+        bool done = false;
+        TweenHandle h = component ? Tween::Fade(rock->AddComponent<Glow>(), 0.f, 1.f) : Tween::Move(rock, {3, 0, 0}, 1.f);
+        h.OnComplete([&] { done = true; });
+        Frames(2);
+        Destroy(rock);
+        Frames(1);
+        h.Kill(true);
+        EXPECT_FALSE(done) << "no completion for a target that is gone";
+        EXPECT_FALSE(h.IsComplete());
+        EXPECT_FALSE(h.IsActive());
+    }
+
+    GameObject* bell = GameObject::Create("Bell");
+    Tween::Move(bell, {1, 0, 0}, 0.1f).OnComplete([] { throw std::runtime_error("cracked"); });
+    Frames(10);
+    EXPECT_TRUE(Logged("exception in tween completion of Bell: cracked"));
 }
 
 TEST_F(TweenFluentTest, MovesRotatesAndFadesTargets) {

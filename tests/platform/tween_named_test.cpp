@@ -179,6 +179,23 @@ TEST_F(TweenNamedTest, StopWithAndWithoutChildrenAndTargetsThatGo) {
     EXPECT_FALSE(Logged(""));
 }
 
+TEST_F(TweenNamedTest, AnObjectGivenAsTheGoalIsHeldWeaklyThroughTheDelay) {
+    GameObject* mover = At("Mover", {});
+    Ref<GameObject> goal = At("Goal", {4, 0, 0});
+    NamedTween::MoveTo(mover, {{"position", goal.get()}, {"delay", 0.5f}, {"time", 0.5f}});
+    Destroy(goal.get());
+    Frames(70);
+    EXPECT_FALSE(goal);
+    EXPECT_EQ(mover->transform().position(), Vector3(0, 0, 0)) << "with its goal gone, it stays";
+
+    // A goal that stays is read when the move starts.
+    GameObject* flag = At("Flag", {1, 0, 0});
+    NamedTween::MoveTo(mover, {{"position", flag}, {"delay", 0.2f}, {"time", 0.2f}});
+    flag->transform().localPosition = {2, 1, 0};
+    Frames(40);
+    EXPECT_EQ(mover->transform().position(), Vector3(2, 1, 0));
+}
+
 TEST_F(TweenNamedTest, RelativeMovesAddUpAbsoluteOnesReplace) {
     GameObject* p = At("Platform", {0, 0, 0});
     NamedTween::MoveBy(p, {{"y", -30.f}, {"time", 3.f}, {"islocal", true}, {"easetype", "easeOutQuad"}});

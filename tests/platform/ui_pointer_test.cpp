@@ -1,3 +1,4 @@
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,26 @@ public:
 
 REGISTER_COMPONENT(UiReceiver);
 
+// Throws from the pointer handler named in `where`.
+class FaultyPad : public Component,
+                  public IPointerDownHandler,
+                  public IPointerUpHandler,
+                  public IDragHandler,
+                  public IPointerClickHandler {
+    VOVIV_COMPONENT(FaultyPad, Component)
+public:
+    std::string where;
+    void OnPointerDown(PointerEventData&) override { Throw("down"); }
+    void OnPointerUp(PointerEventData&) override { Throw("up"); }
+    void OnDrag(PointerEventData&) override { Throw("drag"); }
+    void OnPointerClick(PointerEventData&) override { Throw("click"); }
+
+private:
+    void Throw(const char* what) {
+        if (where == what) throw std::runtime_error(std::string("bad ") + what);
+    }
+};
+
 // Screen point of a canvas point (the canvas is at its reference size: centre 640, 360).
 Vector2 At(float x, float y) { return {640 + x, 360 + y}; }
 }  // namespace
@@ -81,6 +102,32 @@ TEST_F(UiPointerTest, TwoTouchesEachKeepTheirOwnTarget) {
     EXPECT_EQ(stick->events, (std::vector<std::string>{"down 0 (340,360)", "drag 0 (360,360) d20",
                                                        "drag 0 (640,360) d280", "up 0 (640,360)"}));
     EXPECT_EQ(dash->events, (std::vector<std::string>{"down 1 (940,370)", "up 1 (940,370)"}));
+}
+
+TEST_F(UiPointerTest, AnExceptionInAPointerHandlerIsLoggedWithItsObjectAndTheFrameGoesOn) {
+    for (const char* where : {"down", "up", "drag", "click"}) {
+        SCOPED_TRACE(where);
+        logs.clear();
+        auto* rt = Ui(std::string("Faulty-") + where, {0, 0}, {100, 100});
+        rt->gameObject()->AddComponent<Image>();
+        rt->gameObject()->AddComponent<FaultyPad>()->where = where;
+        auto* probe = Pad("Other", {300, 0});
+        Pointer::SetTouch(0, At(0, 0), true);
+        Step();
+        Pointer::SetTouch(0, At(10, 0), true);
+        Step();
+        Pointer::SetTouch(0, At(10, 0), false);
+        Step();
+        Pointer::SetTouch(1, At(300, 0), true);
+        Step();
+        EXPECT_TRUE(Logged(std::string("Faulty-") + where + " (FaultyPad): bad " + where));
+        EXPECT_EQ(probe->events.size(), 1u) << "the frame went on";
+        Pointer::SetTouch(1, At(300, 0), false);
+        Step();
+        Destroy(rt->gameObject());
+        Destroy(probe->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(UiPointerTest, HitsTakeTheTopmostGraphicAndPassTheRest) {

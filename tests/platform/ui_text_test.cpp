@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "platform/ui/Fonts.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/TextLayout.hpp"
@@ -27,6 +29,36 @@ TEST(UiText, FontsAreFoundAndMetricsComeFromThem) {
     EXPECT_GE(han, 18);
     EXPECT_LE(han, 22);
     EXPECT_NE(Fonts::Glyph(U'中', 20), nullptr);
+}
+
+TEST(UiText, FontsAreFoundByFamily) {
+    std::string family;
+    std::string regular = Fonts::FindFile(Fonts::kLatinFamily, false, nullptr, &family);
+    EXPECT_EQ(family, Fonts::kLatinFamily);
+    EXPECT_TRUE(std::filesystem::exists(regular)) << regular;
+    std::string bold = Fonts::FindFile(Fonts::kLatinFamily, true, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(bold)) << bold;
+    EXPECT_NE(bold, regular);
+    std::string cjk = Fonts::FindFile(Fonts::kCjkFamily, false, "zh-cn", &family);
+    EXPECT_EQ(family, Fonts::kCjkFamily);
+    EXPECT_TRUE(std::filesystem::exists(cjk)) << cjk;
+}
+
+using UiFonts = UiTest;
+
+TEST_F(UiFonts, AMissingFontIsOneLineAndTextStillMeasures) {
+    Fonts::SetPathsForTests("/nonexistent/latin.ttf", "/nonexistent/bold.ttf", "/nonexistent/cjk.ttc");
+    EXPECT_FALSE(Fonts::Available());
+    EXPECT_EQ(Fonts::Advance(U'M', 20), 12) << "the fixed advance of 0.6 em";
+    EXPECT_EQ(Fonts::Advance(U'W', 30, true), 18);
+    EXPECT_EQ(Fonts::Glyph(U'M', 20), nullptr);
+    for (const char* file : {"latin.ttf", "bold.ttf", "cjk.ttc"}) {
+        int lines = 0;
+        for (auto& l : logs) lines += l.line.find(file) != std::string::npos;
+        EXPECT_EQ(lines, 1) << file;
+    }
+    Fonts::SetPathsForTests("", "", "");
+    EXPECT_TRUE(Fonts::Available());
 }
 
 TEST(UiText, WidthIsTheSumOfAdvancesAndTagsAreNotMeasured) {

@@ -75,14 +75,11 @@ TEST_F(WiringTest, TapReachesTheColliderUnderThePointer) {
     auto* rec = target->AddComponent<WiringTapReceiver>();
     Frames(1);
     Pointer::SetMouse({640 + 144, 360}, true);  // two units right of the centre
-    Pointer::BeginFrame();
     Frames(1);
     EXPECT_EQ(rec->taps, 1);
     Pointer::SetMouse({640 - 144, 360}, false);
-    Pointer::BeginFrame();
     Frames(1);
     Pointer::SetMouse({640 - 144, 360}, true);  // empty world
-    Pointer::BeginFrame();
     Frames(1);
     EXPECT_EQ(rec->taps, 1);
 }

@@ -4,9 +4,12 @@
 #include <limits>
 
 #include "platform/i18n/Localization.hpp"
+#include "platform/store/Files.hpp"
+#include "platform/store/PlayerPrefs.hpp"
 #include "state/DateTimeUtils.hpp"
 #include "state/MathUtil.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -45,14 +48,22 @@ TEST(DateTimeUtils, UnixTime) {
 
 class DateStrings : public EngineTest {
 protected:
+    // Preferences of its own: the user's stored language must not decide the test.
     void SetUp() override {
         EngineTest::SetUp();
+        savedData = Folders::persistentDataPath();
+        Folders::SetPersistentData(data.path());
+        PlayerPrefs::Reload();
         Localization::Reload();
     }
     void TearDown() override {
+        Folders::SetPersistentData(savedData);
+        PlayerPrefs::Reload();
         Localization::Reload();
         EngineTest::TearDown();
     }
+    TempDir data;
+    std::string savedData;
 };
 
 TEST_F(DateStrings, MonthsComeFromTheTerms) {

@@ -21,16 +21,6 @@
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Input turns the sources' state into this frame's edges first in every frame, as
-        // the runner does.
-        static const bool inputHooked = [] {
-            Engine::Get().AddHook(EnginePhase::FrameBegin, [] {
-                Input::BeginFrame();
-                VirtualInput::BeginFrame();
-            });
-            return true;
-        }();
-        (void)inputHooked;
         Engine::Get().ResetForTests();
         SceneManager::ResetForTests();
         Input::Reset();

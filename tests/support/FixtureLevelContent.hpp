@@ -15,7 +15,8 @@ class FixtureLevelContent {
 public:
     static constexpr const char* kScene = "LevelFixture";
 
-    explicit FixtureLevelContent(const std::string& fixtureScene) {
+    // The scene file is linked in under `sceneName`, which its "scene" key must match.
+    explicit FixtureLevelContent(const std::string& fixtureScene, const std::string& sceneName = kScene) {
         namespace fs = std::filesystem;
         std::random_device rd;
         root_ = fs::temp_directory_path() / ("voviv-level-" + std::to_string(rd()) + std::to_string(rd()));
@@ -27,7 +28,7 @@ public:
         }
         for (auto& entry : fs::directory_iterator(source / "scenes"))
             fs::create_symlink(fs::absolute(entry.path()), root_ / "scenes" / entry.path().filename());
-        fs::create_symlink(fs::absolute(fixtureScene), root_ / "scenes" / (std::string(kScene) + ".json"));
+        fs::create_symlink(fs::absolute(fixtureScene), root_ / "scenes" / (sceneName + ".json"));
     }
     ~FixtureLevelContent() {
         std::error_code ec;

@@ -42,10 +42,7 @@ protected:
         return rt;
     }
     // One frame with the pointers as set.
-    void Step() {
-        Pointer::BeginFrame();
-        Frames(1);
-    }
+    void Step() { Frames(1); }
     GameObject* canvasGo = nullptr;
     Canvas* canvas = nullptr;
 };

@@ -8,11 +8,6 @@
 namespace physics_detail {
 
 namespace {
-template <class F>
-void Guarded(Component* c, const char* what, F&& f) {
-    GuardedCall(c, what, std::forward<F>(f));
-}
-
 // The objects that hear about a collider's contacts: its own, and its rigidbody's when that sits higher up.
 std::vector<GameObject*> Receivers(Collider2D* c) {
     std::vector<GameObject*> out{c->gameObject()};
@@ -31,7 +26,7 @@ void ForEachReceiver(Collider2D* c, bool keptOnly, const char* what, F&& call) {
         for (auto& r : comps) {
             Component* comp = r.get();
             if (!comp || !comp->isActiveAndEnabled() || comp->isDestroyPending()) continue;
-            Guarded(comp, what, [&] { call(comp); });
+            GuardedCall(comp, what, [&] { call(comp); });
         }
     }
 }

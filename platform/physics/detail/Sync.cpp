@@ -78,6 +78,26 @@ void World::ApplyMass(BodyState& b) {
     b.body->SetMassData(&md);
 }
 
+void World::SettleBody(BodyState& b) {
+    ApplyBodyFields(b);
+    if (b.massDirty) ApplyMass(b);
+}
+
+void World::SyncNow(Collider2D& c) {
+    ColliderState* s = c.state_;
+    if (!s || !s->body || stepping_ || flushing_) return;
+    // Usually nothing moved since the last sync: a look at the stamps is all it costs.
+    BodyState& b = *s->body;
+    if (s->stamp.Matches(&c.gameObject()->transform(), b.frame()) &&
+        (&b == ground_ || b.stamp.Matches(b.frame(), nullptr)))
+        return;
+    if (s->body == ground_)
+        SyncCollider(*s, false);
+    else
+        SyncBody(*s->body, 0);
+    Flush();
+}
+
 void World::SyncFresh() {
     if (fresh_.empty()) return;
     std::vector<ColliderState*> fresh;

@@ -124,6 +124,11 @@ public:
     void AddBody(Rigidbody2D* rb);
     void RemoveBody(Rigidbody2D* rb, bool notify);
     void ApplyBodyFields(BodyState& b);
+    // The fields and a pending mass, before a force, an impulse or a velocity is read or given.
+    void SettleBody(BodyState& b);
+    // One collider's pose (with its body's) from its transform now, for a query that must see
+    // where it is between steps.
+    void SyncNow(Collider2D& c);
 
     // Frame side.
     void Step(float dt);

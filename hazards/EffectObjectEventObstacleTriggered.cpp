@@ -1,0 +1,5 @@
+#include "hazards/EffectObjectEventObstacleTriggered.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(EffectObjectEventObstacleTriggered);

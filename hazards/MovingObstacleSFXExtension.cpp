@@ -1,0 +1,5 @@
+#include "hazards/MovingObstacleSFXExtension.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(MovingObstacleSFXExtension);

@@ -1,0 +1,5 @@
+#include "hazards/ShakingCameraObstacle.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(ShakingCameraObstacle);

@@ -1,0 +1,5 @@
+#include "hazards/SnakeBody.hpp"
+
+#include "platform/core/Registry.hpp"
+
+REGISTER_COMPONENT(SnakeBody);

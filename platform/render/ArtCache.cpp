@@ -1,0 +1,255 @@
+#include "platform/render/ArtCache.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Content.hpp"
+#include "platform/render/RenderDevice.hpp"
+
+namespace {
+// A size within this fraction of one already made reuses it (scaled when drawn).
+constexpr float kReuse = 0.12f;
+// Sizes kept per file; the least recently used goes first.
+constexpr size_t kPerFile = 6;
+constexpr int kMaxSide = 4096;
+
+struct Entry {
+    ArtImage image;
+    int wantW = 0, wantH = 0;  // the size asked for (an SVG keeps its own aspect)
+    bool svg = false;
+    uint64_t used = 0;
+};
+
+struct Cache {
+    uint64_t generation = 0;
+    uint64_t clock = 0;
+    std::map<std::string, std::vector<std::unique_ptr<Entry>>, std::less<>> files;
+    std::map<std::string, std::string, std::less<>> failed;  // file -> reason, per generation
+    double seconds = 0;
+    int64_t count = 0;
+};
+Cache& C() {
+    static Cache& c = *new Cache;  // textures die with the device at exit
+    return c;
+}
+
+void Free(Entry& e, bool destroyTexture) {
+    if (destroyTexture) {
+        for (auto& b : e.image.bands) SDL_DestroyTexture(b.texture);
+        if (e.image.whole) SDL_DestroyTexture(e.image.whole);
+    }
+    if (e.image.pixels) SDL_FreeSurface(e.image.pixels);
+    e.image = {};
+}
+
+// Pictures smaller than this stay one band.
+constexpr int kBandArea = 160 * 160;
+
+// Rows of the picture: 0 fully transparent, 1 mixed, 2 fully opaque.
+std::vector<int> RowKinds(const SDL_Surface* s) {
+    std::vector<int> kinds(s->h);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        bool any = false, all = true;
+        for (int x = 0; x < s->w; ++x) {
+            Uint32 a = row[x] >> 24;
+            any |= a != 0;
+            all &= a == 255;
+        }
+        kinds[y] = all ? 2 : any ? 1 : 0;
+    }
+    return kinds;
+}
+
+bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& bands) {
+    std::vector<std::pair<int, int>> runs;  // [from, to) rows, each of the kind in kindOf
+    std::vector<int> kinds = RowKinds(s);
+    std::vector<int> kindOf;
+    if (s->w * s->h < kBandArea) {
+        bool opaque = true;
+        for (int k : kinds) opaque &= k == 2;
+        runs.push_back({0, s->h});
+        kindOf.push_back(opaque ? 2 : 1);
+    } else {
+        for (int y = 0; y < s->h;) {
+            int k = kinds[y], e = y;
+            while (e < s->h && kinds[e] == k) ++e;
+            // Short opaque runs between mixed rows are not worth a band of their own.
+            if (k == 2 && e - y < 8) k = 1;
+            if (!runs.empty() && kindOf.back() == k) runs.back().second = e;
+            else runs.push_back({y, e}), kindOf.push_back(k);
+            y = e;
+        }
+    }
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (kindOf[i] == 0) continue;
+        auto [from, to] = runs[i];
+        SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(from) * s->pitch,
+                                                                s->w, to - from, 32, s->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (!part) return false;
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, part);
+        SDL_FreeSurface(part);
+        if (!t) return false;
+        SDL_SetTextureBlendMode(t, kindOf[i] == 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        bands.push_back({t, from, to - from, kindOf[i] == 2});
+    }
+    return true;
+}
+
+bool IsSvg(const std::string& file) {
+    return file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 || file.compare(file.size() - 4, 4, ".SVG") == 0);
+}
+
+// Drops everything made for an older renderer: its textures died with it.
+void Sync() {
+    Cache& c = C();
+    uint64_t g = RenderDevice::Get().isOpen() ? RenderDevice::Get().generation() : 0;
+    if (g == c.generation) return;
+    for (auto& [f, list] : c.files)
+        for (auto& e : list) Free(*e, false);
+    c.files.clear();
+    c.failed.clear();
+    c.generation = g;
+}
+}  // namespace
+
+bool ArtCache::Exists(const std::string& file) { return !file.empty() && Content::Exists("art/" + file); }
+
+SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height, std::string* error, float detail) {
+    auto fail = [&](const std::string& why) -> SDL_Surface* {
+        if (error) *error = "art/" + file + ": " + why;
+        return nullptr;
+    };
+    if (!Exists(file)) return fail("no such file");
+    const std::string path = Content::PathOf("art/" + file);
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return fail("cannot be read");
+    auto start = std::chrono::steady_clock::now();
+    SDL_Surface* raw = nullptr;
+    const bool coarse = IsSvg(file) && detail > 0 && detail < 1;
+    if (IsSvg(file)) {
+        width = std::clamp(width, 1, kMaxSide);
+        height = std::clamp(height, 1, kMaxSide);
+        int rw0 = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
+        int rh0 = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
+        raw = IMG_LoadSizedSVG_RW(rw, rw0, rh0);
+        SDL_RWclose(rw);
+    } else {
+        raw = IMG_Load_RW(rw, 1);
+    }
+    if (!raw) return fail(std::string("cannot be drawn (") + IMG_GetError() + ")");
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!argb) return fail(std::string("cannot be converted (") + SDL_GetError() + ")");
+    if (coarse) {
+        // Drawn at less detail, then stretched once to the size asked for.
+        int w = std::max(1, static_cast<int>(std::lround(argb->w / detail))), h = std::max(1, static_cast<int>(std::lround(argb->h / detail)));
+        SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!big || SDL_SoftStretchLinear(argb, nullptr, big, nullptr) != 0) {
+            if (big) SDL_FreeSurface(big);
+            SDL_FreeSurface(argb);
+            return fail(std::string("cannot be stretched (") + SDL_GetError() + ")");
+        }
+        SDL_FreeSurface(argb);
+        argb = big;
+    }
+    // An SVG whose drawing is empty reads as a fault in the file.
+    if (IsSvg(file)) {
+        bool any = false;
+        for (int y = 0; y < argb->h && !any; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
+            for (int x = 0; x < argb->w && !any; ++x) any = (row[x] >> 24) != 0;
+        }
+        if (!any) {
+            SDL_FreeSurface(argb);
+            return fail("draws nothing");
+        }
+    }
+    Cache& c = C();
+    c.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++c.count;
+    return argb;
+}
+
+const ArtImage* ArtCache::Get(const std::string& file, int width, int height, std::string* error, float detail) {
+    RenderDevice& device = RenderDevice::Get();
+    if (!device.isOpen()) return nullptr;
+    Sync();
+    Cache& c = C();
+    if (auto f = c.failed.find(file); f != c.failed.end()) {
+        if (error) *error = f->second;
+        return nullptr;
+    }
+    const bool svg = IsSvg(file);
+    width = std::clamp(width, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    auto& list = c.files[file];
+    ++c.clock;
+    Entry* best = nullptr;
+    float bestMiss = 1e9f;
+    for (auto& e : list) {
+        float miss = svg ? std::max(std::fabs(e->wantW - width) / static_cast<float>(width),
+                                    std::fabs(e->wantH - height) / static_cast<float>(height))
+                         : 0.f;
+        if (miss < bestMiss) bestMiss = miss, best = e.get();
+    }
+    if (best && bestMiss <= kReuse) {
+        best->used = c.clock;
+        return &best->image;
+    }
+    std::string why;
+    SDL_Surface* s = Rasterise(file, width, height, &why, detail);
+    if (!s) {
+        c.failed[file] = why;
+        if (error) *error = why;
+        return nullptr;
+    }
+    std::vector<ArtBand> bands;
+    if (!MakeBands(device.renderer(), s, bands)) {
+        for (auto& b : bands) SDL_DestroyTexture(b.texture);
+        SDL_FreeSurface(s);
+        c.failed[file] = "art/" + file + ": no texture (" + SDL_GetError() + ")";
+        if (error) *error = c.failed[file];
+        return nullptr;
+    }
+    if (list.size() >= kPerFile) {
+        auto old = std::min_element(list.begin(), list.end(), [](auto& a, auto& b) { return a->used < b->used; });
+        Free(**old, true);
+        list.erase(old);
+    }
+    auto e = std::make_unique<Entry>();
+    e->image.pixels = s;
+    e->image.width = s->w;
+    e->image.height = s->h;
+    e->image.bands = std::move(bands);
+    e->wantW = width;
+    e->wantH = height;
+    e->svg = svg;
+    e->used = c.clock;
+    list.push_back(std::move(e));
+    return &list.back()->image;
+}
+
+double ArtCache::loadSeconds() { return C().seconds; }
+int64_t ArtCache::rasterised() { return C().count; }
+void ArtCache::ResetStats() {
+    C().seconds = 0;
+    C().count = 0;
+}
+
+void ArtCache::Clear() {
+    Cache& c = C();
+    bool live = RenderDevice::Get().isOpen() && RenderDevice::Get().generation() == c.generation;
+    for (auto& [f, list] : c.files)
+        for (auto& e : list) Free(*e, live);
+    c.files.clear();
+    c.failed.clear();
+}

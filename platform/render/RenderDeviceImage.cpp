@@ -1,0 +1,126 @@
+// The render device's drawing of pictures from content/art.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/ArtCache.hpp"
+#include "platform/render/RenderDevice.hpp"
+
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(std::isfinite(v) ? v : 0.f, 0.f, 1.f) * 255.f)); }
+bool Same(float a, float b) { return std::fabs(a - b) < 0.01f; }
+}  // namespace
+
+void RenderDevice::SetClip(const Rect* r) {
+    if (!renderer_) return;
+    clipped_ = r != nullptr;
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    clip_ = *r;
+    SDL_Rect c{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
+               static_cast<int>(std::ceil(r->x + r->width)) - static_cast<int>(std::floor(r->x)),
+               static_cast<int>(std::ceil(r->y + r->height)) - static_cast<int>(std::floor(r->y))};
+    SDL_RenderSetClipRect(renderer_, &c);
+}
+
+void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color tint) {
+    if (!renderer_ || !image.pixels) return;
+    for (int i = 0; i < 4; ++i)
+        if (!std::isfinite(c[i].x) || !std::isfinite(c[i].y)) return;
+    if (stencilTest_) {
+        ImageTexels(image.pixels, c, tint, true, 0);
+        return;
+    }
+    const bool upright = Same(c[0].y, c[1].y) && Same(c[1].x, c[2].x) && Same(c[2].y, c[3].y) && Same(c[3].x, c[0].x);
+    if (upright) {
+        ImageBands(image, c, tint);
+    } else {
+        auto& whole = const_cast<ArtImage&>(image).whole;  // made once, freed by the cache
+        if (!whole) {
+            whole = SDL_CreateTextureFromSurface(renderer_, image.pixels);
+            if (whole) SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND), SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+        }
+        DrawTexture(whole, c, tint);
+    }
+    if (stencilWrite_) ImageTexels(image.pixels, c, tint, false, stencilWrite_);
+}
+
+// An upright copy, mirrored when the corners say so: each band at its rows, opaque bands
+// copied without blending. At the picture's own size the copy snaps to whole pixels.
+void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color tint) {
+    SDL_Color t{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+    if (t.a == 0) return;
+    const bool flipX = c[0].x > c[1].x, flipY = c[0].y > c[3].y;
+    const float x0 = std::min(c[0].x, c[1].x), y0 = std::min(c[0].y, c[3].y);
+    const float w = std::fabs(c[1].x - c[0].x), h = std::fabs(c[3].y - c[0].y);
+    const bool native = std::fabs(w - image.width) < 0.5f && std::fabs(h - image.height) < 0.5f;
+    const float sy = h / static_cast<float>(image.height);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    for (const ArtBand& b : image.bands) {
+        SDL_SetTextureColorMod(b.texture, t.r, t.g, t.b);
+        SDL_SetTextureAlphaMod(b.texture, t.a);
+        // A see-through tint blends even the opaque rows.
+        SDL_SetTextureBlendMode(b.texture, b.opaque && t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const int top = flipY ? image.height - b.y - b.height : b.y;
+        if (native) {
+            SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)) + top, image.width, b.height};
+            if (flip) SDL_RenderCopyEx(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            else SDL_RenderCopy(renderer_, b.texture, nullptr, &d);
+        } else {
+            SDL_FRect d{x0, y0 + top * sy, w, b.height * sy};
+            SDL_RenderCopyExF(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    }
+}
+
+// Walks the target pixels inside the quad, sampling the picture: blends them (honouring the
+// stencil test) or marks them with a stencil reference where the picture is not transparent.
+void RenderDevice::ImageTexels(SDL_Surface* pic, const Vector2 c[4], Color tint, bool blend, int mark) {
+    if (blend && !stencilUsed_) return;  // nothing marked: a masked drawing shows nowhere
+    Vector2 o = c[0], eu = c[1] - c[0], ev = c[3] - c[0];
+    float det = eu.x * ev.y - eu.y * ev.x;
+    if (std::fabs(det) < 1e-6f) return;
+    float x0 = c[0].x, x1 = x0, y0 = c[0].y, y1 = y0;
+    for (int i = 1; i < 4; ++i)
+        x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x), y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+    if (clipped_) {
+        x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y);
+        x1 = std::min(x1, clip_.x + clip_.width), y1 = std::min(y1, clip_.y + clip_.height);
+    }
+    int ix0 = std::max(0, static_cast<int>(std::floor(x0))), ix1 = std::min(width_ - 1, static_cast<int>(std::ceil(x1)));
+    int iy0 = std::max(0, static_cast<int>(std::floor(y0))), iy1 = std::min(height_ - 1, static_cast<int>(std::ceil(y1)));
+    if (ix0 > ix1 || iy0 > iy1) return;
+    if (blend) Flush();
+    if (mark) stencilUsed_ = true;
+    const int pw = pic->w, ph = pic->h;
+    const auto* src = static_cast<const Uint8*>(pic->pixels);
+    auto* dst = static_cast<Uint8*>(surface_->pixels);
+    const float tr = std::clamp(tint.r, 0.f, 1.f), tg = std::clamp(tint.g, 0.f, 1.f), tb = std::clamp(tint.b, 0.f, 1.f),
+                ta = std::clamp(tint.a, 0.f, 1.f);
+    const auto ref = static_cast<uint16_t>(blend ? stencilTest_ : mark);
+    for (int y = iy0; y <= iy1; ++y) {
+        for (int x = ix0; x <= ix1; ++x) {
+            float px = x + 0.5f - o.x, py = y + 0.5f - o.y;
+            float u = (px * ev.y - py * ev.x) / det, v = (eu.x * py - eu.y * px) / det;
+            if (u < 0 || v < 0 || u >= 1 || v >= 1) continue;
+            int sx = std::min(pw - 1, static_cast<int>(u * pw)), sy = std::min(ph - 1, static_cast<int>(v * ph));
+            Uint32 s = reinterpret_cast<const Uint32*>(src + static_cast<size_t>(sy) * pic->pitch)[sx];
+            float a = ((s >> 24) & 255) / 255.f * ta;
+            size_t at = static_cast<size_t>(y) * width_ + x;
+            if (!blend) {
+                if (a >= 0.4f) stencil_[at] = ref;
+                continue;
+            }
+            if (a <= 0 || stencil_[at] != ref) continue;
+            auto* d = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(y) * surface_->pitch) + x;
+            float ia = 1 - a;
+            float r = ((s >> 16) & 255) * tr * a + ((*d >> 16) & 255) * ia;
+            float g = ((s >> 8) & 255) * tg * a + ((*d >> 8) & 255) * ia;
+            float b = (s & 255) * tb * a + (*d & 255) * ia;
+            *d = 0xFF000000u | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | static_cast<Uint32>(b);
+        }
+    }
+}

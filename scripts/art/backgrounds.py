@@ -1,0 +1,134 @@
+#!/usr/bin/env python3
+"""Background layers per stage (sky, far hills, near hills), one screen (19.2 x 10.8 world
+units) each, repeating left to right without a seam. Palette from content/art/STYLE.md.
+Writes content/art/backgrounds/stageN-{sky,far,near,backdrop}.svg (the backdrop is the sky
+with the far hills on it, one opaque picture)."""
+import math, os, random
+
+W, H = 1920, 1080
+
+# stage: sky top, sky bottom, far, near, the sky's light ("sun", "moon", "stars", "dawn")
+STAGES = {
+    0: ("#232A45", "#6A5A7E", "#3C3F5E", "#2C2D45", "dawn"),
+    1: ("#7FB3D9", "#F2D7A6", "#9DB4C4", "#6F8C7A", "sun-low"),
+    2: ("#5AA2E0", "#CFE6F2", "#B9C9A4", "#8EA56C", "sun-high"),
+    3: ("#E0A86A", "#F5DFB0", "#C79A78", "#9E6E57", "sun-low"),
+    4: ("#5B3E6E", "#E08A6A", "#7A5478", "#4E3553", "sunset"),
+    5: ("#111A33", "#2F3E66", "#26324F", "#1A2238", "moon"),
+    6: ("#06070F", "#1B1C33", "#1D1E36", "#121325", "stars"),
+}
+
+
+def mix(a, b, t):
+    pa = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    pb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(x + (y - x) * t):02X}" for x, y in zip(pa, pb))
+
+
+def ridge(base, amps, seed, points=96):
+    """A closed silhouette whose top repeats every screen width: sines of whole periods."""
+    rnd = random.Random(seed)
+    waves = [(amp, k, rnd.uniform(0, 2 * math.pi)) for k, amp in amps]
+    pts = []
+    for i in range(points + 1):
+        x = W * i / points
+        y = base + sum(a * math.sin(2 * math.pi * k * x / W + p) for a, k, p in waves)
+        pts.append((x, y))
+    d = "M0,%d " % H + " ".join("L%.1f,%.1f" % p for p in pts) + " L%d,%d Z" % (W, H)
+    return d, pts
+
+
+def sky(stage):
+    top, bottom, far, near, light = STAGES[stage]
+    g = [f'<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+         f'<stop offset="1" stop-color="{bottom}"/></linearGradient>'
+         f'<radialGradient id="g"><stop offset="0" stop-color="#FFF6D8" stop-opacity="0.9"/>'
+         f'<stop offset="1" stop-color="#FFF6D8" stop-opacity="0"/></radialGradient></defs>',
+         f'<rect width="{W}" height="{H}" fill="url(#s)"/>']
+    rnd = random.Random(stage * 7 + 1)
+    if light in ("stars", "moon", "dawn"):
+        n = {"stars": 140, "moon": 90, "dawn": 45}[light]
+        for _ in range(n):
+            x, y = rnd.uniform(0, W), rnd.uniform(0, H * (0.55 if light == "dawn" else 0.75))
+            r = rnd.choice((1.5, 2, 2, 2.5, 3.5))
+            g.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="{r}" fill="#F3EEDF" opacity="{rnd.uniform(0.35, 0.9):.2f}"/>')
+    if light == "moon":
+        g.append('<circle cx="1420" cy="220" r="160" fill="url(#g)" opacity="0.5"/>')
+        g.append('<circle cx="1420" cy="220" r="62" fill="#F3EEDF"/><circle cx="1444" cy="204" r="52" fill="#2A3760"/>')
+    if light == "dawn":
+        g.append(f'<ellipse cx="{W / 2}" cy="{H}" rx="{W * 0.7}" ry="380" fill="#C98A7A" opacity="0.35"/>')
+    if light.startswith("sun") or light == "sunset":
+        y = {"sun-low": 380, "sun-high": 170, "sunset": 720}[light]
+        col = {"sun-low": "#FFF1C4", "sun-high": "#FFFBEA", "sunset": "#FFD08A"}[light]
+        g.append(f'<circle cx="560" cy="{y}" r="260" fill="url(#g)" opacity="0.7"/>')
+        g.append(f'<circle cx="560" cy="{y}" r="80" fill="{col}"/>')
+    # soft clouds, a shade of the sky
+    for i in range(5):
+        cx, cy = rnd.uniform(0, W), rnd.uniform(120, 520)
+        col = mix(bottom, "#FFFFFF", 0.35) if light not in ("moon", "stars") else mix(top, bottom, 0.6)
+        for dx in (-1, 0, 1):  # wrapped, so the layer repeats
+            x = cx + dx * W
+            g.append(f'<g opacity="0.45" fill="{col}"><ellipse cx="{x:.0f}" cy="{cy:.0f}" rx="150" ry="26"/>'
+                     f'<ellipse cx="{x - 60:.0f}" cy="{cy - 16:.0f}" rx="70" ry="26"/><ellipse cx="{x + 50:.0f}" cy="{cy - 20:.0f}" rx="80" ry="32"/></g>')
+    return "".join(g)
+
+
+def far(stage):
+    top, bottom, far, near, light = STAGES[stage]
+    haze = mix(far, bottom, 0.45)
+    d1, _ = ridge(560, [(1, 60), (3, 34), (5, 14)], stage * 13 + 2)
+    d2, _ = ridge(680, [(2, 40), (4, 22), (7, 10)], stage * 13 + 3)
+    return (f'<path d="{d1}" fill="{haze}"/>'
+            f'<path d="{d2}" fill="{far}"/>'
+            f'<rect y="980" width="{W}" height="100" fill="{far}"/>')
+
+
+def near(stage):
+    top, bottom, far, near, light = STAGES[stage]
+    lit = mix(near, bottom, 0.25)
+    d, pts = ridge(820, [(1, 50), (2, 30), (6, 12)], stage * 13 + 5)
+    g = [f'<path d="{d}" fill="{near}"/>']
+    # a lit rim on the upper-left faces of the ridge
+    rim = []
+    for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+        if y1 < y0:
+            rim.append(f"M{x0:.1f},{y0 + 2:.1f} L{x1:.1f},{y1 + 2:.1f}")
+    g.append(f'<path d="{" ".join(rim)}" fill="none" stroke="{lit}" stroke-width="6" stroke-linecap="round"/>')
+    # trees and rocks standing on the ridge, in the near colour
+    rnd = random.Random(stage * 31 + 7)
+    for _ in range(9):
+        i = rnd.randrange(4, len(pts) - 4)
+        x, y = pts[i]
+        if stage in (0, 2, 3):  # dry: rocks and dead trees
+            if rnd.random() < 0.5:
+                g.append(f'<path d="M{x - 40:.0f},{y + 20:.0f} Q{x - 30:.0f},{y - 40:.0f} {x:.0f},{y - 50:.0f} Q{x + 34:.0f},{y - 40:.0f} {x + 44:.0f},{y + 20:.0f} Z" fill="{near}"/>')
+            else:
+                g.append(f'<path d="M{x - 5:.0f},{y + 10:.0f} L{x - 4:.0f},{y - 110:.0f} L{x - 30:.0f},{y - 150:.0f} L{x - 2:.0f},{y - 122:.0f} '
+                         f'L{x + 2:.0f},{y - 170:.0f} L{x + 6:.0f},{y - 120:.0f} L{x + 32:.0f},{y - 146:.0f} L{x + 6:.0f},{y - 100:.0f} L{x + 6:.0f},{y + 10:.0f} Z" fill="{near}"/>')
+        else:  # round trees
+            h = rnd.uniform(100, 180)
+            g.append(f'<rect x="{x - 6:.0f}" y="{y - h * 0.5:.0f}" width="12" height="{h * 0.5 + 20:.0f}" fill="{near}"/>')
+            g.append(f'<ellipse cx="{x:.0f}" cy="{y - h * 0.62:.0f}" rx="{h * 0.34:.0f}" ry="{h * 0.4:.0f}" fill="{near}"/>')
+            g.append(f'<ellipse cx="{x - h * 0.1:.0f}" cy="{y - h * 0.74:.0f}" rx="{h * 0.16:.0f}" ry="{h * 0.16:.0f}" fill="{lit}"/>')
+    if stage == 6 or stage == 5:  # lit windows of a far town
+        for _ in range(26):
+            i = rnd.randrange(0, len(pts))
+            x, y = pts[i]
+            g.append(f'<rect x="{x:.0f}" y="{y + rnd.uniform(40, 160):.0f}" width="8" height="10" fill="#F2C230" opacity="0.7"/>')
+    return "".join(g)
+
+
+def main():
+    out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "backgrounds")
+    os.makedirs(out, exist_ok=True)
+    for stage in STAGES:
+        # the backdrop: the sky with the far hills on it, for levels that keep both still
+        layers = (("sky", sky), ("far", far), ("near", near), ("backdrop", lambda st: sky(st) + far(st)))
+        for name, fn in layers:
+            body = fn(stage)
+            with open(os.path.join(out, f"stage{stage}-{name}.svg"), "w") as f:
+                f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{body}</svg>\n')
+
+
+if __name__ == "__main__":
+    main()

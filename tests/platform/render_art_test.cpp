@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/render/ArtCache.hpp"
+#include "platform/render/Labels.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteDrawing.hpp"
+#include "platform/render/Animator.hpp"
+#include "tests/support/RenderFixture.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Keys whose text value names a sprite, in scenes, templates, records and animators.
+bool NamesSprite(const std::string& key) {
+    static const std::set<std::string> keys = {"sprite", "texture", "image"};
+    if (keys.count(key)) return true;
+    return key.size() > 6 && (key.rfind("sprite", 0) == 0 || key.find("Sprite") != std::string::npos);
+}
+
+void Collect(const nlohmann::json& j, const std::string& file, std::map<std::string, std::string>& out) {
+    if (j.is_object()) {
+        for (auto& [k, v] : j.items()) {
+            if (v.is_string() && NamesSprite(k) && !v.get<std::string>().empty()) out.emplace(v.get<std::string>(), file);
+            Collect(v, file, out);
+        }
+    } else if (j.is_array()) {
+        for (auto& v : j) Collect(v, file, out);
+    }
+}
+
+std::map<std::string, std::string> SpriteNamesInContent() {
+    std::map<std::string, std::string> names;  // name -> a file naming it
+    const fs::path root = VOVIV_SOURCE_CONTENT;
+    for (const char* dir : {"scenes", "templates", "resources", "records", "animators"}) {
+        if (!fs::exists(root / dir)) continue;
+        for (auto& e : fs::recursive_directory_iterator(root / dir)) {
+            if (e.path().extension() != ".json") continue;
+            std::ifstream in(e.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            auto j = nlohmann::json::parse(text.str(), nullptr, false);
+            Collect(j, fs::relative(e.path(), root).string(), names);
+        }
+    }
+    return names;
+}
+
+class ArtTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        Content::SetRoot(VOVIV_SOURCE_CONTENT);
+        SpriteTable::Reload();
+    }
+    void TearDown() override {
+        ArtCache::Clear();
+        SpriteTable::Reload();
+        RenderTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ArtTest, EverySpriteThatContentNamesHasItsDrawing) {
+    auto names = SpriteNamesInContent();
+    ASSERT_GT(names.size(), 20u);
+    for (auto& [name, file] : names) {
+        const SpriteArt* art = SpriteTable::Find(name);
+        if (!art) {
+            ADD_FAILURE() << file << " names sprite '" << name << "', which sprites.json lacks";
+            continue;
+        }
+        EXPECT_FALSE(art->frames.empty()) << "sprite '" << name << "' (named in " << file << ") has no art file";
+        for (auto& f : art->missing) ADD_FAILURE() << "sprite '" << name << "': art/" << f << " is missing";
+    }
+}
+
+// Every sprite's every frame drawn into one sheet for review; an SVG that does not load fails.
+TEST_F(ArtTest, ContactSheetOfEverySprite) {
+    const auto names = SpriteTable::Names();
+    struct Cell {
+        std::string label, file;
+        Vector2 size;
+    };
+    std::vector<Cell> cells;
+    for (auto& n : names) {
+        const SpriteArt* art = SpriteTable::Find(n);
+        for (size_t i = 0; i < art->frames.size(); ++i)
+            cells.push_back({art->frames.size() > 1 ? n + " " + std::to_string(i + 1) : n, art->frames[i], art->size});
+        if (!art->edge.empty()) cells.push_back({n + " edge", art->edge, {art->size.x, art->edgeHeight}});
+    }
+    ASSERT_FALSE(cells.empty());
+    constexpr int kCell = 160, kCols = 12, kLabel = 16;
+    const int rows = static_cast<int>((cells.size() + kCols - 1) / kCols);
+    RenderDevice& d = RenderDevice::Get();
+    ASSERT_TRUE(d.Open(kCols * kCell, rows * (kCell + kLabel)));
+    SDL_SetRenderDrawColor(d.renderer(), 128, 132, 140, 255);
+    SDL_RenderClear(d.renderer());
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const Cell& c = cells[i];
+        const float x0 = static_cast<float>(i % kCols) * kCell, y0 = static_cast<float>(i / kCols) * (kCell + kLabel);
+        const float fit = (kCell - 12) / std::max(c.size.x, c.size.y);
+        const int w = std::max(1, static_cast<int>(c.size.x * fit)), h = std::max(1, static_cast<int>(c.size.y * fit));
+        std::string error;
+        const ArtImage* img = ArtCache::Get(c.file, w, h, &error);
+        if (!ArtCache::Exists(c.file)) continue;  // the coverage test names missing files
+        EXPECT_NE(img, nullptr) << c.label << ": " << error;
+        const float ox = x0 + (kCell - w) / 2.f, oy = y0 + (kCell - h) / 2.f;
+        d.FillRect({x0 + 2, y0 + 2, kCell - 4.f, kCell - 4.f}, {0.72f, 0.74f, 0.78f, 1});
+        if (img) {
+            Vector2 q[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
+            d.DrawImage(*img, q, Color::white());
+        }
+        Labels::Draw(d, c.label, {x0 + kCell / 2.f, y0 + kCell + kLabel / 2.f}, 12, {0.05f, 0.05f, 0.08f, 1});
+    }
+    const std::string sheet = (fs::path(VOVIV_BINARY).parent_path() / "art-contact-sheet.png").string();
+    std::string error;
+    EXPECT_TRUE(d.SavePng(sheet, &error)) << error;
+}
+
+namespace {
+std::string Dot(const char* colour) {
+    return std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                       "<rect width=\"100\" height=\"100\" fill=\"") + colour + "\"/></svg>";
+}
+
+// A small content folder of drawings: 18 pixels a unit on the 320x180 target.
+class ArtFiles : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        dir.Write("art/red.svg", Dot("#ff0000"));
+        dir.Write("art/blue.svg", Dot("#0000ff"));
+        dir.Write("art/broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>");
+        dir.Write("sprites.json", R"({"sprites": {
+            "drawn": {"art": "red.svg", "size": [2, 2], "shape": "rect", "color": "#00ff00"},
+            "lost": {"art": "nowhere.svg", "size": [2, 2], "shape": "rect", "color": "#00ff00"},
+            "blinks": {"frames": ["red.svg", "blue.svg"], "size": [2, 2]},
+            "floor": {"art": "red.svg", "tile": true, "size": [1, 1], "tileSize": [2, 1], "edge": "blue.svg", "edgeHeight": 0.5}}})");
+        dir.Write("animators/blink.json", R"({"parameters": [], "entry": "On",
+            "states": [{"name": "On", "length": 1, "loop": true, "sprite": "blinks"}]})");
+        Content::SetRoot(dir.path());
+        SpriteTable::Reload();
+        SpriteDrawing::ResetFallbackDraws();
+    }
+    void TearDown() override {
+        ArtCache::Clear();
+        SpriteTable::Reload();
+        RenderTest::TearDown();
+    }
+    void Draw() { RenderDevice::Get().RenderFrame(); }
+    TempDir dir;
+};
+}  // namespace
+
+TEST_F(ArtFiles, TheDrawingIsShownAndTheShapeOnlyForAMissingFile) {
+    Sprite("drawn", {-3, 0, 0});
+    Sprite("lost", {3, 0, 0});
+    Draw();
+    Draw();
+    EXPECT_EQ(At(-3, 0), kRed);    // the drawing, not its green stand-in
+    EXPECT_EQ(At(3, 0), kGreen);   // the stand-in for the missing file
+    EXPECT_EQ(SpriteDrawing::fallbackDraws(), 2);  // once a frame
+    int lines = 0;
+    for (auto& l : logs) lines += l.line.find("sprite 'lost'") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "one line naming the sprite";
+}
+
+TEST_F(ArtFiles, FramesFollowTheAnimatorClip) {
+    SpriteRenderer* r = Sprite("blinks", {0, 0, 0});
+    auto* animator = r->gameObject()->AddComponent<Animator>();
+    ASSERT_TRUE(animator->SetController("animators/blink.json"));
+    animator->Update(0.25f);
+    Draw();
+    EXPECT_EQ(At(0, 0), kRed);  // first half of the clip: the first frame
+    animator->Update(0.5f);
+    Draw();
+    EXPECT_EQ(At(0, 0), kBlue);
+    animator->Update(0.5f);  // the loop comes round again
+    Draw();
+    EXPECT_EQ(At(0, 0), kRed);
+}
+
+TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
+    SpriteRenderer* r = Sprite("floor", {0, 0, 0});
+    r->transform().localScale = {6, 2, 1};  // 6 x 2 units: three tiles a row, two rows
+    const ArtImage* before = nullptr;
+    Draw();
+    EXPECT_EQ(At(-2.9f, -0.9f), kRed);
+    EXPECT_EQ(At(2.9f, -0.2f), kRed);
+    EXPECT_EQ(At(0, 0.9f), kBlue);     // the edge strip along the top
+    EXPECT_EQ(At(0, 1.05f), kBlue);    // a quarter of it above the surface
+    EXPECT_EQ(At(0, 1.3f), kBlack);
+    EXPECT_EQ(At(3.2f, 0), kBlack);    // nothing beyond the sides
+    before = ArtCache::Get("red.svg", 36, 18);
+    EXPECT_NE(before, nullptr) << "one tile rasterised at its own size";
+}
+
+TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
+    std::string error;
+    EXPECT_EQ(ArtCache::Get("broken.svg", 10, 10, &error), nullptr);
+    EXPECT_NE(error.find("art/broken.svg"), std::string::npos) << error;
+    EXPECT_EQ(ArtCache::Get("absent.svg", 10, 10, &error), nullptr);
+    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
+
+    ArtCache::ResetStats();
+    const ArtImage* dot = ArtCache::Get("red.svg", 40, 40, &error);
+    ASSERT_NE(dot, nullptr) << error;
+    EXPECT_EQ(dot->width, 40);
+    EXPECT_EQ(ArtCache::Get("red.svg", 42, 42), dot);  // near the size made: the same picture
+    EXPECT_EQ(ArtCache::rasterised(), 1);
+    EXPECT_NE(ArtCache::Get("red.svg", 80, 80), dot);  // twice as large: drawn again
+    EXPECT_EQ(ArtCache::rasterised(), 2);
+    // A PNG is read once at its own size.
+    const unsigned char red[4 * 4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255,
+                                          255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    ASSERT_TRUE(stbi_write_png((dir.path() + "/art/red.png").c_str(), 4, 4, 4, red, 16));
+    const ArtImage* png = ArtCache::Get("red.png", 40, 40, &error);
+    ASSERT_NE(png, nullptr) << error;
+    EXPECT_EQ(png->width, 4);
+    EXPECT_EQ(ArtCache::Get("red.png", 90, 90), png);
+    ArtCache::ResetStats();
+    ASSERT_TRUE(RenderDevice::Get().Open(640, 360));  // the window changed size
+    EXPECT_NE(ArtCache::Get("red.svg", 40, 40), nullptr);
+    EXPECT_EQ(ArtCache::rasterised(), 1) << "drawn again for the new renderer";
+}
