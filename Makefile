@@ -2,16 +2,20 @@
 # make test     install what is missing, build the game and the tests, run every test
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
+# make fuzz     each fuzz target for FUZZ_SECONDS (default 60), with clang's libFuzzer
 # make install PREFIX=DIR   the game in DIR/bin, its content in DIR/share/voviv
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = fuzz_save fuzz_prefs fuzz_scene fuzz_records
 PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: deps deps-test deps-bench configure game build run test test-asan bench install clean
+.PHONY: deps deps-test deps-bench deps-fuzz configure game build run test test-asan bench fuzz install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -21,6 +25,9 @@ deps-test:
 
 deps-bench:
 	@./scripts/install-deps.sh bench
+
+deps-fuzz:
+	@./scripts/install-deps.sh fuzz
 
 configure:
 	@$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -49,8 +56,16 @@ bench: deps-bench configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
 	./$(BUILD)/voviv_bench
 
+# Only the fuzz targets and what they link, with clang.
+fuzz: deps-fuzz
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is not installed"; exit 1; }
+	@$(call CONFIGURE,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVIV_FUZZ=ON \
+	  -DVOVIV_TESTS=OFF -DVOVIV_BENCH=OFF)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 install: game
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -56,6 +56,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
                 return false;
             }
             out = args[++i];
+            // An empty name or folder would fall back to a default the user did not ask for.
+            if (out.empty()) {
+                error = a + " needs a value that is not empty";
+                return false;
+            }
             return true;
         };
         std::string v;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ContentCheck.hpp"
 #include "app/GameModeStart.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
@@ -36,6 +37,29 @@
 #endif
 
 namespace {
+// One line, whatever bytes the message quotes: control bytes are shown escaped.
+std::string Printable(const std::string& message) {
+    std::string out;
+    for (unsigned char c : message) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Saving fails late and quietly otherwise: a player would lose a whole session.
+bool CanWriteIn(const std::string& dir, std::string& error) {
+    const std::string probe = Files::Join(dir, ".voviv-write-check");
+    if (!Files::WriteAtomic(probe, "", &error)) return false;
+    Files::Remove(probe);
+    return true;
+}
+
 // An installed copy finds its content beside its own folder (bin/ and share/voviv/ of one
 // prefix); a copy in the build tree uses the source tree's.
 std::string DefaultContentDir() {
@@ -49,7 +73,7 @@ std::string DefaultContentDir() {
 }
 
 int Fail(const std::string& message, int code = 1) {
-    std::fprintf(stderr, "voviv: %s\n", message.c_str());
+    std::fprintf(stderr, "voviv: %s\n", Printable(message).c_str());
     return code;
 }
 
@@ -137,7 +161,16 @@ int Run(const Options& o) {
         Trace::Close();
         return Fail(error);
     }
+    if (!CanWriteIn(Folders::persistentDataPath(), error)) {
+        Trace::Close();
+        return Fail(Folders::persistentDataPath() + ": the data folder cannot be written, so no progress would be saved (" +
+                    error + ")");
+    }
 
+    if (!CheckContent(error)) {
+        Trace::Close();
+        return Fail(error);
+    }
     std::string first = o.scene;
     if (first.empty()) {
         auto list = Content::SceneList(&error);

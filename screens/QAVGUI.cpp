@@ -1,12 +1,17 @@
 #include "screens/QAVGUI.hpp"
 
+#include "hazards/SortingLayerHelper.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "platform/tween/Tween.hpp"
+#include "platform/ui/TextMesh.hpp"
 
 REGISTER_COMPONENT(QAVGUI);
+
+void QAVGUI::Awake() { sortingGroup = GetComponent<SortingGroup>(); }
 
 void QAVGUI::Show() {
     gameObject()->SetActive(true);
@@ -15,7 +20,7 @@ void QAVGUI::Show() {
         content->transform().localScale = Vector3(0.95f, 0.95f, 1);
         // comes to rest at full size
         NamedTween::ScaleTo(content.get(), {{"scale", Vector3(1, 1, 1)},
-                                            {"time", 0.4f},
+                                            {"time", kContentPop},
                                             {"islocal", true},
                                             {"ignoretimescale", true},
                                             {"easetype", std::string("easeOutBack")}});
@@ -26,7 +31,7 @@ void QAVGUI::Show() {
         c.a = 0;
         overlay->color = c;
         // unscaled, so it also plays while the game is paused
-        Tween::Fade(overlay.get(), 0.65f, 0.3f).SetUpdate(true);
+        Tween::Fade(overlay.get(), kOverlayAlpha, kOverlayFade).SetUpdate(true);
     }
     _isShown = true;
 }
@@ -34,6 +39,20 @@ void QAVGUI::Show() {
 void QAVGUI::Hide() {
     gameObject()->SetActive(false);
     _isShown = false;
+}
+
+void QAVGUI::ChangeLayer(int layer) {
+    if (sortingGroup) {
+        sortingGroup->sortingOrder = layer;
+        return;
+    }
+    GUISortingLayer = layer;
+    // % truncates, so a negative inner order keeps its sign (-13 stays -3 within the block)
+    auto reorder = [layer](int order) { return layer * 10 + order % 10; };
+    for (SpriteRenderer* r : GetComponentsInChildren<SpriteRenderer>(true)) r->sortingOrder = reorder(r->sortingOrder);
+    for (TextMesh* r : GetComponentsInChildren<TextMesh>(true)) r->sortingOrder = reorder(r->sortingOrder);
+    for (SortingLayerHelper* h : GetComponentsInChildren<SortingLayerHelper>(true))
+        h->orderInLayer = reorder(h->orderInLayer);
 }
 
 void QAVGUI::Fields(Archive& a) { a("GUISortingLayer", GUISortingLayer)("overlay", overlay)("content", content); }

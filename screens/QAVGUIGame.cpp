@@ -4,8 +4,10 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/pool/ObjectPool.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "platform/ui/TextMesh.hpp"
+#include "screens/HealthBarBoss.hpp"
 #include "state/Globals.hpp"
 
 REGISTER_COMPONENT(QAVGUIGame);
@@ -15,6 +17,14 @@ void SetActive(Ref<GameObject>& go, bool on) {
     if (go) go->SetActive(on);
 }
 }  // namespace
+
+void QAVGUIGame::Awake() {
+    Super::Awake();
+    if (!healthBarTemplate) return;
+    if (GameObject* go = ObjectPool::Spawn(healthBarTemplate, &transform(), Vector3(0, 0, 0)))
+        healthBar = go->GetComponent<HealthBarBoss>();
+    if (healthBar) healthBar->Hide(false);
+}
 
 void QAVGUIGame::Start() {
     if (textDeath) textDeath->SetText(std::to_string(numDeath));
@@ -74,5 +84,5 @@ void QAVGUIGame::Fields(Archive& a) {
     a("numDeath", numDeath)("iconGoldfish", iconGoldfish)("iconRealityRun", iconRealityRun)("iconNarrative",
                                                                                              iconNarrative)(
         "topLeft", topLeft)("topRight", topRight)("deathPanel", deathPanel)("iconDeath", iconDeath)(
-        "textDeath", textDeath)("timerPanel", timerPanel);
+        "textDeath", textDeath)("timerPanel", timerPanel)("healthBarTemplate", healthBarTemplate);
 }

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/core/Template.hpp"
 #include "screens/QAVGUI.hpp"
 
+class HealthBarBoss;
 class TextMesh;
 
 // The in-level HUD: the lives counter, the game-mode icons and the two corner groups that slide
@@ -18,10 +20,13 @@ public:
     Ref<GameObject> iconDeath;
     Ref<TextMesh> textDeath;
     Ref<GameObject> timerPanel;
+    Template healthBarTemplate;
+    Ref<HealthBarBoss> healthBar;  // spawned on creation, hidden
 
     void StartCinematicMode(bool isForced);
     void StopCinematicMode(bool isForced);
 
+    void Awake() override;
     void Start() override;
     void FixedUpdate() override;
     void Fields(Archive& a) override;

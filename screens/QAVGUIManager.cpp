@@ -4,6 +4,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/pool/ObjectPool.hpp"
+#include "screens/GUIControl.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
@@ -36,5 +37,5 @@ void QAVGUIManager::Awake() {
 void QAVGUIManager::Fields(Archive& a) {
     a("QAVGUIGameTemplate", QAVGUIGameTemplate)("screenPauseTemplate", screenPauseTemplate)(
         "screenDeadTemplate", screenDeadTemplate)("screenDataTemplate", screenDataTemplate)(
-        "screenGrowlTemplate", screenGrowlTemplate);
+        "screenGrowlTemplate", screenGrowlTemplate)("GUIControl", GUIControl);
 }

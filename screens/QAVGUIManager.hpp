@@ -2,6 +2,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Template.hpp"
 
+class GUIControl;
 class QAVGUIGame;
 class ScreenDead;
 class ScreenPause;
@@ -27,6 +28,7 @@ public:
     Ref<ScreenData> screenData;
     Ref<ScreenGrowl> screenGrowl;
     Ref<QAVGUIGame> GUI;
+    Ref<::GUIControl> GUIControl;  // the scene's control-hint panel; set in the scene
 
     void Awake() override;
     void Fields(Archive& a) override;

@@ -3,6 +3,7 @@
 #   install-deps.sh          what the game needs
 #   install-deps.sh test     and GoogleTest
 #   install-deps.sh bench    and Google Benchmark
+#   install-deps.sh fuzz     and clang with libFuzzer
 set -euo pipefail
 
 PACKAGES=(
@@ -14,7 +15,8 @@ for extra in "$@"; do
   case "$extra" in
     test) PACKAGES+=(libgtest-dev libgmock-dev) ;;
     bench) PACKAGES+=(libbenchmark-dev) ;;
-    *) echo "install-deps: unknown set '$extra' (test, bench)" >&2; exit 2 ;;
+    fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+    *) echo "install-deps: unknown set '$extra' (test, bench, fuzz)" >&2; exit 2 ;;
   esac
 done
 

@@ -17,7 +17,7 @@ void GameConfig::Init() {
         std::string error;
         if (!text || !JsonText::Overlay(*text, config, &error)) {
             // a broken developer file must not switch anything on
-            Debug::LogWarning(path + ": not a JSON object (" + (text ? error : std::string("unreadable")) +
+            Debug::LogWarning(path + ": not read (" + (text ? error : std::string("unreadable")) +
                               "); developer switches stay off");
             config = ConfigDataFormat{};
         }

@@ -18,4 +18,18 @@ public:
     static float Winding(Vector2 P0, Vector2 P1, Vector2 P2);
     // Indices of the input vertices on their convex hull.
     static std::vector<int> GrahamScan(const std::vector<Vector2>& initialVertices);
+
+    // The smallest positive float ("float epsilon" of the game's comparisons), not FLT_EPSILON.
+    static constexpr float kFloatEpsilon = Mathf::Epsilon;
+    // `index` clamped to 0 .. count - 1; -1 for an empty range, which has no index.
+    static int ClampIndex(int index, int count) {
+        if (count <= 0) return -1;
+        return index < 0 ? 0 : (index >= count ? count - 1 : index);
+    }
+    // a mod n in 0 .. n - 1 for negative a too; 0 when n is not positive.
+    static int PositiveMod(int a, int n) {
+        if (n <= 0) return 0;
+        int m = a % n;
+        return m < 0 ? m + n : m;
+    }
 };

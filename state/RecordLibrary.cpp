@@ -12,6 +12,7 @@ struct Library {
     std::map<std::string, RecordLibrary::Reader> readers;
     std::map<std::string, std::vector<std::shared_ptr<ContentRecord>>> files;
     std::map<std::string, std::shared_ptr<ContentRecord>> byKey;
+    std::map<std::string, std::string> failed;  // file -> its error: a broken file is read once
     std::set<std::string> loading;
 };
 Library& Lib() {
@@ -40,23 +41,34 @@ bool RecordLibrary::AddClass(std::string name, Reader reader) {
 void RecordLibrary::Clear() {
     Lib().files.clear();
     Lib().byKey.clear();
+    Lib().failed.clear();
 }
 
 std::vector<std::shared_ptr<ContentRecord>> RecordLibrary::LoadFile(const std::string& file, std::string* error) {
     Library& lib = Lib();
     auto done = lib.files.find(file);
     if (done != lib.files.end()) return done->second;
+    if (auto bad = lib.failed.find(file); bad != lib.failed.end()) {
+        if (error) *error = bad->second;
+        return {};
+    }
     std::string where = "records/" + file + ".json";
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
+        lib.failed[file] = why;
         return std::vector<std::shared_ptr<ContentRecord>>{};
     };
     if (!ValidName(file)) return fail("'" + file + "' is not a record file name");
-    if (lib.loading.count(file)) return fail(where + ": its records refer back to it");
+    if (lib.loading.count(file)) {
+        // Not cached: the outer load of this file reports its own outcome.
+        if (error) *error = where + ": its records refer back to it";
+        return {};
+    }
     auto text = Content::ReadText(where);
     if (!text) return fail(where + ": missing");
     FileHead head;
-    if (!JsonText::Overlay(*text, head)) return fail(where + ": not a JSON object");
+    std::string headError;
+    if (!JsonText::Overlay(*text, head, &headError)) return fail(where + ": " + headError);
     auto reader = lib.readers.find(head.recordClass);
     if (reader == lib.readers.end()) return fail(where + ": unknown record class '" + head.recordClass + "'");
 
@@ -89,7 +101,7 @@ std::shared_ptr<ContentRecord> RecordLibrary::GetAny(const std::string& key, std
     }
     std::string file = key.substr(0, slash);
     if (!lib.files.count(file)) {
-        std::string why;
+        std::string why;  // a failed file answers from its cached error
         LoadFile(file, &why);
         if (!why.empty()) {
             if (error) *error = why;

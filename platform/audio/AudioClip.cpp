@@ -6,6 +6,7 @@
 
 #include "platform/core/Content.hpp"
 #include "platform/core/JsonArchive.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
@@ -34,9 +35,23 @@ bool ParseWave(const std::string& s, ClipLayer::Wave& w) {
     return false;
 }
 
-float Num(const Json& j, const char* key, float fallback) {
+// Numbers bounded so that synthesis stays finite and short: no clip runs past an hour, and a
+// repeat is never shorter than a millisecond (a smaller step would not advance the loop).
+constexpr double kMaxSeconds = 3600;
+constexpr float kMaxFreq = 24000, kMaxGain = 10, kMinEvery = 0.001f, kMaxBpm = 6000;
+
+// Reads j[key] into `out` when present: a number within [lo, hi], else false with the error.
+bool Num(const Json& j, const char* key, float& out, double lo, double hi, std::string& error) {
     auto it = j.find(key);
-    return (it != j.end() && it->is_number()) ? it->get<float>() : fallback;
+    if (it == j.end()) return true;
+    if (!it->is_number()) return error = "\"" + std::string(key) + "\" expects a number", false;
+    double d = it->get<double>();
+    if (!(d >= lo && d <= hi))
+        return error = "\"" + std::string(key) + "\" expects a number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", got " + it->dump(),
+               false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
@@ -46,45 +61,49 @@ bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
         bool known = false;
         for (const char* k : kKeys) known = known || key == k;
         if (!known) return error = "unknown layer key \"" + key + "\"", false;
-        if (key != "wave" && !value.is_number()) return error = "layer key \"" + key + "\" expects a number", false;
     }
     if (auto it = j.find("wave"); it != j.end())
         if (!it->is_string() || !ParseWave(it->get<std::string>(), l.wave))
             return error = "unknown wave (sine, square, saw, triangle, noise)", false;
-    l.freq = Num(j, "freq", l.freq);
-    l.freqEnd = Num(j, "freqEnd", l.freqEnd);
-    l.start = Num(j, "start", l.start);
-    l.duration = Num(j, "duration", l.duration);
-    l.gain = Num(j, "gain", l.gain);
-    l.attack = Num(j, "attack", l.attack);
-    l.release = Num(j, "release", l.release);
-    l.every = Num(j, "every", l.every);
-    if (l.duration <= 0 || l.freq < 0 || l.every < 0) return error = "layer duration must be > 0, freq and every >= 0", false;
+    if (!Num(j, "freq", l.freq, 0, kMaxFreq, error) || !Num(j, "freqEnd", l.freqEnd, -1, kMaxFreq, error) ||
+        !Num(j, "start", l.start, 0, kMaxSeconds, error) || !Num(j, "duration", l.duration, 0, kMaxSeconds, error) ||
+        !Num(j, "gain", l.gain, 0, kMaxGain, error) || !Num(j, "attack", l.attack, 0, kMaxSeconds, error) ||
+        !Num(j, "release", l.release, 0, kMaxSeconds, error) || !Num(j, "every", l.every, 0, kMaxSeconds, error))
+        return false;
+    if (l.duration <= 0) return error = "layer duration must be > 0", false;
+    if (l.every > 0 && l.every < kMinEvery) return error = "layer \"every\" must be 0 or at least 0.001 s", false;
     return true;
 }
 
 // A song is a quiet tick on every beat, a brighter one on the first beat of each bar.
 bool ParseSong(const Json& j, std::vector<ClipLayer>& layers, std::string& error) {
-    float bpm = Num(j, "bpm", 0);
-    if (bpm <= 0) return error = "a song needs \"bpm\" > 0", false;
-    float beat = 60.f / bpm;
-    float offset = Num(j, "offset", 0);
-    int bar = static_cast<int>(Num(j, "beatsPerBar", 4));
+    if (!j.is_object()) return error = "\"song\" expects an object", false;
+    for (auto& [key, value] : j.items())
+        if (key != "bpm" && key != "offset" && key != "beatsPerBar" && key != "freq" && key != "gain")
+            return error = "unknown song key \"" + key + "\"", false;
+    float bpm = 0, offset = 0, bar = 4;
     ClipLayer tick;
     tick.wave = ClipLayer::Wave::Sine;
-    tick.freq = Num(j, "freq", 220);
+    tick.freq = 220;
+    tick.gain = 0.08f;
+    if (!Num(j, "bpm", bpm, 0, kMaxBpm, error) || !Num(j, "offset", offset, 0, kMaxSeconds, error) ||
+        !Num(j, "beatsPerBar", bar, 1, 64, error) || !Num(j, "freq", tick.freq, 0, kMaxFreq, error) ||
+        !Num(j, "gain", tick.gain, 0, kMaxGain, error))
+        return false;
+    if (bpm <= 0) return error = "a song needs \"bpm\" > 0", false;
+    float beat = 60.f / bpm;
+    int beats = static_cast<int>(bar);
     tick.start = offset;
     tick.duration = std::min(0.08f, beat * 0.5f);
-    tick.gain = Num(j, "gain", 0.08f);
     tick.attack = 0.002f;
     tick.release = tick.duration * 0.8f;
     tick.every = beat;
     layers.push_back(tick);
-    if (bar > 1) {
+    if (beats > 1) {
         ClipLayer accent = tick;
         accent.freq = tick.freq * 2;
         accent.gain = tick.gain * 0.6f;
-        accent.every = beat * static_cast<float>(bar);
+        accent.every = beat * static_cast<float>(beats);
         layers.push_back(accent);
     }
     return true;
@@ -104,20 +123,19 @@ bool Load(std::string* error) {
     };
     if (!text) return fail("missing");
     Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const std::exception& e) {
-        return fail(std::string("not JSON: ") + e.what());
-    }
-    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array()) return fail("expects {\"clips\": [...]}");
+    std::string why;
+    if (!JsonParse::Parse(*text, j, &why)) return fail("not JSON: " + why);
+    if (!j.is_object() || !j.contains("clips") || !j["clips"].is_array() || j.size() != 1)
+        return fail("expects {\"clips\": [...]}");
     for (const Json& c : j["clips"]) {
         auto d = std::make_shared<AudioClipData>();
         if (!c.is_object() || !c.contains("name") || !c["name"].is_string())
             return fail("every clip needs a \"name\"");
         d->name = c["name"].get<std::string>();
         const std::string where = "clip \"" + d->name + "\": ";
-        if (!c.contains("length") || !c["length"].is_number() || c["length"].get<double>() <= 0)
-            return fail(where + "needs a \"length\" > 0 (seconds)");
+        if (!c.contains("length") || !c["length"].is_number() || !(c["length"].get<double>() > 0) ||
+            !(c["length"].get<double>() <= kMaxSeconds))
+            return fail(where + "needs a \"length\" > 0 (seconds), at most an hour");
         d->length = c["length"].get<double>();
         std::string err;
         for (auto& [key, value] : c.items()) {
@@ -162,7 +180,7 @@ float WaveAt(ClipLayer::Wave w, double phase, uint32_t& noise) {
 void Render(const ClipLayer& l, double start, std::vector<float>& out) {
     const double rate = AudioClip::kSampleRate;
     size_t first = static_cast<size_t>(std::max(0.0, std::ceil(start * rate)));
-    size_t last = std::min(out.size(), static_cast<size_t>((start + l.duration) * rate));
+    size_t last = std::min(out.size(), static_cast<size_t>(std::max(0.0, (start + l.duration) * rate)));
     double phase = 0;
     uint32_t noise = 22222u + static_cast<uint32_t>(first);
     float f1 = l.freqEnd >= 0 ? l.freqEnd : l.freq;
@@ -207,7 +225,7 @@ AudioClip AudioClip::Find(std::string_view name) {
 AudioClip AudioClip::Create(std::string name, double length) {
     auto d = std::make_shared<AudioClipData>();
     d->name = std::move(name);
-    d->length = std::max(0.0, length);
+    d->length = std::isfinite(length) ? std::clamp(length, 0.0, kMaxSeconds) : 0.0;
     AudioClip c;
     c.data_ = std::move(d);
     return c;

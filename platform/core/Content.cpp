@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/JsonArchive.hpp"
+#include "platform/core/JsonParse.hpp"
 
 namespace {
 std::string& RootDir() {
@@ -41,13 +42,24 @@ std::vector<std::string> Content::SceneList(std::string* error) {
         if (error) *error = PathOf("scene-list.json") + ": cannot be read";
         return out;
     }
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    Json j;
+    std::string why;
+    if (!JsonParse::Parse(*text, j, &why)) {
+        if (error) *error = PathOf("scene-list.json") + ": not JSON: " + why;
+        return out;
+    }
+    if (!j.is_object() || j.size() != 1 || !j.contains("scenes") || !j["scenes"].is_array()) {
         if (error) *error = PathOf("scene-list.json") + ": expects {\"scenes\": [names]}";
         return out;
     }
-    for (auto& s : j["scenes"])
-        if (s.is_string()) out.push_back(s.get<std::string>());
+    for (size_t i = 0; i < j["scenes"].size(); ++i) {
+        const Json& s = j["scenes"][i];
+        if (!s.is_string() || s.get<std::string>().empty()) {
+            if (error) *error = PathOf("scene-list.json") + ": scenes[" + std::to_string(i) + "]: expects a scene name";
+            return {};
+        }
+        out.push_back(s.get<std::string>());
+    }
     if (out.empty() && error) *error = PathOf("scene-list.json") + ": the scene list is empty";
     return out;
 }

@@ -58,52 +58,68 @@ void JsonReader::Value(bool& v) {
 }
 
 namespace {
+using Read = JsonReader::Read;
+
 template <class I>
-bool ReadInteger(const Json& j, I& v) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-        if (j.is_number_unsigned()) {
-            auto u = j.get<uint64_t>();
-            if (u > static_cast<uint64_t>(std::numeric_limits<I>::max())) return false;
-            v = static_cast<I>(u);
-            return true;
-        }
+Read ReadInteger(const Json& j, I& v) {
+    using L = std::numeric_limits<I>;
+    if (j.is_number_unsigned()) {
+        auto u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(L::max())) return Read::OutOfRange;
+        v = static_cast<I>(u);
+        return Read::Ok;
+    }
+    if (j.is_number_integer()) {
         auto s = j.get<int64_t>();
-        if (s < static_cast<int64_t>(std::numeric_limits<I>::min()) ||
-            (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(std::numeric_limits<I>::max())))
-            return false;
+        if (s < static_cast<int64_t>(L::min()) || (s > 0 && static_cast<uint64_t>(s) > static_cast<uint64_t>(L::max())))
+            return Read::OutOfRange;
         v = static_cast<I>(s);
-        return true;
+        return Read::Ok;
     }
     if (j.is_number_float()) {
         double d = j.get<double>();
-        if (std::floor(d) != d || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-            d > static_cast<double>(std::numeric_limits<I>::max()))
-            return false;
+        if (std::floor(d) != d) return Read::WrongType;
+        // [min, 2^digits): the upper bound itself (2^63 for int64_t) does not fit.
+        const double hi = std::ldexp(1.0, L::digits);
+        if (!(d >= static_cast<double>(L::min()) && d < hi)) return Read::OutOfRange;
         v = static_cast<I>(d);
-        return true;
+        return Read::Ok;
     }
-    return false;
+    return Read::WrongType;
 }
 }  // namespace
 
+// Out of range is an error even for a lenient reader: the value was meant for this field and
+// cannot be kept, so the file is not what it claims to be.
+void JsonReader::Number(Read r, const char* expected) {
+    if (r == Read::Ok) return;
+    if (r == Read::OutOfRange) {
+        if (error_.empty()) error_ = Where() + ": out of range: expects " + expected;
+        return;
+    }
+    TypeError(expected);
+}
+
 void JsonReader::Value(int& v) {
     const Json* j = Current();
-    if (!j || !ReadInteger(*j, v)) TypeError("a whole number");
+    Number(j ? ReadInteger(*j, v) : Read::WrongType, "a whole number");
 }
 void JsonReader::Value(int64_t& v) {
     const Json* j = Current();
-    if (!j || !ReadInteger(*j, v)) TypeError("a whole number");
+    Number(j ? ReadInteger(*j, v) : Read::WrongType, "a whole number");
 }
 void JsonReader::Value(uint32_t& v) {
     const Json* j = Current();
-    if (!j || !ReadInteger(*j, v)) TypeError("a whole number of 0 or more");
+    Number(j ? ReadInteger(*j, v) : Read::WrongType, "a whole number of 0 or more");
 }
 void JsonReader::Value(float& v) {
     const Json* j = Current();
-    if (j && j->is_number())
-        v = j->get<float>();
-    else
-        TypeError("a number");
+    if (!j || !j->is_number()) return TypeError("a number");
+    double d = j->get<double>();
+    // Up to the largest double that rounds to the largest float (its shortest text reads above it).
+    static const double kLimit = std::ldexp(1.0, 128) * (1 - std::ldexp(1.0, -25));
+    if (!(std::fabs(d) < kLimit)) return Number(Read::OutOfRange, "a number within the range of a float");
+    v = static_cast<float>(d);
 }
 void JsonReader::Value(double& v) {
     const Json* j = Current();

@@ -23,7 +23,7 @@ struct PendingReference {
 
 // Reads a JSON value into fields. Strict: unknown keys and wrong types are content errors
 // (the first one is kept). Lenient: a missing key keeps the field, an unknown or wrongly
-// typed key is ignored.
+// typed key is ignored. Both: a number out of its field's range is an error.
 class JsonReader : public Archive {
 public:
     JsonReader(const Json& root, bool strict, std::string where);
@@ -55,6 +55,8 @@ public:
     GameObject* owner = nullptr;
     GameObject* scopeRoot = nullptr;
 
+    enum class Read { Ok, WrongType, OutOfRange };
+
 private:
     struct Frame {
         const Json* node;
@@ -66,6 +68,7 @@ private:
     const Json* Current() const { return stack_.empty() ? nullptr : stack_.back().node; }
     std::string Where() const;
     void TypeError(const char* expected);
+    void Number(Read r, const char* expected);
     std::vector<Frame> stack_;
     bool strict_;
     std::string where_;

@@ -2,14 +2,17 @@
 
 #include <nlohmann/json.hpp>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/core/Content.hpp"
 #include "platform/core/JsonArchive.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
 bool stale = true;
+std::string fileError;
 
 std::array<std::string, 32>& Names() {
     static std::array<std::string, 32> names;
@@ -21,22 +24,43 @@ std::array<std::string, 32>& Names() {
     names[2] = "Ignore Raycast";
     names[4] = "Water";
     names[5] = "UI";
+    fileError.clear();
     if (auto text = Content::ReadText("layers.json")) {
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("layers") && j["layers"].is_object()) {
+        const std::string file = Content::PathOf("layers.json");
+        Json j;
+        std::string why;
+        if (!JsonParse::Parse(*text, j, &why)) {
+            fileError = file + ": not JSON: " + why;
+        } else if (j.is_object() && j.size() == 1 && j.contains("layers") && j["layers"].is_object()) {
             for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
-                int idx = std::atoi(it.key().c_str());
-                if (idx >= 0 && idx < 32 && it->is_string()) names[idx] = it->get<std::string>();
+                int idx = -1;
+                const std::string& key = it.key();
+                auto r = std::from_chars(key.data(), key.data() + key.size(), idx);
+                if (r.ec != std::errc() || r.ptr != key.data() + key.size() || idx < 0 || idx >= 32) {
+                    fileError = file + ": layers: '" + key + "' is not a layer number from 0 to 31";
+                    break;
+                }
+                if (!it->is_string()) {
+                    fileError = file + ": layers." + key + ": expects a name";
+                    break;
+                }
+                names[idx] = it->get<std::string>();
             }
         } else {
-            Debug::LogError(Content::PathOf("layers.json") + ": expects {\"layers\": {\"8\": \"Name\", ...}}");
+            fileError = file + ": expects {\"layers\": {\"8\": \"Name\", ...}}";
         }
+        if (!fileError.empty()) Debug::LogError(fileError);
     }
     return names;
 }
 }  // namespace
 
 void LayerMask::Reload() { stale = true; }
+
+const std::string& LayerMask::error() {
+    Names();
+    return fileError;
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     auto& n = Names();

@@ -10,4 +10,6 @@ public:
     static std::string LayerToName(int layer);
     static int GetMask(std::initializer_list<std::string_view> names);
     static void Reload();  // after the content folder changes
+    // What is wrong with content/layers.json ("" when nothing is).
+    static const std::string& error();
 };

@@ -1,6 +1,7 @@
 #include "platform/core/Registry.hpp"
 
 #include <map>
+#include <set>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/Log.hpp"
@@ -30,4 +31,21 @@ std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;
     for (auto& [k, v] : Table()) out.push_back(k);
     return out;
+}
+
+bool ComponentRegistry::AnyAnswers(std::string_view message) {
+    static size_t classes = 0;
+    static std::set<std::string, std::less<>> names;
+    if (classes != Table().size()) {
+        classes = Table().size();
+        names.clear();
+        for (auto& [name, factory] : Table()) {
+            auto c = factory();
+            for (const MessageTable* t = c ? c->Messages() : nullptr; t; t = t->base) {
+                for (auto& [n, h] : t->handlers) names.insert(n);
+                for (auto& [n, r] : t->routines) names.insert(n);
+            }
+        }
+    }
+    return names.count(message) > 0;
 }

@@ -15,6 +15,9 @@ public:
     static std::unique_ptr<Component> Create(std::string_view name);
     static bool Has(std::string_view name);
     static std::vector<std::string> Names();
+    // Whether some registered class has a handler or routine of this name (content checks of
+    // animation events, which have no receiver until they fire).
+    static bool AnyAnswers(std::string_view message);
 };
 
 // In a .cpp: REGISTER_COMPONENT(QAVCheckPoint);

@@ -18,6 +18,19 @@ const char* ClassKey(const nlohmann::json& cd) { return cd.contains("component")
 
 constexpr int kMaxTemplateDepth = 16;
 
+// A member of a description only looked at, before the description is checked: a missing or
+// wrongly typed one reads as empty (or false) instead of throwing.
+std::string TextOf(const Json& j, const char* key) {
+    if (!j.is_object()) return {};
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+bool FlagOf(const Json& j, const char* key) {
+    if (!j.is_object()) return false;
+    auto it = j.find(key);
+    return it != j.end() && it->is_boolean() && it->get<bool>();
+}
+
 std::string At(const std::string& file, const std::string& path) {
     return path.empty() ? file : file + ": " + path;
 }
@@ -31,7 +44,7 @@ Json* FindChildDesc(Json& desc, const std::string& path) {
         if (!cur->contains("children") || !(*cur)["children"].is_array()) return nullptr;
         Json* next = nullptr;
         for (auto& ch : (*cur)["children"])
-            if (ch.is_object() && ch.value("name", std::string()) == part) {
+            if (TextOf(ch, "name") == part) {
                 next = &ch;
                 break;
             }
@@ -72,7 +85,7 @@ bool MergeInto(Json& out, const Json& inst, const std::string& file, const std::
                 auto& base = out["components"];
                 const std::string cls = comp[ClassKey(comp)].get<std::string>();
                 for (size_t i = 0; i < base.size(); ++i)
-                    if (!used[i] && base[i].is_object() && base[i].value(ClassKey(base[i]), std::string()) == cls) {
+                    if (!used[i] && TextOf(base[i], ClassKey(base[i])) == cls) {
                         used[i] = true;
                         for (auto f = comp.begin(); f != comp.end(); ++f) base[i][f.key()] = *f;
                         merged = true;
@@ -116,15 +129,21 @@ bool MergeInto(Json& out, const Json& inst, const std::string& file, const std::
     return true;
 }
 
+// Transform numbers stay far inside a float, so that world positions and shapes made from
+// them stay finite.
+constexpr double kMaxTransformValue = 1e6;
+bool InTransformRange(const Json& e) { return e.is_number() && std::fabs(e.get<double>()) <= kMaxTransformValue; }
+
 bool ReadVec(const Json& j, Vector3& out, bool allowScalar, float scalarAsZ) {
     if (allowScalar && j.is_number()) {
+        if (!InTransformRange(j)) return false;
         float v = j.get<float>();
         out = scalarAsZ != 0 ? Vector3{0, 0, v} : Vector3{v, v, v};
         return true;
     }
     if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
     for (auto& e : j)
-        if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+        if (!InTransformRange(e)) return false;
     out.x = j[0].get<float>();
     out.y = j[1].get<float>();
     if (j.size() == 3) out.z = j[2].get<float>();
@@ -148,7 +167,7 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto go = std::make_unique<GameObject>(name);
-    if (desc.value("$scope", false)) scopeRoot = go.get();
+    if (FlagOf(desc, "$scope")) scopeRoot = go.get();
 
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
@@ -158,8 +177,8 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
             if (!v.is_string()) return error = At(file, path) + ": \"tag\" expects a string", nullptr;
             go->tag = v.get<std::string>();
         } else if (key == "layer") {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < 32) {
-                go->layer = v.get<int>();
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < 32) {
+                go->layer = static_cast<int>(v.get<int64_t>());
             } else if (v.is_string() && LayerMask::NameToLayer(v.get<std::string>()) >= 0) {
                 go->layer = LayerMask::NameToLayer(v.get<std::string>());
             } else {
@@ -172,12 +191,12 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
         } else if (key == "position") {
             Vector3 p = go->transform().localPosition;
             if (!ReadVec(v, p, false, 0))
-                return error = At(file, path) + ": \"position\" expects [x, y] or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"position\" expects [x, y] or [x, y, z], within 1000000", nullptr;
             go->transform().localPosition = p;
         } else if (key == "rotation") {
             Vector3 e = go->transform().localEulerAngles;
             if (!ReadVec(v, e, true, 1))
-                return error = At(file, path) + ": \"rotation\" expects degrees or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"rotation\" expects degrees or [x, y, z], within 1000000", nullptr;
             go->transform().localEulerAngles = e;
         } else if (key == "scale") {
             Vector3 s{1, 1, 1};
@@ -185,7 +204,7 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
                 if (!ReadVec(v, s, false, 0)) return error = At(file, path) + ": \"scale\" expects numbers", nullptr;
                 s.z = 1;
             } else if (!ReadVec(v, s, true, 0)) {
-                return error = At(file, path) + ": \"scale\" expects a number, [x, y] or [x, y, z]", nullptr;
+                return error = At(file, path) + ": \"scale\" expects a number, [x, y] or [x, y, z], within 1000000", nullptr;
             }
             go->transform().localScale = s;
         } else {
@@ -289,7 +308,7 @@ bool Flatten(const Json& desc, const std::string& file, Json& out, std::string& 
         }
         out = t.data()->desc;
         out["$scope"] = true;
-        return MergeInto(out, desc, file, desc.value("name", std::string()), error, depth);
+        return MergeInto(out, desc, file, TextOf(desc, "name"), error, depth);
     }
     out = Json::object();
     for (auto it = desc.begin(); it != desc.end(); ++it) {

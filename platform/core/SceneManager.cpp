@@ -5,6 +5,7 @@
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/EngineAccess.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneBuilder.hpp"
@@ -57,10 +58,9 @@ std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
     }
     const std::string where = Content::PathOf(file);
     Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const std::exception& e) {
-        error = where + ": does not parse: " + e.what();
+    std::string why;
+    if (!JsonParse::Parse(*text, j, &why)) {
+        error = where + ": does not parse: " + why;
         return nullptr;
     }
     if (!j.is_object()) {

@@ -5,6 +5,7 @@
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/EngineAccess.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/SceneBuilder.hpp"
 
@@ -40,8 +41,17 @@ Template Template::Load(const std::string& path, std::string* error) {
         return t;
     }
     auto text = Content::ReadText(file);
-    Json j = Json::parse(text ? *text : std::string(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    std::string why;
+    if (!text) {
+        if (error) *error = key + ": cannot be read";
+        return {};
+    }
+    if (!JsonParse::Parse(*text, j, &why)) {
+        if (error) *error = key + ": not JSON: " + why;
+        return {};
+    }
+    if (!j.is_object()) {
         if (error) *error = key + ": not a JSON object";
         return {};
     }
@@ -56,10 +66,17 @@ Template Template::Load(const std::string& path, std::string* error) {
     std::string err;
     bool ok = SceneBuilder::Flatten(j, key, data->desc, err);
     if (ok) {
-        // Build once so unknown components and fields show at load time.
+        // Build once, as an instance, so unknown components and fields show at load time, and
+        // references within the instance ("." "~" "./...") that could never resolve do too.
         std::vector<PendingReference> refs;
-        auto probe = SceneBuilder::Build(data->desc, key, "", nullptr, refs, err);
+        Json scoped = data->desc;
+        scoped["$scope"] = true;
+        auto probe = SceneBuilder::Build(scoped, key, "", nullptr, refs, err);
         ok = probe != nullptr;
+        std::vector<PendingReference> local;
+        for (auto& r : refs)
+            if (r.path == "." || r.path == "~" || r.path.starts_with("./")) local.push_back(std::move(r));
+        if (ok && !local.empty()) ok = SceneBuilder::Resolve(local, {probe.get()}, true, err);
     }
     loading.pop_back();
     if (!ok) {

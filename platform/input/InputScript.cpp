@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -19,7 +20,8 @@ bool ParseNumber(const std::string& s, double& out) {
 
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& file, std::string* error) {
     InputScript script;
-    std::istringstream in(text);
+    // A byte-order mark some editors put first is not part of the first line.
+    std::istringstream in(text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text);
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
@@ -70,8 +72,10 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
         if (error) *error = path + ": cannot be read";
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 
 // A scripted input timeline. One event a line: a time in seconds of real game time, then
 //   down KEY | up KEY | tap KEY | axis NAME VALUE | pause-app | resume-app | quit
-// KEY is a key name (Left, Right, Up, Down, Space, Return, Escape, LeftShift, A-Z, 0-9) or a
+// KEY is a key name (Left, Right, Up, Down, Space, Return, Escape, LeftShift, Tab, A-Z, 0-9) or a
 // virtual button (OK, Run, Action, Start, Cancel). `#` starts a comment.
 class InputScript {
 public:

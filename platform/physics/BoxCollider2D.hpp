@@ -10,5 +10,6 @@ public:
     void Fields(Archive& a) override {
         Collider2D::Fields(a);
         a("size", size)("edgeRadius", edgeRadius);
+        if (a.reading()) CheckExtent(a, "size", {size}), CheckExtent(a, "edgeRadius", {{edgeRadius, 0}});
     }
 };

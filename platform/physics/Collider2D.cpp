@@ -1,10 +1,26 @@
 #include "platform/physics/Collider2D.hpp"
 
+#include <cmath>
+
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/physics/detail/World.hpp"
 
 using physics_detail::World;
+
+void Collider2D::CheckExtent(Archive& a, const char* field, std::initializer_list<Vector2> values) {
+    for (const Vector2& v : values)
+        if (!(std::fabs(v.x) <= kMaxExtent && std::fabs(v.y) <= kMaxExtent)) {
+            a.Fail(std::string("field '") + field + "' must stay within " + std::to_string(static_cast<int>(kMaxExtent)) +
+                   " units");
+            return;
+        }
+}
+
+void Collider2D::CheckExtent(Archive& a, const char* field, const std::vector<Vector2>& values) {
+    for (const Vector2& v : values)
+        if (!(std::fabs(v.x) <= kMaxExtent && std::fabs(v.y) <= kMaxExtent)) return CheckExtent(a, field, {v});
+}
 
 Collider2D::~Collider2D() {
     if (state_) World::Get().RemoveCollider(this, false);

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Component.hpp"
@@ -30,7 +32,14 @@ public:
 
     void Fields(Archive& a) override {
         a("isTrigger", isTrigger)("offset", offset)("friction", friction)("bounciness", bounciness);
+        if (a.reading()) CheckExtent(a, "offset", {offset});
     }
+
+    // Authored shapes stay within the world: the physics library asserts on shapes whose
+    // extents overflow, so a read value past this is a content error.
+    static constexpr float kMaxExtent = 100000.f;
+    static void CheckExtent(Archive& a, const char* field, std::initializer_list<Vector2> values);
+    static void CheckExtent(Archive& a, const char* field, const std::vector<Vector2>& values);
 
     // World box of the shape; empty (zero size at the object) while not in the world.
     Bounds bounds() const;

@@ -12,5 +12,6 @@ public:
     void Fields(Archive& a) override {
         Collider2D::Fields(a);
         a("points", points);
+        if (a.reading()) CheckExtent(a, "points", points);
     }
 };

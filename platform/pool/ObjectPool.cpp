@@ -1,5 +1,6 @@
 #include "platform/pool/ObjectPool.hpp"
 
+#include <cmath>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -53,13 +54,22 @@ Instance* Lookup(const GameObject* go) {
     return &it->second;
 }
 
+// The scene builder checked these numbers when the template loaded; a value that is not a
+// float keeps the fallback all the same.
+float Component3(const Json& j, float fallback) {
+    if (!j.is_number()) return fallback;
+    double d = j.get<double>();
+    return std::fabs(d) <= 1e6 ? static_cast<float>(d) : fallback;
+}
+
 Vector3 Triple(const Json& j, Vector3 fallback, bool scalarIsZ) {
     if (j.is_number()) {
-        float f = j.get<float>();
+        float f = Component3(j, scalarIsZ ? fallback.z : fallback.x);
         return scalarIsZ ? Vector3{0, 0, f} : Vector3{f, f, f};
     }
     if (j.is_array() && j.size() >= 2)
-        return {j[0].get<float>(), j[1].get<float>(), j.size() >= 3 ? j[2].get<float>() : (scalarIsZ ? 0.f : 1.f)};
+        return {Component3(j[0], fallback.x), Component3(j[1], fallback.y),
+                j.size() >= 3 ? Component3(j[2], fallback.z) : (scalarIsZ ? 0.f : 1.f)};
     return fallback;
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Content.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Registry.hpp"
@@ -75,81 +77,143 @@ struct AnimatorController {
 namespace {
 using json = nlohmann::json;
 
+// Strict reads of one controller file: every key known, every value of its type and range.
+struct Reader {
+    std::string& error;
+    bool Fail(const std::string& what) {
+        if (error.empty()) error = what;
+        return false;
+    }
+    bool Keys(const json& o, std::initializer_list<const char*> known, const std::string& where) {
+        if (!o.is_object()) return Fail(where + ": expects an object");
+        for (auto& [key, v] : o.items()) {
+            bool ok = false;
+            for (const char* k : known) ok = ok || key == k;
+            if (!ok) return Fail(where + ": unknown field '" + key + "'");
+        }
+        return true;
+    }
+    bool Text(const json& o, const char* key, std::string& out, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return true;
+        if (!it->is_string()) return Fail(where + ": \"" + key + "\" expects a string");
+        out = it->get<std::string>();
+        return true;
+    }
+    bool Flag(const json& o, const char* key, bool& out, const std::string& where) {
+        auto it = o.find(key);
+        if (it == o.end()) return true;
+        if (!it->is_boolean()) return Fail(where + ": \"" + key + "\" expects true or false");
+        out = it->get<bool>();
+        return true;
+    }
+    // Animation times and values stay well inside a float.
+    bool Number(const json& v, float& out, const std::string& what) {
+        if (!v.is_number()) return Fail(what + " expects a number");
+        double d = v.get<double>();
+        if (!(std::fabs(d) <= 1e9)) return Fail(what + " is out of range");
+        out = static_cast<float>(d);
+        return true;
+    }
+    bool Number(const json& o, const char* key, float& out, const std::string& where) {
+        auto it = o.find(key);
+        return it == o.end() || Number(*it, out, where + ": \"" + key + "\"");
+    }
+    bool List(const json& o, const char* key, const std::string& where) {
+        auto it = o.find(key);
+        return it == o.end() || it->is_array() || Fail(where + ": \"" + key + "\" expects a list");
+    }
+};
+
 std::shared_ptr<const AnimatorController> Parse(const std::string& text, std::string& error) {
-    json j = json::parse(text, nullptr, false);
+    json j;
+    std::string why;
+    if (!JsonParse::Parse(text, j, &why)) return error = "not JSON: " + why, nullptr;
     if (!j.is_object()) return error = "expects a JSON object", nullptr;
+    Reader r{error};
     auto c = std::make_shared<AnimatorController>();
-    auto fail = [&](const std::string& what) {
-        error = what;
+    if (!r.Keys(j, {"parameters", "entry", "states", "anyState"}, "controller") || !r.List(j, "parameters", "controller") ||
+        !r.List(j, "anyState", "controller"))
         return nullptr;
-    };
     if (j.contains("parameters")) {
-        if (!j["parameters"].is_array()) return fail("\"parameters\" expects a list");
         for (auto& p : j["parameters"]) {
-            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) return fail("a parameter needs a \"name\"");
+            if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) return r.Fail("a parameter needs a \"name\""), nullptr;
             AnimatorController::Param par;
             par.name = p["name"].get<std::string>();
+            const std::string where = "parameter '" + par.name + "'";
+            std::string t = "bool";
+            if (!r.Keys(p, {"name", "type", "default"}, where) || !r.Text(p, "type", t, where)) return nullptr;
             par.id = Animator::StringToHash(par.name);
-            std::string t = p.value("type", std::string("bool"));
             par.type = -1;
             for (int i = 0; i < 4; ++i)
                 if (t == kTypeNames[i]) par.type = i;
-            if (par.type < 0) return fail("parameter '" + par.name + "': type expects bool, int, float or trigger");
+            if (par.type < 0) return r.Fail(where + ": type expects bool, int, float or trigger"), nullptr;
             par.value = 0;
             if (p.contains("default")) {
                 auto& d = p["default"];
                 if (d.is_boolean()) par.value = d.get<bool>() ? 1.f : 0.f;
-                else if (d.is_number()) par.value = d.get<float>();
-                else return fail("parameter '" + par.name + "': default expects a number or true/false");
+                else if (!d.is_number()) return r.Fail(where + ": default expects a number or true/false"), nullptr;
+                else if (!r.Number(d, par.value, where + ": default")) return nullptr;
                 if (par.type == kInt) par.value = std::trunc(par.value);
             }
-            if (c->ParamIndex(par.id) >= 0) return fail("parameter '" + par.name + "' is listed twice");
+            if (c->ParamIndex(par.id) >= 0) return r.Fail(where + " is listed twice"), nullptr;
             c->params.push_back(par);
         }
     }
-    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) return fail("\"states\" expects a list of at least one state");
+    if (!j.contains("states") || !j["states"].is_array() || j["states"].empty())
+        return r.Fail("\"states\" expects a list of at least one state"), nullptr;
     for (auto& s : j["states"]) {
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return fail("a state needs a \"name\"");
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return r.Fail("a state needs a \"name\""), nullptr;
         AnimatorController::State st;
         st.name = s["name"].get<std::string>();
         st.hash = Animator::StringToHash(st.name);
-        st.length = s.value("length", 1.f);
-        st.loop = s.value("loop", false);
-        st.speed = s.value("speed", 1.f);
-        if (!(st.length >= 0) || !std::isfinite(st.length)) return fail("state '" + st.name + "': length expects seconds, 0 or more");
+        const std::string where = "state '" + st.name + "'";
+        if (!r.Keys(s, {"name", "length", "loop", "speed", "sprite", "events", "transitions"}, where) ||
+            !r.Number(s, "length", st.length, where) || !r.Flag(s, "loop", st.loop, where) ||
+            !r.Number(s, "speed", st.speed, where) || !r.List(s, "events", where) || !r.List(s, "transitions", where))
+            return nullptr;
+        if (!(st.length >= 0)) return r.Fail(where + ": length expects seconds, 0 or more"), nullptr;
         if (s.contains("sprite")) {
             st.setsSprite = true;
-            st.sprite = s["sprite"].is_string() ? s["sprite"].get<std::string>() : "";
-            if (!st.sprite.empty() && !Sprite::Find(st.sprite)) return fail("state '" + st.name + "': unknown sprite '" + st.sprite + "'");
+            if (!s["sprite"].is_null() && !r.Text(s, "sprite", st.sprite, where)) return nullptr;
+            if (!st.sprite.empty() && !Sprite::Find(st.sprite)) return r.Fail(where + ": unknown sprite '" + st.sprite + "'"), nullptr;
         }
-        if (c->StateIndex(st.hash) >= 0) return fail("state '" + st.name + "' is listed twice");
+        if (c->StateIndex(st.hash) >= 0) return r.Fail(where + " is listed twice"), nullptr;
         c->states.push_back(st);
     }
+    static const std::map<std::string, Mode> modes = {{"If", Mode::If},         {"IfNot", Mode::IfNot},
+                                                      {"Greater", Mode::Greater}, {"Less", Mode::Less},
+                                                      {"Equals", Mode::Equals},   {"NotEqual", Mode::NotEqual}};
     auto readTransitions = [&](const json& list, std::vector<AnimatorController::Transition>& out, const std::string& where) -> bool {
-        if (!list.is_array()) return error = where + ": \"transitions\" expects a list", false;
+        if (!list.is_array()) return r.Fail(where + ": \"transitions\" expects a list");
         for (auto& t : list) {
             AnimatorController::Transition tr;
-            std::string to = t.is_object() ? t.value("to", std::string()) : "";
+            std::string to;
+            if (!r.Keys(t, {"to", "conditions", "exitTime"}, where + ": a transition") || !r.Text(t, "to", to, where) ||
+                !r.List(t, "conditions", where))
+                return false;
             tr.to = c->StateIndex(Animator::StringToHash(to));
-            if (tr.to < 0) return error = where + ": transition to unknown state '" + to + "'", false;
+            if (tr.to < 0) return r.Fail(where + ": transition to unknown state '" + to + "'");
             tr.hasExitTime = t.contains("exitTime");
-            tr.exitTime = tr.hasExitTime && t["exitTime"].is_number() ? t["exitTime"].get<float>() : 0.f;
+            tr.exitTime = 0;
+            if (!r.Number(t, "exitTime", tr.exitTime, where)) return false;
             if (t.contains("conditions")) {
                 for (auto& cj : t["conditions"]) {
-                    std::string pname = cj.is_object() ? cj.value("parameter", std::string()) : "";
+                    std::string pname, m = "If";
+                    float threshold = 0;
+                    if (!r.Keys(cj, {"parameter", "mode", "threshold"}, where + ": a condition") ||
+                        !r.Text(cj, "parameter", pname, where) || !r.Text(cj, "mode", m, where) ||
+                        !r.Number(cj, "threshold", threshold, where))
+                        return false;
                     int pi = c->ParamIndex(Animator::StringToHash(pname));
-                    if (pi < 0) return error = where + ": condition on unknown parameter '" + pname + "'", false;
-                    std::string m = cj.value("mode", std::string("If"));
-                    static const std::map<std::string, Mode> modes = {{"If", Mode::If}, {"IfNot", Mode::IfNot},
-                                                                      {"Greater", Mode::Greater}, {"Less", Mode::Less},
-                                                                      {"Equals", Mode::Equals}, {"NotEqual", Mode::NotEqual}};
+                    if (pi < 0) return r.Fail(where + ": condition on unknown parameter '" + pname + "'");
                     auto it = modes.find(m);
-                    if (it == modes.end()) return error = where + ": unknown condition mode '" + m + "'", false;
-                    tr.conditions.push_back({pi, it->second, cj.value("threshold", 0.f)});
+                    if (it == modes.end()) return r.Fail(where + ": unknown condition mode '" + m + "'");
+                    tr.conditions.push_back({pi, it->second, threshold});
                 }
             }
             if (tr.conditions.empty() && !tr.hasExitTime)
-                return error = where + ": a transition needs conditions or an exitTime", false;
+                return r.Fail(where + ": a transition needs conditions or an exitTime");
             out.push_back(std::move(tr));
         }
         return true;
@@ -157,15 +221,36 @@ std::shared_ptr<const AnimatorController> Parse(const std::string& text, std::st
     size_t i = 0;
     for (auto& s : j["states"]) {
         auto& st = c->states[i++];
-        if (s.contains("transitions") && !readTransitions(s["transitions"], st.transitions, "state '" + st.name + "'")) return nullptr;
+        const std::string where = "state '" + st.name + "'";
+        if (s.contains("transitions") && !readTransitions(s["transitions"], st.transitions, where)) return nullptr;
         if (s.contains("events")) {
             for (auto& e : s["events"]) {
                 if (!e.is_object() || !e.contains("function") || !e["function"].is_string())
-                    return fail("state '" + st.name + "': an event needs a \"function\"");
-                AnimatorController::Event ev{e.value("time", 0.f), e["function"].get<std::string>(), {}};
-                if (e.contains("int")) ev.arg = e["int"].get<int>();
-                else if (e.contains("float")) ev.arg = e["float"].get<float>();
-                else if (e.contains("string")) ev.arg = e["string"].get<std::string>();
+                    return r.Fail(where + ": an event needs a \"function\""), nullptr;
+                AnimatorController::Event ev{0.f, e["function"].get<std::string>(), {}};
+                const std::string at = where + ": event '" + ev.function + "'";
+                if (!r.Keys(e, {"time", "function", "int", "float", "string"}, at) || !r.Number(e, "time", ev.time, at))
+                    return nullptr;
+                if (e.contains("int") + e.contains("float") + e.contains("string") > 1)
+                    return r.Fail(at + ": takes one argument (int, float or string)"), nullptr;
+                if (e.contains("int")) {
+                    auto& v = e["int"];
+                    if (!v.is_number_integer() || v.get<int64_t>() < std::numeric_limits<int>::min() ||
+                        v.get<int64_t>() > std::numeric_limits<int>::max() ||
+                        (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max())))
+                        return r.Fail(at + ": \"int\" expects a whole number"), nullptr;
+                    ev.arg = static_cast<int>(v.get<int64_t>());
+                } else if (e.contains("float")) {
+                    float f = 0;
+                    if (!r.Number(e["float"], f, at + ": \"float\"")) return nullptr;
+                    ev.arg = f;
+                } else if (e.contains("string")) {
+                    std::string text;
+                    if (!r.Text(e, "string", text, at)) return nullptr;
+                    ev.arg = text;
+                }
+                if (!ComponentRegistry::AnyAnswers(ev.function))
+                    return r.Fail(at + ": no component class answers '" + ev.function + "'"), nullptr;
                 st.events.push_back(std::move(ev));
             }
             std::stable_sort(st.events.begin(), st.events.end(), [](auto& a, auto& b) { return a.time < b.time; });
@@ -174,9 +259,10 @@ std::shared_ptr<const AnimatorController> Parse(const std::string& text, std::st
     if (j.contains("anyState") && !readTransitions(j["anyState"], c->anyState, "anyState")) return nullptr;
     c->entry = 0;
     if (j.contains("entry")) {
-        std::string e = j["entry"].is_string() ? j["entry"].get<std::string>() : "";
+        std::string e;
+        if (!r.Text(j, "entry", e, "controller")) return nullptr;
         c->entry = c->StateIndex(Animator::StringToHash(e));
-        if (c->entry < 0) return fail("entry names unknown state '" + e + "'");
+        if (c->entry < 0) return r.Fail("entry names unknown state '" + e + "'"), nullptr;
     }
     return c;
 }
@@ -203,6 +289,13 @@ int Animator::StringToHash(std::string_view name) {
     uint32_t h = 2166136261u;  // FNV-1a
     for (unsigned char ch : name) h = (h ^ ch) * 16777619u;
     return static_cast<int>(h);
+}
+
+bool Animator::CheckController(const std::string& path, std::string* error) {
+    std::string e;
+    if (Load(path, e)) return true;
+    if (error) *error = e;
+    return false;
 }
 
 bool Animator::SetController(const std::string& path, std::string* error) {

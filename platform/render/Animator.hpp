@@ -44,6 +44,8 @@ public:
     bool logWarnings = true;
 
     bool SetController(const std::string& path, std::string* error = nullptr);
+    // Reads a controller file as SetController would, without an animator (content checks).
+    static bool CheckController(const std::string& path, std::string* error = nullptr);
     bool hasController() const { return controller_ != nullptr; }
 
     bool GetBool(std::string_view name) const;

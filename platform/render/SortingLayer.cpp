@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Content.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
@@ -12,6 +13,7 @@ struct Table {
     bool loaded = false;
     std::vector<std::string> names;
     int defaultValue = 0;
+    std::string error;
 };
 Table& T() {
     static Table t;
@@ -25,14 +27,24 @@ const Table& Loaded() {
     t.loaded = true;
     t.root = Content::Root();
     if (auto text = Content::ReadText("sorting-layers.json")) {
-        auto j = nlohmann::json::parse(*text, nullptr, false);
-        if (j.is_object() && j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
-            for (auto& n : j["sortingLayers"])
-                if (n.is_string() && std::find(t.names.begin(), t.names.end(), n.get<std::string>()) == t.names.end())
+        const std::string file = Content::PathOf("sorting-layers.json");
+        nlohmann::json j;
+        std::string why;
+        if (!JsonParse::Parse(*text, j, &why)) {
+            t.error = file + ": not JSON: " + why;
+        } else if (j.is_object() && j.size() == 1 && j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
+            for (auto& n : j["sortingLayers"]) {
+                if (!n.is_string() || n.get<std::string>().empty()) {
+                    t.error = file + ": sortingLayers: expects names";
+                    break;
+                }
+                if (std::find(t.names.begin(), t.names.end(), n.get<std::string>()) == t.names.end())
                     t.names.push_back(n.get<std::string>());
+            }
         } else {
-            Debug::LogError(Content::PathOf("sorting-layers.json") + ": expects {\"sortingLayers\": [\"Name\", ...]}");
+            t.error = file + ": expects {\"sortingLayers\": [\"Name\", ...]}";
         }
+        if (!t.error.empty()) Debug::LogError(t.error);
     }
     auto it = std::find(t.names.begin(), t.names.end(), "Default");
     if (it == t.names.end()) t.names.insert(t.names.begin(), "Default"), it = t.names.begin();
@@ -56,3 +68,5 @@ bool SortingLayer::Exists(std::string_view name) {
 const std::vector<std::string>& SortingLayer::layers() { return Loaded().names; }
 
 void SortingLayer::Reload() { T().loaded = false; }
+
+const std::string& SortingLayer::error() { return Loaded().error; }

@@ -14,4 +14,6 @@ public:
     static bool Exists(std::string_view name);
     static const std::vector<std::string>& layers();
     static void Reload();  // after the content folder changes
+    // What is wrong with the file ("" when nothing is).
+    static const std::string& error();
 };

@@ -1,7 +1,10 @@
 #include "platform/render/Sprite.hpp"
 
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "platform/core/JsonParse.hpp"
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Content.hpp"
@@ -17,6 +20,15 @@ struct Table {
 Table& T() {
     static Table t;
     return t;
+}
+
+// A number that fits a float and is not absurd for a drawing.
+bool Small(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= 1e6)) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 std::optional<Color> ParseColor(const nlohmann::json& j) {
@@ -37,8 +49,7 @@ std::optional<Color> ParseColor(const nlohmann::json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float ch[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return std::nullopt;
-            ch[i] = j[i].get<float>();
+            if (!Small(j[i], ch[i])) return std::nullopt;
         }
         return Color{ch[0], ch[1], ch[2], ch[3]};
     }
@@ -46,8 +57,9 @@ std::optional<Color> ParseColor(const nlohmann::json& j) {
 }
 
 std::optional<Vector2> ParseVec(const nlohmann::json& j) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return std::nullopt;
-    return Vector2{j[0].get<float>(), j[1].get<float>()};
+    Vector2 v;
+    if (!j.is_array() || j.size() != 2 || !Small(j[0], v.x) || !Small(j[1], v.y)) return std::nullopt;
+    return v;
 }
 
 const Table& Loaded() {
@@ -59,13 +71,22 @@ const Table& Loaded() {
     auto text = Content::ReadText("sprites.json");
     if (!text) return t;
     const std::string file = Content::PathOf("sprites.json");
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json j;
+    std::string why;
+    if (!JsonParse::Parse(*text, j, &why)) {
+        t.errors = file + ": not JSON: " + why;
+        Debug::LogError(t.errors);
+        return t;
+    }
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
         t.errors = file + ": expects {\"sprites\": {\"name\": {...}, ...}}";
         Debug::LogError(t.errors);
         return t;
     }
-    for (auto& [name, e] : j["sprites"].items()) {
+    for (auto& item : j["sprites"].items()) {
+        // Not a structured binding: clang 14 does not let a lambda capture one.
+        const std::string name = item.key();
+        auto& e = item.value();
         auto bad = [&](const std::string& what) {
             std::string line = file + ": sprite '" + name + "': " + what;
             t.errors += (t.errors.empty() ? "" : "\n") + line;

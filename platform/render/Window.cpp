@@ -42,6 +42,7 @@ KeyCode FromSdl(SDL_Keycode k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_TAB: return KeyCode::Tab;
         default: break;
     }
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));

@@ -3,13 +3,15 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonArchive.hpp"
+#include "platform/core/JsonParse.hpp"
 
 namespace JsonText {
 
 bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not JSON";
+    Json j;
+    std::string why;
+    if (!JsonParse::Parse(text, j, &why)) {
+        if (error) *error = "not JSON: " + why;
         return false;
     }
     if (!j.is_object()) {
@@ -18,14 +20,19 @@ bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& f
     }
     JsonReader reader(j, false, "");
     fields(reader);
+    if (!reader.error().empty()) {
+        if (error) *error = reader.error();
+        return false;
+    }
     return true;
 }
 
 bool ReadStrictWith(const std::string& text, const std::function<void(Archive&)>& fields, const std::string& where,
                     std::string* error) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = where + ": not JSON";
+    Json j;
+    std::string why;
+    if (!JsonParse::Parse(text, j, &why)) {
+        if (error) *error = where + ": not JSON: " + why;
         return false;
     }
     JsonReader reader(j, true, where);

@@ -7,7 +7,8 @@
 // JSON for plain records that list their fields with Fields(Archive&).
 namespace JsonText {
 // Overlays `text` onto `record`: a missing key keeps the record's value, an unknown or wrongly
-// typed key is ignored. False when `text` is not a JSON object (the record is then untouched).
+// typed key is ignored. False when `text` is not a JSON object (the record is then untouched)
+// or a number is out of its field's range (the record may then be partly overlaid).
 bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error);
 // Reads `text` into `record` strictly, as content is read: an unknown key or a wrongly typed
 // value is an error, reported with its place after `where`. False with the first error.

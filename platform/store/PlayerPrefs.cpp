@@ -1,8 +1,11 @@
 #include "platform/store/PlayerPrefs.hpp"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/JsonArchive.hpp"
+#include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/store/Files.hpp"
 
@@ -26,11 +29,14 @@ Prefs& Loaded() {
     p.folder = Folders::persistentDataPath();
     p.values = Json::object();
     if (auto text = Files::Read(FilePath())) {
-        Json j = Json::parse(*text, nullptr, false);
-        if (j.is_object())
+        Json j;
+        std::string why;
+        if (!JsonParse::Parse(*text, j, &why)) why = "not JSON: " + why;
+        else if (!j.is_object()) why = "not a JSON object";
+        if (why.empty())
             p.values = std::move(j);
         else
-            Debug::LogWarning(FilePath() + ": not a preferences file; starting with no preferences");
+            Debug::LogWarning(FilePath() + ": not a preferences file (" + why + "); starting with no preferences");
     }
     return p;
 }
@@ -39,8 +45,11 @@ const Json* Entry(std::string_view key, const char* type) {
     Prefs& p = Loaded();
     auto it = p.values.find(std::string(key));
     if (it == p.values.end() || !it->is_object()) return nullptr;
-    if (it->value("type", std::string()) != type || !it->contains("value")) return nullptr;
-    return &(*it)["value"];
+    // Looked at, never converted: the file may hold anything under these keys.
+    auto t = it->find("type");
+    auto v = it->find("value");
+    if (t == it->end() || !t->is_string() || t->get_ref<const std::string&>() != type || v == it->end()) return nullptr;
+    return &*v;
 }
 
 void Put(std::string_view key, const char* type, Json value) {
@@ -60,12 +69,21 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallba
 
 int PlayerPrefs::GetInt(std::string_view key, int fallback) {
     const Json* v = Entry(key, "int");
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
+    if (!v || !v->is_number_integer()) return fallback;
+    // A value past int's range is not one this game wrote.
+    if (v->is_number_unsigned()) {
+        auto u = v->get<uint64_t>();
+        return u <= static_cast<uint64_t>(std::numeric_limits<int>::max()) ? static_cast<int>(u) : fallback;
+    }
+    auto i = v->get<int64_t>();
+    return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max() ? static_cast<int>(i) : fallback;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float fallback) {
     const Json* v = Entry(key, "float");
-    return v && v->is_number() ? v->get<float>() : fallback;
+    if (!v || !v->is_number()) return fallback;
+    double d = v->get<double>();
+    return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()) ? static_cast<float>(d) : fallback;
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Put(key, "string", std::string(value)); }

@@ -37,7 +37,8 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-// Runs the built binary in a scratch folder, with the test content and scratch data folders.
+// Runs the built binary in a scratch folder, with the test content (game classes only: the
+// binary checks every file at start) and scratch data folders.
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +52,7 @@ protected:
     Result Run(const std::vector<std::string>& args, bool withFolders = true) {
         std::string cmd = "cd " + Quote(dir.string()) + " && timeout 60 " + Quote(VOVIV_BINARY);
         if (withFolders)
-            cmd += " --content " + Quote(std::string(VOVIV_TEST_FIXTURES) + "/content") + " --data-dir " +
+            cmd += " --content " + Quote(std::string(VOVIV_TEST_FIXTURES) + "/cli") + " --data-dir " +
                    Quote((dir / "data").string()) + " --app-dir " + Quote((dir / "app").string());
         for (auto& a : args) cmd += " " + Quote(a);
         cmd += " >out.txt 2>err.txt";

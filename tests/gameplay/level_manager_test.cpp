@@ -438,7 +438,9 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     finish->nextLevel = "SceneLevel1b";
     finish->GoToNextLevel();
     Frames(60, kDt);
-    EXPECT_FALSE(level->levelData->isBeaten);
+    // the record outlives the level scene, which the hand-over below replaces
+    auto record = level->levelData;
+    EXPECT_FALSE(record->isBeaten);
     EXPECT_TRUE(Events("scene_request").empty());
 
     SingletonComponent<GameCesData>::Instance()->HeyBtn();
@@ -447,7 +449,7 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0]["next"], "SceneMap");
     EXPECT_EQ(requests[0]["loading"], "SceneLoadingBlank");
-    EXPECT_FALSE(level->levelData->isBeaten);
+    EXPECT_FALSE(record->isBeaten);
 }
 
 TEST_F(LevelRun, ALevelWithoutARecordFinishesAndHandsOver) {

@@ -18,6 +18,7 @@ public:
     void Say(std::string what) { seen.push_back("Say(" + what + ")"); }
     std::vector<std::string> seen;
 };
+REGISTER_COMPONENT(EventLog);  // events must name handlers of a registered class
 }  // namespace
 
 class AnimatorTest : public RenderTest {
@@ -28,7 +29,7 @@ protected:
         log = go->AddComponent<EventLog>();
         renderer = go->AddComponent<SpriteRenderer>();
         animator = go->AddComponent<Animator>();
-        ASSERT_TRUE(animator->SetController("animators/platform.json"));
+        ASSERT_TRUE(animator->SetController("test-controllers/platform.json"));
     }
     std::string State() const { return animator->GetCurrentAnimatorStateInfo(0).name; }
     GameObject* go = nullptr;
@@ -158,7 +159,7 @@ TEST_F(AnimatorTest, ReactivationRestartsTheEntryStateWithDefaultParameters) {
 TEST_F(AnimatorTest, ABadControllerIsAContentErrorWithItsFile) {
     std::string error;
     Animator* other = GameObject::Create("Other")->AddComponent<Animator>();
-    EXPECT_FALSE(other->SetController("animators/broken.json", &error));
+    EXPECT_FALSE(other->SetController("test-controllers/broken.json", &error));
     EXPECT_NE(error.find("broken.json: state 'A': transition to unknown state 'Nowhere'"), std::string::npos) << error;
     EXPECT_FALSE(other->SetController("animators/missing.json", &error));
     EXPECT_NE(error.find("not found"), std::string::npos);

@@ -103,6 +103,31 @@ TEST_F(StorePrefs, StringsIntsAndFloatsByKeyLiveInThePersistentDataFolder) {
     EXPECT_TRUE(fs::is_directory(Path("deep/er/still")));
 }
 
+TEST_F(StorePrefs, HostileValuesFallBackAndHostileFilesStartEmpty) {
+    Folders::SetPersistentData(Path("data"));
+    ASSERT_TRUE(Folders::Ensure(Path("data")));
+    ASSERT_TRUE(Files::WriteAtomic(Path("data/prefs.json"), R"({
+        "big": {"type": "int", "value": 4294967296}, "low": {"type": "int", "value": -2147483649},
+        "huge": {"type": "float", "value": 1e300}, "ok": {"type": "float", "value": 0.5},
+        "typed": {"type": 4.5, "value": "x"}, "bare": 7 })"));
+    PlayerPrefs::Reload();
+    EXPECT_EQ(PlayerPrefs::GetInt("big", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("low", 3), 3);
+    EXPECT_EQ(PlayerPrefs::GetFloat("huge", 2), 2);
+    EXPECT_EQ(PlayerPrefs::GetFloat("ok", 2), 0.5f);
+    EXPECT_EQ(PlayerPrefs::GetString("typed", "d"), "d");
+    EXPECT_EQ(PlayerPrefs::GetString("bare", "d"), "d");
+
+    // Nested past the limit: a damaged file like any other, and the preferences start empty.
+    logs.clear();
+    ASSERT_TRUE(Files::WriteAtomic(Path("data/prefs.json"),
+                                   "{\"ok\": " + std::string(100000, '[') + std::string(100000, ']') + "}"));
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("ok"));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("nested"), std::string::npos) << logs[0];
+}
+
 using StoreJson = StoreTest;
 
 TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
@@ -125,8 +150,7 @@ TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
     struct Case {
         const char* text;
         int count;
-    } cases[] = {{R"({"count": 3.0})", 3}, {R"({"count": 3.5})", 5}, {R"({"count": 99999999999})", 5},
-                 {R"({"count": true})", 5}};
+    } cases[] = {{R"({"count": 3.0})", 3}, {R"({"count": 3.5})", 5}, {R"({"count": true})", 5}};
     for (auto& c : cases) {
         TestRecord t;
         ASSERT_TRUE(JsonText::Overlay(c.text, t)) << c.text;
@@ -138,6 +162,15 @@ TEST_F(StoreJson, AnOverlayKeepsMissingKeysAndIgnoresUnknownOrMistypedOnes) {
         t.count = 11;
         EXPECT_FALSE(JsonText::Overlay(bad, t, &error)) << bad;
         EXPECT_EQ(t.count, 11) << "untouched";
+    }
+
+    // A number the field cannot hold is an error even here: the file is not what it claims.
+    for (const char* far : {R"({"count": 99999999999})", R"({"count": -2147483649})", R"({"count": 9.3e18})",
+                            R"({"ratio": 1e39})", R"({"ratio": -3.5e38})", R"({"inner": {"level": 1e300}})"}) {
+        TestRecord t;
+        error.clear();
+        EXPECT_FALSE(JsonText::Overlay(far, t, &error)) << far;
+        EXPECT_NE(error.find("out of range"), std::string::npos) << far << ": " << error;
     }
 }
 

@@ -398,6 +398,13 @@ TEST_F(DataManagerTest, AnUnreadableFileIsSetAsideAndNeverOverwritten) {
         {"no slots", NrbfString::Wrap("{\"timestamp\": 1}")},
         {"slots not a list", NrbfString::Wrap("{\"saves\": {\"a\": 1}}")},
         {"a slot not an object", NrbfString::Wrap("{\"saves\": [{}, 7, {}]}")},
+        // Nesting that would overflow the stack of a recursive reader.
+        {"nested too deep", NrbfString::Wrap("{\"saves\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}")},
+        // Numbers the fields cannot hold: never a silent 0.
+        {"2^63 in a 64-bit field", NrbfString::Wrap("{\"saves\": [{\"timeStampCreated\": 9223372036854775808.0}]}")},
+        {"past a 64-bit field", NrbfString::Wrap("{\"saves\": [{\"timeStampLastUpdated\": 18446744073709551615}]}")},
+        {"negative in an unsigned field", NrbfString::Wrap("{\"saves\": [{\"storyMode\": -1}]}")},
+        {"past a float", NrbfString::Wrap("{\"saves\": [{\"playerData\": {\"timePlayed\": 1e39}}]}")},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -84,3 +84,18 @@ TEST_F(RecordLibraryTest, BadFilesAndKeysAreReportedWithTheirPlace) {
     // A good file is unaffected by the bad ones.
     EXPECT_NE(RecordLibrary::Get<ObstacleData>("obstacles/pit"), nullptr);
 }
+
+TEST_F(RecordLibraryTest, AFileThatFailedIsReadOnceAndAnswersWithItsFirstError) {
+    Put("typo", R"({"class": "MemoData", "records": [{"key": "x", "idd": "1"}, {"key": "y"}]})");
+    std::string first, again, other;
+    EXPECT_EQ(RecordLibrary::GetAny("typo/x", &first), nullptr);
+    // Mended on disk: the run still answers from what it read, so it never reads the file again.
+    Put("typo", R"({"class": "MemoData", "records": [{"key": "x"}, {"key": "y"}]})");
+    EXPECT_EQ(RecordLibrary::GetAny("typo/x", &again), nullptr);
+    EXPECT_EQ(RecordLibrary::GetAny("typo/y", &other), nullptr);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(other, first);
+    EXPECT_TRUE(RecordLibrary::LoadFile("typo", &other).empty());
+    RecordLibrary::Clear();
+    EXPECT_NE(RecordLibrary::GetAny("typo/x"), nullptr) << "a cleared library reads again";
+}

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for SECONDS each: scripts/fuzz.sh BUILD_DIR SECONDS
+# Each target starts from its seeds (our own files) and keeps what it finds in BUILD_DIR/corpus/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+seconds=$2
+declare -A seeds=(
+  [fuzz_save]="tests/fuzz/seeds/save"
+  [fuzz_prefs]="tests/fuzz/seeds/prefs"
+  [fuzz_scene]="content/scenes tests/fixtures/cli/scenes tests/fuzz/seeds/scene"
+  [fuzz_records]="content/records"
+)
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+status=0
+for target in fuzz_save fuzz_prefs fuzz_scene fuzz_records; do
+  corpus="$build/corpus/$target"
+  mkdir -p "$corpus" "$build/findings"
+  echo "fuzz: $target for ${seconds}s"
+  # shellcheck disable=SC2086
+  if ! "$build/fuzz/$target" "$corpus" ${seeds[$target]} -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=4096 -max_len=65536 -dict=tests/fuzz/json.dict -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+      >"$build/$target.log" 2>&1; then
+    echo "fuzz: $target found a problem; see $build/$target.log and $build/findings/"
+    tail -n 30 "$build/$target.log"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|stat::average_exec_per_sec" "$build/$target.log" | sed "s/^/fuzz: $target /"
+  fi
+done
+exit $status
