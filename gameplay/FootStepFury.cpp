@@ -10,8 +10,8 @@ void FootStepFury::Fields(Archive& a) { a("step", step); }
 
 void FootStepFury::OnEnable() {
     if (step) {
-        Vector3& s = step->transform().localScale;
-        s = {s.x, Random::Range(0.5f, 1.6f), s.z};
+        Vector3 s = step->transform().localScale;
+        step->transform().localScale = {s.x, Random::Range(0.5f, 1.6f), s.z};
     }
     StartCoroutine("ShowCo", ShowCo());
 }

@@ -45,7 +45,7 @@ void ScaleTo(GameObject* go, Vector3 scale, float time) {
 
 void Spin(GameObject* sunburst) {
     if (!sunburst) return;
-    sunburst->transform().localEulerAngles.z += kSunburstDegreesPerSecond * Time::deltaTime();
+    sunburst->transform().localEulerAngles += Vector3{0, 0, kSunburstDegreesPerSecond * Time::deltaTime()};
 }
 
 }  // namespace VovivOverlayEffect

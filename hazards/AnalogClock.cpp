@@ -11,7 +11,9 @@ namespace {
 int Wrap(int v, int n) { return ((v % n) + n) % n; }
 
 void SetAngle(GameObject* hand, float degrees) {
-    if (hand) hand->transform().localEulerAngles.z = degrees;
+    if (!hand) return;
+    Vector3 e = hand->transform().localEulerAngles;
+    hand->transform().localEulerAngles = {e.x, e.y, degrees};
 }
 }  // namespace
 

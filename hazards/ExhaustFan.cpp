@@ -14,5 +14,5 @@ void ExhaustFan::Start() {
 }
 
 void ExhaustFan::Update() {
-    if (fan) fan->transform().localEulerAngles.z += speed * Time::deltaTime();
+    if (fan) fan->transform().localEulerAngles += Vector3{0, 0, speed * Time::deltaTime()};
 }

@@ -106,7 +106,7 @@ Routine FallingObstacle::Falling() {
         const float x = Mathf::Lerp(_initialPosition.x, _fallenObjectInitialPosition.x, fraction);
         t.SetPosition(Vector3{x, std::max(y + v * dt, h), 0});
         if (std::fabs(w) > 0)
-            t.localEulerAngles.z += w * dt;
+            t.localEulerAngles += Vector3{0, 0, w * dt};
         else
             t.SetEulerAngles(Vector3{0, 0,
                                      ObstacleEffects::LerpAngle(_initialEulerAngles.z,

@@ -28,8 +28,8 @@ void FallingPlatform::onPlayerRespawnInThisCheckpoint(CheckPointBase*, Character
 void FallingPlatform::Reset() {
     if (platform) {
         NamedTween::Stop(platform.get());
-        Vector3& p = platform->transform().localPosition;
-        p = {p.x, _initialY, 0};
+        Vector3 p = platform->transform().localPosition;
+        platform->transform().localPosition = {p.x, _initialY, 0};
     }
     const bool hide = Globals::isNarrativeModeRun() && isHiddenInNarrativeMode;
     if (hiddenForNarrative_ && !hide) {

@@ -17,12 +17,12 @@ void FlipOnPlayerBehaviour::Update() {
     CharacterBehaviour* player = GameManagerBase::Instance()->Player.get();
     if (!player) return;
     const float px = player->transform().position().x, x = transform().position().x;
-    Vector3& s = transform().localScale;
+    Vector3 s = transform().localScale;
     if (px > x && s.x > 0) {
         s.x = -initialScale.x;
-        scale = s;
+        transform().localScale = scale = s;
     } else if (px <= x && s.x < 0) {
         s.x = initialScale.x;
-        scale = s;
+        transform().localScale = scale = s;
     }
 }

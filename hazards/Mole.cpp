@@ -31,9 +31,9 @@ void Mole::Update() {
         isIn = true;
     }
     // A zero z scale would make the transform singular, so z keeps its value.
-    Vector3& s = transform().localScale;
+    Vector3 s = transform().localScale;
     if (s.x > 0 && p.x > own.x)
-        s = {-initScale, initScale, s.z};
+        transform().localScale = {-initScale, initScale, s.z};
     else if (s.x < 0 && p.x < own.x)
-        s = {initScale, initScale, s.z};
+        transform().localScale = {initScale, initScale, s.z};
 }

@@ -135,7 +135,7 @@ void MovingObstacle::Place(Vector2 p) {
 }
 
 void MovingObstacle::Spin(float dt) {
-    if (GameObject* part = Part()) part->transform().localEulerAngles.z += _rotationSpeed * dt;
+    if (GameObject* part = Part()) part->transform().localEulerAngles += Vector3{0, 0, _rotationSpeed * dt};
 }
 
 void MovingObstacle::BlendToFinishAngle(float progress) {

@@ -13,7 +13,7 @@ void RotateObject::Start() {
 }
 
 void RotateObject::Update() {
-    transform().localEulerAngles.z += (rotationSpeed + speedError) * Time::deltaTime();
+    transform().localEulerAngles += Vector3{0, 0, (rotationSpeed + speedError) * Time::deltaTime()};
 }
 
 void RotateObject::Reset() {

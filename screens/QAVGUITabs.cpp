@@ -65,8 +65,9 @@ void QAVGUITabs::ChangePanel(int index) {
     QAVGUITabsPanel* panel = panels[index].get();
     if (panel && tabSelectedText) tabSelectedText->SetTerm(TabTerm(*panel));
     if (panel && panel->tab && tabSelected) {
-        Vector3& p = tabSelected->transform().localPosition;
+        Vector3 p = tabSelected->transform().localPosition;
         p.x = Mathf::Clamp(panel->tab->transform().localPosition.x, kMarkerMinX, kMarkerMaxX);
+        tabSelected->transform().localPosition = p;
     }
     currentPanelIndex = index;
     Trace::Event("tab").Str("screen", gameObject()->name).Int("panel", index).Str("name", panel ? panel->name : "");

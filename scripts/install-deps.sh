@@ -8,7 +8,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
 for extra in "$@"; do

@@ -21,17 +21,23 @@ int Camera::pixelHeight() { return pxH; }
 float Camera::aspect() const { return static_cast<float>(pxW) / static_cast<float>(pxH); }
 
 Camera* Camera::main() {
+    // The first enabled camera on an active "MainCamera" object, in scene order.
     Camera* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&](GameObject* g) {
-            if (found || !g->CompareTag("MainCamera") || !g->activeInHierarchy() || g->isDestroyPending()) return;
-            for (auto* c : g->GetComponents<Camera>())
-                if (c->enabled()) {
-                    found = c;
-                    return;
+    Engine& engine = Engine::Get();
+    for (Component* c : engine.LiveOfType(Camera::kType)) {
+        GameObject* g = c->gameObject();
+        if (!g->CompareTag("MainCamera") || g->isDestroyPending()) continue;
+        if (!found || (g != found->gameObject() && engine.SceneOrderLess(g, found->gameObject())))
+            found = static_cast<Camera*>(c);
+        else if (g == found->gameObject()) {
+            // Two on one object: the one first among its components.
+            for (auto& own : g->components())
+                if (own.get() == c || own.get() == found) {
+                    found = static_cast<Camera*>(own.get());
+                    break;
                 }
-        },
-        false);
+        }
+    }
     return found;
 }
 

@@ -31,6 +31,10 @@ public:
     bool isActiveAndEnabled() const;
     bool isDestroyPending() const { return destroyPending_; }
 
+    using ComponentSelf = Component;
+    static constexpr ComponentType kType{"Component", nullptr};
+    virtual const ComponentType& TypeOf() const { return kType; }
+    virtual unsigned FrameCallbacks() const { return kAllFrameCallbacks; }
     virtual const char* ClassName() const { return "Component"; }
     virtual const MessageTable* Messages() const { return nullptr; }
     // The authored fields, listed once: read from scene files, printed for debugging.
@@ -112,3 +116,13 @@ private:
 };
 
 using Behaviour = Component;
+
+// `c` as a T, or nullptr: by type id for declared component classes, by the C++ runtime for
+// interfaces and undeclared subclasses.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (TypedComponent<T>)
+        return c->TypeOf().IsA(T::kType) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}

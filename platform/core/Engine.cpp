@@ -41,51 +41,103 @@ void Engine::OnBecameLive(Component* c) {
     c->slotPending_ = true;
     c->slot_ = pending_.size();
     pending_.push_back(c);
+    for (LiveList& l : liveLists_)
+        if (c->TypeOf().IsA(*l.type)) {
+            l.items.push_back(c);
+            ++liveVersion_;
+        }
+}
+
+const std::vector<Component*>& Engine::LiveOfType(const ComponentType& type) {
+    for (LiveList& l : liveLists_)
+        if (l.type == &type) return l.items;
+    // First asked for: gathered once from what is live now, then kept as components come and go.
+    LiveList l{&type, {}};
+    ForEachObject([&](GameObject* g) {
+        for (auto& c : g->components_)
+            if (c->listed_ && c->TypeOf().IsA(type)) l.items.push_back(c.get());
+    });
+    std::stable_sort(l.items.begin(), l.items.end(),
+                     [](const Component* a, const Component* b) { return a->enableFrame_ < b->enableFrame_; });
+    liveLists_.push_back(std::move(l));
+    ++liveVersion_;
+    return liveLists_.back().items;
+}
+
+bool Engine::SceneOrderLess(const GameObject* a, const GameObject* b) const {
+    // Sibling indices from the root down; a prefix (an ancestor) comes first.
+    auto path = [this](const GameObject* g) {
+        std::vector<size_t> out;
+        for (; g; g = g->parent_) {
+            const auto& list = g->parent_ ? g->parent_->children_ : roots_;
+            size_t i = 0;
+            while (i < list.size() && list[i].get() != g) ++i;
+            out.push_back(i);
+        }
+        std::reverse(out.begin(), out.end());
+        return out;
+    };
+    return path(a) < path(b);
 }
 
 void Engine::OnBecameNotLive(Component* c) {
     c->listed_ = false;
     if (tearingDown_) return;
-    // Its slot says where it is listed: switching off many pooled objects costs no search.
-    auto& list = c->slotPending_ ? pending_ : live_;
-    if (c->slot_ < list.size() && list[c->slot_] == c) {
-        list[c->slot_] = nullptr;
-        if (!c->slotPending_) liveDirty_ = true;
+    for (LiveList& l : liveLists_)
+        if (auto it = std::find(l.items.begin(), l.items.end(), c); it != l.items.end()) {
+            l.items.erase(it);
+            ++liveVersion_;
+        }
+    // Its slot says where it waits: switching off many pooled objects costs no search.
+    if (c->slotPending_) {
+        if (c->slot_ < pending_.size() && pending_[c->slot_] == c) pending_[c->slot_] = nullptr;
+        return;
+    }
+    const LiveEntry key{c->order_, c->seq_, c};
+    for (auto& list : lists_) {
+        auto e = std::lower_bound(list.begin(), list.end(), key);
+        if (e != list.end() && e->c == c) {
+            e->c = nullptr;
+            listsDirty_ = true;
+        }
     }
 }
 
 void Engine::MergePending() {
-    if (!liveDirty_ && pending_.empty()) return;
-    if (liveDirty_) {
-        std::erase(live_, nullptr);
-        liveDirty_ = false;
+    if (listsDirty_) {
+        for (auto& list : lists_) std::erase_if(list, [](const LiveEntry& e) { return !e.c; });
+        listsDirty_ = false;
     }
-    if (!pending_.empty()) {
-        // (order, seq) is unique, so one sorted merge keeps the order of inserting one by one.
-        auto less = [](const Component* a, const Component* b) {
-            if (a->order_ != b->order_) return a->order_ < b->order_;
-            return a->seq_ < b->seq_;
-        };
-        std::vector<Component*> fresh;
-        for (Component* c : pending_)
-            if (c && c->listed_) fresh.push_back(c);
-        pending_.clear();
-        std::sort(fresh.begin(), fresh.end(), less);
-        size_t mid = live_.size();
-        live_.insert(live_.end(), fresh.begin(), fresh.end());
-        std::inplace_merge(live_.begin(), live_.begin() + static_cast<std::ptrdiff_t>(mid), live_.end(), less);
+    if (pending_.empty()) return;
+    // (order, seq) is unique, so one sorted merge a list keeps the order of inserting one by one.
+    std::vector<LiveEntry> fresh[kListCount];
+    for (Component* c : pending_) {
+        if (!c || !c->listed_) continue;
+        c->slotPending_ = false;
+        const LiveEntry e{c->order_, c->seq_, c};
+        const unsigned callbacks = c->FrameCallbacks();
+        if (callbacks & kFixedUpdateCallback) fresh[kFixedList].push_back(e);
+        if (callbacks & kUpdateCallback) fresh[kUpdateList].push_back(e);
+        if (callbacks & kLateUpdateCallback) fresh[kLateList].push_back(e);
+        if (!c->started_) fresh[kStartList].push_back(e);
     }
-    for (size_t i = 0; i < live_.size(); ++i) {
-        live_[i]->slotPending_ = false;
-        live_[i]->slot_ = i;
+    pending_.clear();
+    for (int i = 0; i < kListCount; ++i) {
+        if (fresh[i].empty()) continue;
+        std::sort(fresh[i].begin(), fresh[i].end());
+        auto& l = lists_[i];
+        size_t mid = l.size();
+        l.insert(l.end(), fresh[i].begin(), fresh[i].end());
+        std::inplace_merge(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(mid), l.end());
     }
 }
 
 template <class F>
-void Engine::ForLive(F&& f, const char* what) {
+void Engine::ForLive(int list, F&& f, const char* what) {
     const int64_t frame = Time::frameCount();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    auto& l = lists_[list];
+    for (size_t i = 0; i < l.size(); ++i) {
+        Component* c = l[i].c;
         if (!c || !c->started_ || c->enableFrame_ >= frame) continue;
         GuardedCall(c, what, [&] { f(c); });
     }
@@ -93,8 +145,9 @@ void Engine::ForLive(F&& f, const char* what) {
 
 void Engine::RunStarts() {
     const int64_t frame = Time::frameCount();
-    for (size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    auto& l = lists_[kStartList];
+    for (size_t i = 0; i < l.size(); ++i) {
+        Component* c = l[i].c;
         if (!c || c->started_ || c->enableFrame_ >= frame) continue;
         // Destroyed before it ever ran (a duplicate singleton from its Awake): no first start.
         bool doomed = c->destroyPending_;
@@ -103,6 +156,8 @@ void Engine::RunStarts() {
         c->started_ = true;
         GuardedCall(c, "Start", [c] { c->Start(); });
     }
+    // Started ones leave the list (a Start may have added to it meanwhile only through pending_).
+    std::erase_if(l, [](const LiveEntry& e) { return !e.c || e.c->started_; });
 }
 
 void Engine::RunInvokes() {
@@ -143,7 +198,7 @@ void Engine::Frame(double realDt) {
         ++steps_;
         Time::BeginFixedStep();
         for (auto& h : hooks_[static_cast<int>(EnginePhase::PhysicsStep)]) h();
-        ForLive([](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
+        ForLive(kFixedList, [](Component* c) { c->FixedUpdate(); }, "FixedUpdate");
         Routines::ResumePhysicsWaits();
         Time::EndFixedStep();
         if (Time::timeScale() <= 0) {
@@ -152,10 +207,10 @@ void Engine::Frame(double realDt) {
         }
     }
 
-    ForLive([](Component* c) { c->Update(); }, "Update");
+    ForLive(kUpdateList, [](Component* c) { c->Update(); }, "Update");
     Routines::ResumeFrameWaits();
     RunInvokes();
-    ForLive([](Component* c) { c->LateUpdate(); }, "LateUpdate");
+    ForLive(kLateList, [](Component* c) { c->LateUpdate(); }, "LateUpdate");
     for (auto& h : hooks_[static_cast<int>(EnginePhase::AfterLateUpdate)]) h();
     for (auto& h : hooks_[static_cast<int>(EnginePhase::Render)]) h();
 
@@ -308,9 +363,11 @@ void Engine::ResetForTests() {
     delayedDestroys_.clear();
     invokes_.clear();
     Routines::Clear();
-    live_.clear();
+    for (auto& list : lists_) list.clear();
     pending_.clear();
-    liveDirty_ = false;
+    for (LiveList& l : liveLists_) l.items.clear();
+    ++liveVersion_;
+    listsDirty_ = false;
     Time::Reset();
     steps_ = 0;
     fixedAccumulator_ = 0;

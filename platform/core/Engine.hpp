@@ -60,6 +60,17 @@ public:
     // Tests: back to an empty world at time 0, hooks kept.
     void ResetForTests();
 
+    // Live (active and enabled) components of a class, in the order they became live: kept
+    // as components come and go, so a query made every frame never searches the scene.
+    const std::vector<Component*>& LiveOfType(const ComponentType& type);
+    // Bumped whenever a list of the live components of a class changes.
+    uint64_t liveVersion() const { return liveVersion_; }
+    // Bumped whenever objects already in the tree change their order (reparenting, sibling moves).
+    uint64_t orderVersion() const { return orderVersion_; }
+    void OrderChanged() { ++orderVersion_; }
+    // Whether `a` comes before `b` in scene order (roots in order, a parent before its children).
+    bool SceneOrderLess(const GameObject* a, const GameObject* b) const;
+
     // Engine internals used by GameObject and Component.
     void OnBecameLive(Component* c);      // active and enabled
     void OnBecameNotLive(Component* c);
@@ -75,15 +86,30 @@ private:
     ~Engine();
     void MergePending();
     template <class F>
-    void ForLive(F&& f, const char* what);
+    void ForLive(int list, F&& f, const char* what);
     void RunStarts();
     void RunInvokes();
     void FreeObject(GameObject* go);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> live_;     // sorted by (order, seq); null where removed
+    // Live components, each list sorted by (order, seq), null where removed: those that
+    // override a frame callback, one list a callback, and those still to start.
+    struct LiveEntry {
+        int order;
+        uint64_t seq;
+        Component* c;
+        bool operator<(const LiveEntry& o) const { return order != o.order ? order < o.order : seq < o.seq; }
+    };
+    enum { kFixedList, kUpdateList, kLateList, kStartList, kListCount };
+    std::vector<LiveEntry> lists_[kListCount];
+    bool listsDirty_ = false;
     std::vector<Component*> pending_;  // became live since the last merge
-    bool liveDirty_ = false;
+    struct LiveList {
+        const ComponentType* type;
+        std::vector<Component*> items;
+    };
+    std::vector<LiveList> liveLists_;
+    uint64_t liveVersion_ = 0, orderVersion_ = 0;
     std::vector<Hook> hooks_[static_cast<int>(EnginePhase::Count)];
     std::vector<std::function<void(const std::string&)>> sceneSwitchHooks_;
     struct DelayedDestroy {
@@ -142,6 +168,16 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
         if (!includeInactive && !g->activeInHierarchy()) return;
         for (T* t : g->GetComponents<T>()) out.push_back(t);
     });
+    return out;
+}
+
+// The live components of a declared class, in the order they became live.
+template <TypedComponent T>
+std::vector<T*> LiveComponentsOf() {
+    const std::vector<Component*>& live = Engine::Get().LiveOfType(T::kType);
+    std::vector<T*> out;
+    out.reserve(live.size());
+    for (Component* c : live) out.push_back(static_cast<T*>(c));
     return out;
 }
 

@@ -305,7 +305,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (it == from.end()) return;
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    // Watchers below move with the subtree.
+    const int watched = watchers_;
+    for (Transform* t = parent(); t && watched; t = t->parent()) t->watchers_ -= watched;
     go_->parent_ = np;
+    for (Transform* t = parent(); t && watched; t = t->parent()) t->watchers_ += watched;
+    Changed();
+    eng.OrderChanged();
     if (np)
         np->children_.push_back(std::move(self));
     else

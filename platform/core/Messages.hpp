@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/core/ComponentType.hpp"
 #include "platform/core/Object.hpp"
 
 class Component;
@@ -150,7 +151,11 @@ const MessageTable& MessageTableOf() {
 #define VOVIV_COMPONENT(Class, Base)                                                   \
 public:                                                                                \
     using Super = Base;                                                                \
+    using ComponentSelf = Class;                                                       \
     static constexpr const char* kClassName = #Class;                                  \
+    static constexpr ComponentType kType{#Class, &Base::kType};                        \
+    const ComponentType& TypeOf() const override { return kType; }                     \
+    unsigned FrameCallbacks() const override { return FrameCallbacksOf(*this); }       \
     const char* ClassName() const override { return #Class; }                          \
     const MessageTable* Messages() const override { return &MessageTableOf<Class>(); } \
                                                                                        \

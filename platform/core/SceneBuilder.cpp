@@ -189,11 +189,15 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
             if (!v.is_boolean()) return error = At(file, path) + ": \"active\" expects true or false", nullptr;
             go->SetActive(v.get<bool>());
         } else if (key == "position") {
-            if (!ReadVec(v, go->transform().localPosition, false, 0))
+            Vector3 p = go->transform().localPosition;
+            if (!ReadVec(v, p, false, 0))
                 return error = At(file, path) + ": \"position\" expects [x, y] or [x, y, z], within 1000000", nullptr;
+            go->transform().localPosition = p;
         } else if (key == "rotation") {
-            if (!ReadVec(v, go->transform().localEulerAngles, true, 1))
+            Vector3 e = go->transform().localEulerAngles;
+            if (!ReadVec(v, e, true, 1))
                 return error = At(file, path) + ": \"rotation\" expects degrees or [x, y, z], within 1000000", nullptr;
+            go->transform().localEulerAngles = e;
         } else if (key == "scale") {
             Vector3 s{1, 1, 1};
             if (v.is_array() && v.size() == 2) {

@@ -1,6 +1,7 @@
 #include "platform/core/Transform.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -19,6 +20,45 @@ void RotationMatrix(Vector3 e, float out[9]) {
     out[6] = r02; out[7] = r12; out[8] = r22;
 }
 }  // namespace
+
+namespace {
+std::vector<Transform*>& ChangedQueue() {
+    static std::vector<Transform*>& q = *new std::vector<Transform*>;  // outlives transforms freed at exit
+    return q;
+}
+}  // namespace
+
+TransformField& TransformField::operator=(const Vector3& v) {
+    // Bitwise: a NaN written again is no change, a NaN over a number is one.
+    if (std::memcmp(&v, &v_, sizeof v) != 0) {
+        v_ = v;
+        owner_->Changed();
+    }
+    return *this;
+}
+
+Transform::~Transform() {
+    if (queuedAt_ >= 0) ChangedQueue()[queuedAt_] = nullptr;
+}
+
+void Transform::Changed() {
+    if (watchers_ <= 0 || queuedAt_ >= 0) return;
+    auto& q = ChangedQueue();
+    queuedAt_ = static_cast<int>(q.size());
+    q.push_back(this);
+}
+
+void Transform::Watch(int delta) {
+    for (Transform* t = this; t; t = t->parent()) t->watchers_ += delta;
+}
+
+std::vector<Transform*> Transform::TakeChanged() {
+    std::vector<Transform*> out;
+    out.swap(ChangedQueue());
+    std::erase(out, nullptr);
+    for (Transform* t : out) t->queuedAt_ = -1;
+    return out;
+}
 
 Vector3 Transform::Matrix::Apply(Vector3 p) const {
     return {m[0] * p.x + m[3] * p.y + m[6] * p.z + m[9], m[1] * p.x + m[4] * p.y + m[7] * p.z + m[10],
@@ -132,6 +172,7 @@ void Transform::SetSiblingIndex(int index) {
     auto p = std::move(list[cur]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(p));
+    Engine::Get().OrderChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

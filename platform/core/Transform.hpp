@@ -5,12 +5,51 @@
 #include "platform/core/Math.hpp"
 
 class GameObject;
+class Transform;
+
+// A local field of a Transform (position, Euler angles or scale). It reads as a Vector3; a
+// write that changes it tells its transform, so that what mirrors transforms elsewhere (the
+// physics world) learns what moved without looking at every object. Set the whole vector:
+// the components read only.
+class TransformField {
+public:
+    TransformField(Transform* owner, Vector3 v) : owner_(owner), v_(v) {}
+    TransformField(const TransformField&) = delete;
+    TransformField& operator=(const TransformField& o) { return *this = o.v_; }
+    TransformField& operator=(const Vector3& v);
+
+    operator const Vector3&() const { return v_; }
+    operator Vector2() const { return v_; }
+    const Vector3& value() const { return v_; }
+    const float& x = v_.x;
+    const float& y = v_.y;
+    const float& z = v_.z;
+
+    Vector3 operator+(Vector3 o) const { return v_ + o; }
+    Vector3 operator-(Vector3 o) const { return v_ - o; }
+    Vector3 operator-() const { return -v_; }
+    Vector3 operator*(float k) const { return v_ * k; }
+    Vector3 operator/(float k) const { return v_ / k; }
+    bool operator==(const Vector3& o) const { return v_ == o; }
+    TransformField& operator+=(Vector3 o) { return *this = v_ + o; }
+    TransformField& operator-=(Vector3 o) { return *this = v_ - o; }
+    TransformField& operator*=(float k) { return *this = v_ * k; }
+    float magnitude() const { return v_.magnitude(); }
+    Vector3 normalized() const { return v_.normalized(); }
+
+private:
+    Transform* owner_;
+    Vector3 v_;
+};
 
 // Position, rotation (Euler degrees, applied z, x, then y) and scale of a GameObject,
 // relative to its parent.
 class Transform {
 public:
     explicit Transform(GameObject* owner) : go_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+    ~Transform();
 
     GameObject* gameObject() const { return go_; }
     Transform* parent() const;
@@ -26,9 +65,18 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform* other) const;
 
-    Vector3 localPosition;
-    Vector3 localEulerAngles;
-    Vector3 localScale{1, 1, 1};
+    TransformField localPosition{this, {}};
+    TransformField localEulerAngles{this, {}};
+    TransformField localScale{this, {1, 1, 1}};
+
+    // Watchers (the physics world's colliders) count on a transform and every ancestor; a
+    // change to a watched transform, or a move to another parent, queues it once until the
+    // queue is taken. Anything below a queued transform may have moved.
+    void Watch(int delta);
+    int watchers() const { return watchers_; }
+    static std::vector<Transform*> TakeChanged();
+    // A field or the parent changed.
+    void Changed();
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -55,5 +103,8 @@ public:
     Matrix LocalToWorld() const;
 
 private:
+    friend class GameObject;
     GameObject* go_;
+    int watchers_ = 0;
+    int queuedAt_ = -1;  // index in the queue of changed transforms
 };

@@ -145,7 +145,8 @@ void CharacterBehaviour::RespawnAt(Transform* spawnPoint) {
 }
 
 void CharacterBehaviour::Flip() {
-    transform().localScale.x = -transform().localScale.x;
+    Vector3 s = transform().localScale;
+    transform().localScale = {-s.x, s.y, s.z};
     IsFacingRight = !IsFacingRight;
 }
 

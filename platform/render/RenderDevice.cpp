@@ -1,10 +1,14 @@
 #include "platform/render/RenderDevice.hpp"
 
 #include <SDL.h>
-#include <stb/stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/Camera.hpp"
 #include "platform/core/Engine.hpp"
@@ -231,10 +235,60 @@ void RenderDevice::FillRect(Rect r, Color color) {
     }
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);  // opaque: a plain fill
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect f{r.x, r.y, r.width, r.height};
-    SDL_RenderFillRectF(renderer_, &f);
+    if (c.a == 255) {  // opaque: a plain fill
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FRect f{r.x, r.y, r.width, r.height};
+        SDL_RenderFillRectF(renderer_, &f);
+        return;
+    }
+    BlendRect(r, c);
+}
+
+void RenderDevice::BlendRect(Rect r, SDL_Color c) {
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) return;
+    if (r.width < 0 || r.height < 0) return;
+    // The pixels the software renderer's own fill covers, and its blend, row by row on the surface:
+    // its generic blended fill goes through a call per pixel.
+    auto toInt = [](float v) { return static_cast<int>(std::clamp(v, -1e9f, 1e9f)); };
+    int x0 = toInt(r.x), y0 = toInt(r.y);
+    int x1 = x0 + std::max(toInt(r.width), 1), y1 = y0 + std::max(toInt(r.height), 1);
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        x0 = std::max(x0, clip.x), y0 = std::max(y0, clip.y);
+        x1 = std::min(x1, clip.x + clip.w), y1 = std::min(y1, clip.y + clip.h);
+    }
+    if (x0 >= x1 || y0 >= y1) return;
+    Flush();
+    // dst = dst * (255 - a) / 255 + src * a / 255 per channel, each quotient floored as the
+    // software renderer does; two channels at a time, 16 bits each, exact for every byte.
+    const uint32_t a = c.a, ia = 255 - a;
+    const uint32_t src = (a << 24) | ((c.r * a / 255) << 16) | ((c.g * a / 255) << 8) | (c.b * a / 255);
+    auto div255 = [](uint32_t x) { return ((x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu; };
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    for (int y = y0; y < y1; ++y) {
+        auto* px = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(y) * surface_->pitch);
+        int x = x0;
+#if defined(__SSE2__)
+        // Four pixels at a time, the same sums in 16-bit lanes.
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+        const __m128i via = _mm_set1_epi16(static_cast<short>(ia)), vsrc = _mm_set1_epi32(static_cast<int>(src));
+        auto div255x8 = [&](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+        for (; x + 4 <= x1; x += 4) {
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + x));
+            __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), via));
+            __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), via));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(px + x), _mm_add_epi8(_mm_packus_epi16(lo, hi), vsrc));
+        }
+#endif
+        for (; x < x1; ++x) {
+            uint32_t d = px[x];
+            uint32_t rb = div255((d & 0x00FF00FFu) * ia), ag = div255(((d >> 8) & 0x00FF00FFu) * ia);
+            px[x] = (rb | (ag << 8)) + src;
+        }
+    }
 }
 
 void RenderDevice::FillEllipse(Vector2 centre, Vector2 radii, float degrees, Color color) {
@@ -275,7 +329,14 @@ void RenderDevice::DrawPolyline(const std::vector<Vector2>& points, bool closed,
         a -= d * hw;  // square caps close the corners
         b += d * hw;
         Vector2 q[4] = {a + n, b + n, b - n, a - n};
-        FillQuad(q, color);
+        if (d.x == 0 || d.y == 0) {
+            // Axis-aligned (an upright outline's sides): a rectangle, much cheaper than triangles.
+            float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}), y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
+            float x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x}), y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+            FillRect({x0, y0, x1 - x0, y1 - y0}, color);
+        } else {
+            FillQuad(q, color);
+        }
     }
 }
 
@@ -327,6 +388,54 @@ Color RenderDevice::ReadPixel(int x, int y) const {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
 }
 
+namespace {
+void PutBE32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 255));
+}
+
+void Chunk(std::string& out, const char type[4], const std::string& data) {
+    PutBE32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.append(type, 4);
+    out += data;
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(out.data() + start), static_cast<uInt>(out.size() - start));
+    PutBE32(out, static_cast<uint32_t>(crc));
+}
+
+// An 8-bit RGBA PNG at zlib's fastest level, each row with the "sub" filter: a screenshot's
+// time used to go nearly all into squeezing the last bytes out of it.
+bool WritePng(const std::string& path, const SDL_Surface* rgba) {
+    const int w = rgba->w, h = rgba->h;
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    std::string raw;
+    raw.resize((rowBytes + 1) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const auto* src = static_cast<const Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        auto* dst = reinterpret_cast<Uint8*>(raw.data()) + (rowBytes + 1) * y;
+        dst[0] = 1;  // sub: each byte less the same channel of the pixel before
+        for (size_t i = 0; i < rowBytes; ++i) dst[1 + i] = static_cast<Uint8>(src[i] - (i >= 4 ? src[i - 4] : 0));
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    PutBE32(header, static_cast<uint32_t>(w));
+    PutBE32(header, static_cast<uint32_t>(h));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, adaptive filters, no interlace
+    Chunk(png, "IHDR", header);
+    Chunk(png, "IDAT", packed);
+    Chunk(png, "IEND", "");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    return std::fclose(f) == 0 && ok;
+}
+}  // namespace
+
 bool RenderDevice::SavePng(const std::string& path, std::string* error) const {
     if (!surface_) {
         if (error) *error = "nothing has been drawn";
@@ -343,7 +452,7 @@ bool RenderDevice::SavePng(const std::string& path, std::string* error) const {
         auto* row = static_cast<Uint8*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
         for (int x = 0; x < rgba->w; ++x) row[x * 4 + 3] = 255;
     }
-    int ok = stbi_write_png(path.c_str(), rgba->w, rgba->h, 4, rgba->pixels, rgba->pitch);
+    bool ok = WritePng(path, rgba);
     SDL_FreeSurface(rgba);
     if (!ok) {
         if (error) *error = path + ": cannot be written";

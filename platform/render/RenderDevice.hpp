@@ -121,6 +121,7 @@ private:
         int fn;  // index into fns_, or -1
     };
     void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
+    void BlendRect(Rect pixels, struct SDL_Color color);        // translucent, straight onto the surface
     void Mark(const std::vector<Vector2>& poly, int reference);
     void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
     void ImageBands(const ArtImage& image, const Vector2 corners[4], Color tint);

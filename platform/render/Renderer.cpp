@@ -11,18 +11,21 @@
 
 REGISTER_COMPONENT(SortingGroup);
 
-// Enabled renderers in the order they were enabled; the device's collector walks it.
+// Enabled renderers in the order they were enabled; the device's collector walks it. A
+// removed one leaves a hole until the next collect, so that dropping many is not quadratic.
 struct RendererList {
     std::vector<Renderer*> list;
+    size_t holes = 0;
     static RendererList& Get() {
         static RendererList& l = *new RendererList;  // outlives renderers freed at exit
         static bool hooked = false;
         if (!hooked) {
             hooked = true;
             RenderDevice::Get().AddCollector([](RenderDevice& d) {
+                l.Compact();
                 // Collect may not change the list; copy guards against a renderer that does.
                 for (Renderer* r : std::vector<Renderer*>(l.list))
-                    if (r->isActiveAndEnabled() && !r->isDestroyPending()) r->Collect(d);
+                    if (r && r->isActiveAndEnabled() && !r->isDestroyPending()) r->Collect(d);
             });
         }
         return l;
@@ -30,12 +33,20 @@ struct RendererList {
     void Add(Renderer* r) {
         if (r->listed_) return;
         r->listed_ = true;
+        r->listIndex_ = list.size();
         list.push_back(r);
     }
     void Remove(Renderer* r) {
         if (!r->listed_) return;
         r->listed_ = false;
-        list.erase(std::remove(list.begin(), list.end(), r), list.end());
+        list[r->listIndex_] = nullptr;
+        if (++holes > 64 && holes * 2 > list.size()) Compact();
+    }
+    void Compact() {
+        if (!holes) return;
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) list[i]->listIndex_ = i;
+        holes = 0;
     }
 };
 

@@ -52,6 +52,7 @@ private:
     Item item_{this};
     Material material_;
     bool listed_ = false;
+    size_t listIndex_ = 0;
 };
 
 // Renderers below this object sort together, at the group's layer and order.

@@ -57,9 +57,23 @@ void Canvas::UpdateLayout() {
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
+    // The engine keeps the live canvases; the scene order among them is worked out again only
+    // when they or the order of objects change.
+    static std::vector<Canvas*> ordered;
+    static uint64_t liveSeen = ~uint64_t{0}, orderSeen = ~uint64_t{0};
+    Engine& engine = Engine::Get();
+    const std::vector<Component*>& live = engine.LiveOfType(Canvas::kType);
+    if (liveSeen != engine.liveVersion() || orderSeen != engine.orderVersion()) {
+        ordered.clear();
+        for (Component* c : live) ordered.push_back(static_cast<Canvas*>(c));
+        std::sort(ordered.begin(), ordered.end(),
+                  [&](Canvas* a, Canvas* b) { return engine.SceneOrderLess(a->gameObject(), b->gameObject()); });
+        liveSeen = engine.liveVersion();
+        orderSeen = engine.orderVersion();
+    }
     std::vector<Canvas*> out;
-    for (Canvas* c : FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+    for (Canvas* c : ordered)
+        if (!c->isDestroyPending() && !c->gameObject()->isDestroyPending() && c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

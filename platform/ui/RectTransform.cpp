@@ -23,11 +23,12 @@ Vector2 RectTransform::AnchorReference() {
 }
 
 void RectTransform::Sync() {
-    Vector3& lp = transform().localPosition;
+    Vector3 lp = transform().localPosition;
     if (synced_ && (lp.x != written_.x || lp.y != written_.y)) anchoredPosition_ += Vector2{lp.x, lp.y} - written_;
     Vector2 ref = AnchorReference();
     lp.x = ref.x + anchoredPosition_.x;
     lp.y = ref.y + anchoredPosition_.y;
+    transform().localPosition = lp;
     written_ = {lp.x, lp.y};
     synced_ = true;
 }

@@ -153,3 +153,75 @@ TEST_F(PhysicsTest, CollidersWithoutBodiesDoNotTriggerEachOther) {
 }
 
 }  // namespace
+
+namespace {
+
+// Overlaps are looked at again only where something moved: a body that comes to rest inside
+// (and falls asleep) keeps its stays, and static neighbours never pair.
+TEST_F(PhysicsTest, PhysicsABodyAtRestInsideAStaticTriggerStaysUntilItLeaves) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* sensor = Box("Sensor", {0, 0}, {4, 4}, true);
+    Box("Wall", {1.5f, 0}, {0.5f, 3});  // static, inside the sensor: never a pair
+    GameObject* ball = Box("Ball", {-6, 0}, {0.5f, 0.5f});
+    Rigidbody2D* rb = Body(ball, RigidbodyType2D::Dynamic);
+    Log(sensor);
+    Steps(1);
+    EXPECT_TRUE(events.empty()) << events.front();
+    rb->SetVelocity({20, 0});
+    for (int i = 0; i < 40 && Count("Sensor.TriggerEnter:Ball") == 0; ++i) Steps(1);
+    ASSERT_EQ(Count("Sensor.TriggerEnter:Ball"), 1);
+    rb->SetVelocity({0, 0});
+    events.clear();
+    Steps(60);  // long enough for the body to fall asleep
+    EXPECT_FALSE(rb->IsAwake());
+    EXPECT_EQ(Count("Sensor.TriggerStay:Ball"), 60);
+    EXPECT_EQ(events.size(), 60u) << "the wall inside never pairs with the sensor";
+
+    events.clear();
+    ball->transform().localPosition = {-6, 0, 0};
+    Steps(2);
+    EXPECT_EQ(Count("Sensor.TriggerExit:Ball"), 1);
+    EXPECT_EQ(events.size(), 1u);
+}
+
+// A static trigger's overlaps change when it, or anything above it, moves.
+TEST_F(PhysicsTest, PhysicsAStaticTriggerMovedOverARestingBodyFindsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* sensor, GameObject* holder)> act;
+    };
+    const Case cases[] = {
+        {"moved", [](GameObject* s, GameObject*) { s->transform().SetPosition({5, 0, 0}); }},
+        {"its parent moved", [](GameObject*, GameObject* h) { h->transform().localPosition = {5, 0, 0}; }},
+        {"its parent scaled", [](GameObject*, GameObject* h) { h->transform().localScale = {12, 1, 1}; }},
+        {"put under an object over there",
+         [](GameObject* s, GameObject* h) {
+             GameObject* there = GameObject::Create("There");
+             there->transform().SetParent(&h->transform());
+             there->transform().localPosition = {5, 0, 0};
+             s->transform().SetParent(&there->transform(), false);
+         }},
+    };
+    Physics2D::SetGravity({0, 0});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        events.clear();
+        GameObject* holder = GameObject::Create("Holder");
+        GameObject* sensor = Box("Sensor", {0, 0}, {1, 1}, true);
+        sensor->transform().SetParent(&holder->transform());
+        GameObject* crate = Box("Crate", {5, 0}, {0.5f, 0.5f});
+        Rigidbody2D* rb = Body(crate, RigidbodyType2D::Dynamic);
+        Log(sensor);
+        Steps(40);  // the crate falls asleep out of reach
+        ASSERT_FALSE(rb->IsAwake());
+        ASSERT_TRUE(events.empty()) << events.front();
+        k.act(sensor, holder);
+        Steps(1);
+        EXPECT_EQ(Count("Sensor.TriggerEnter:Crate"), 1);
+        Destroy(holder);
+        Destroy(crate);
+        Steps(1);
+    }
+}
+
+}  // namespace

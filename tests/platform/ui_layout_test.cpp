@@ -62,7 +62,7 @@ TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPosition) {
     // A world position set: screen pixels under an overlay canvas (centre is 640, 360).
     rt->transform().SetPosition({700, 400, 0});
     EXPECT_EQ(rt->anchoredPosition(), Vector2(60, 40));
-    rt->transform().localPosition.x += 5;  // a tween
+    rt->transform().localPosition += Vector3{5, 0, 0};  // a tween
     EXPECT_EQ(rt->anchoredPosition(), Vector2(65, 40));
     // A screen resize keeps the anchored position, not the pixel position.
     Camera::SetPixelSize(2560, 1440);

@@ -132,8 +132,8 @@ TEST_F(CharacterDialogueTest, TheBodyIsOneUnitWiderAndATenthTallerThanItsText) {
     Bounds b = balloon->text->bounds();
     const float w = 2 * b.extents.x + 1, h = 2 * b.extents.y + 0.1f, o = balloon->offset;
     ASSERT_GT(b.extents.x, 0.f);
-    auto at = [&](int i) { return parts[i]->transform().localPosition; };
-    auto scale = [&](int i) { return parts[i]->transform().localScale; };
+    auto at = [&](int i) -> Vector3 { return parts[i]->transform().localPosition; };
+    auto scale = [&](int i) -> Vector3 { return parts[i]->transform().localScale; };
     EXPECT_NEAR(at(3).x, w - o, 1e-4);  // top right
     EXPECT_NEAR(at(9).x, w - o, 1e-4);
     EXPECT_NEAR(at(9).y, o - h, 1e-4);  // bottom right

@@ -1,5 +1,6 @@
 // Contacts: the layer filter, collision contacts from Box2D, and trigger overlaps found after a step.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/physics/detail/Shapes.hpp"
@@ -46,30 +47,84 @@ void World::CollisionStays() {
     begunThisStep_.clear();
 }
 
+void World::MarkChanged(ColliderState& s) {
+    if (s.changed) return;
+    s.changed = true;
+    changed_.push_back(&s);
+}
+
+void World::MarkBodyChanged(BodyState& b) {
+    for (ColliderState* s : b.colliders) MarkChanged(*s);
+}
+
+// Overlaps are looked for only around colliders that moved, were built anew or switched layer
+// since the last pass; a pair in which neither did stays as it was. Two static bodies never pair.
 void World::TriggerPass() {
-    for (auto& [key, p] : pairs_) p.seen = false;
+    for (BodyState* b : bodies_) {
+        if (b == ground_) continue;
+        const b2Transform& xf = b->body->GetTransform();
+        bool enabled = b->body->IsEnabled();
+        if (std::memcmp(&xf, &b->passPose, sizeof xf) != 0 || enabled != b->passEnabled) MarkBodyChanged(*b);
+        b->passPose = xf;
+        b->passEnabled = enabled;
+    }
+    if (allChanged_) {
+        allChanged_ = false;
+        for (ColliderState* s : colliders_)
+            if (s) MarkChanged(*s);
+    }
+    std::vector<ColliderState*> changed;
+    changed.swap(changed_);
+    // Flags stay up through the pass: a pair is looked at again when either side changed.
+    for (auto& [key, p] : pairs_) {
+        const Collider2D* a = p.a.get();
+        const Collider2D* b = p.b.get();
+        p.seen = a && b && a->state_ && b->state_ && !a->state_->changed && !b->state_->changed;
+    }
     std::vector<std::pair<uint64_t, uint64_t>> entered;
     QueryAll q;
-    for (ColliderState* s : colliders_) {
-        if (!s->isTrigger || s->fixtures.empty() || !s->body->body->IsEnabled()) continue;
-        for (FixtureRec& tf : s->fixtures) {
+    // A changed collider on a static body pairs only with fixtures of bodies that are not
+    // static. They are usually few: testing them beats walking the tree past every static
+    // neighbour (a level's bounds hold all of the level).
+    constexpr size_t kFewMovers = 64;
+    std::vector<b2Fixture*> movers;
+    bool moversKnown = false;
+    for (ColliderState* s : changed) {
+        if (s->fixtures.empty() || !s->body || !s->body->body->IsEnabled()) continue;
+        const bool onStatic = s->body->body->GetType() == b2_staticBody;
+        if (onStatic && !moversKnown) {
+            moversKnown = true;
+            for (b2Body* b = world_->GetBodyList(); b && movers.size() <= kFewMovers; b = b->GetNext())
+                if (b->GetType() != b2_staticBody && b->IsEnabled())
+                    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) movers.push_back(f);
+        }
+        for (FixtureRec& sf : s->fixtures) {
             q.found.clear();
-            world_->QueryAABB(&q, tf.fixture->GetAABB(0));
+            if (onStatic && movers.size() <= kFewMovers) {
+                const b2AABB& box = sf.fixture->GetAABB(0);
+                for (b2Fixture* f : movers)
+                    if (b2TestOverlap(box, f->GetAABB(0))) q.found.push_back(f);
+            } else {
+                world_->QueryAABB(&q, sf.fixture->GetAABB(0));
+            }
             for (b2Fixture* of : q.found) {
-                if (of == tf.fixture || of->GetBody() == tf.fixture->GetBody()) continue;
+                if (of == sf.fixture || of->GetBody() == sf.fixture->GetBody()) continue;
                 Collider2D* other = ColliderOf(of);
                 ColliderState* os = other->state_;
-                if (!os || os == s) continue;
-                if (tf.fixture->GetBody()->GetType() == b2_staticBody && of->GetBody()->GetType() == b2_staticBody)
+                if (!os || os == s || !(s->isTrigger || os->isTrigger)) continue;
+                if (sf.fixture->GetBody()->GetType() == b2_staticBody && of->GetBody()->GetType() == b2_staticBody)
                     continue;
-                if (ignore[s->layer] & (1u << LayerOf(other))) continue;
+                // The trigger's layer as built against the other's as it is now.
+                const ColliderState* trigger = s->isTrigger ? s : os;
+                const Collider2D* against = s->isTrigger ? other : s->collider;
+                if (ignore[trigger->layer] & (1u << LayerOf(against))) continue;
                 auto key = std::minmax(s->id, os->id);
                 auto it = pairs_.find(key);
                 if (it != pairs_.end() && it->second.seen) continue;
                 float orad = 0;
                 for (FixtureRec& r : os->fixtures)
                     if (r.fixture == of) orad = r.radius;
-                if (!Overlaps(tf.fixture->GetShape(), tf.fixture->GetBody()->GetTransform(), tf.radius, of->GetShape(),
+                if (!Overlaps(sf.fixture->GetShape(), sf.fixture->GetBody()->GetTransform(), sf.radius, of->GetShape(),
                               of->GetBody()->GetTransform(), orad))
                     continue;
                 if (it == pairs_.end()) {
@@ -83,6 +138,7 @@ void World::TriggerPass() {
             }
         }
     }
+    for (ColliderState* s : changed) s->changed = false;
     std::sort(entered.begin(), entered.end());
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
@@ -120,8 +176,9 @@ void World::DropPairsOf(const Collider2D* c, bool notify) {
 }
 
 void World::RefilterLayers(int la, int lb) {
+    allChanged_ = true;
     for (ColliderState* s : colliders_)
-        if (s->layer == la || s->layer == lb)
+        if (s && (s->layer == la || s->layer == lb))
             for (FixtureRec& f : s->fixtures) f.fixture->Refilter();
 }
 

@@ -178,9 +178,9 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
         if (i >= chain.size()) return false;
         const Entry& e = chain[i];
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
-        if (e.t != t || std::memcmp(&e.position, &t->localPosition, sizeof(Vector3)) != 0 ||
-            std::memcmp(&e.euler, &t->localEulerAngles, sizeof(Vector3)) != 0 ||
-            std::memcmp(&e.scale, &t->localScale, sizeof(Vector3)) != 0)
+        if (e.t != t || std::memcmp(&e.position, &t->localPosition.value(), sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.euler, &t->localEulerAngles.value(), sizeof(Vector3)) != 0 ||
+            std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0)
             return false;
     }
     return i == chain.size();
@@ -208,8 +208,13 @@ const Transform* BodyState::frame() const {
 }
 
 void World::DestroyFixtures(ColliderState& s) {
-    for (FixtureRec& f : s.fixtures) s.body->body->DestroyFixture(f.fixture);  // ends touching contacts
+    for (FixtureRec& f : s.fixtures) {
+        b2Body* on = f.fixture->GetBody();
+        on->DestroyFixture(f.fixture);  // ends touching contacts
+        s.body->FixtureGone(*world_, on);
+    }
     s.fixtures.clear();
+    MarkChanged(s);
 }
 
 Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) const {
@@ -301,8 +306,15 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
 }
 
 void World::BuildFixtures(ColliderState& s) {
+    BuildShape(s);
+    // Not in the world (refused, or no pose yet): looked at again every step until it is.
+    if (s.fixtures.empty() && std::find(refused_.begin(), refused_.end(), &s) == refused_.end()) refused_.push_back(&s);
+}
+
+void World::BuildShape(ColliderState& s) {
     Collider2D& c = *s.collider;
     BodyState& b = *s.body;
+    MarkChanged(s);
     s.isTrigger = c.isTrigger;
     s.friction = c.friction;
     s.bounciness = c.bounciness;
@@ -333,7 +345,7 @@ void World::BuildFixtures(ColliderState& s) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto add = [&](const b2Shape& shape, float trueRadius) {
         def.shape = &shape;
-        s.fixtures.push_back({b.body->CreateFixture(&def), trueRadius});
+        s.fixtures.push_back({b.BodyForNewFixture(*world_)->CreateFixture(&def), trueRadius});
     };
     if (g.kind == Geometry::Circle) {
         b2CircleShape shape;

@@ -18,6 +18,7 @@ void World::ApplyBodyFields(BodyState& b) {
                       : b.type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                              : b2_staticBody);
         b.massDirty = true;
+        MarkBodyChanged(b);  // static pairs count now, or no longer
     }
     if (b.gravityScale != rb->gravityScale && std::isfinite(rb->gravityScale)) {
         b.gravityScale = rb->gravityScale;
@@ -196,6 +197,7 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
     }
     if (layer != s.layer) {
         s.layer = layer;
+        MarkChanged(s);
         for (FixtureRec& f : s.fixtures) f.fixture->Refilter();
     }
     if (shapeSame && chainSame && !bodyMoved) return;
@@ -212,13 +214,62 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
     BuildFixtures(s);
 }
 
+void World::SyncGround() {
+    std::vector<ColliderState*> due;
+    auto add = [&](ColliderState* s) {
+        if (s && s->body == ground_ && !s->queued) {
+            s->queued = true;
+            due.push_back(s);
+        }
+    };
+    for (ColliderState* s : stepFresh_) add(s);
+    stepFresh_.clear();
+    std::vector<ColliderState*> refused;
+    refused.swap(refused_);
+    for (ColliderState* s : refused) {
+        if (s->body != ground_) {
+            if (s->fixtures.empty()) refused_.push_back(s);  // its own body looks at it every step
+            continue;
+        }
+        add(s);
+    }
+    // Colliders at or below a transform that changed; the watch counts lead only where they are.
+    std::vector<Transform*> stack = Transform::TakeChanged();
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (auto& c : t->gameObject()->components())
+            if (auto* col = ComponentCast<Collider2D>(c.get())) add(col->state_);
+        for (int i = 0; i < t->childCount(); ++i)
+            if (Transform* ch = t->GetChild(i); ch->watchers() > 0) stack.push_back(ch);
+    }
+    for (ColliderState* s : due) s->queued = false;
+    // By id, as the whole list was once walked.
+    std::sort(due.begin(), due.end(), [](const ColliderState* a, const ColliderState* b) { return a->id < b->id; });
+    for (size_t i = 0; i < due.size(); ++i) {
+        ColliderState* s = due[i];
+        // An earlier one's sync may have dropped it (a rigidbody below took it over).
+        if (s->body != ground_) continue;
+        SyncCollider(*s, false);
+    }
+}
+
 void World::Sync(float dt) {
     fresh_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (!colliders_[i]->body && colliders_[i]->collider->isActiveAndEnabled()) Attach(*colliders_[i]);
+    std::vector<ColliderState*> unattached;
+    unattached.swap(unattached_);
+    for (ColliderState* s : unattached)
+        if (!s->body) {
+            if (s->collider->isActiveAndEnabled())
+                Attach(*s);
+            else
+                unattached_.push_back(s);
+        }
+    SyncGround();
     // By index: a collider moving off the ground appends its own body, synced on creation.
     for (size_t i = 0; i < bodies_.size(); ++i) {
         BodyState* b = bodies_[i];
+        if (b == ground_) continue;
         bool gone = SyncBody(*b, dt) && (i >= bodies_.size() || bodies_[i] != b);
         if (gone) --i;
     }

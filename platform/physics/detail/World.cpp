@@ -34,7 +34,38 @@ World::World() : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))) {
     ground_->body = world_->CreateBody(&def);
     ground_->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(ground_);
     ground_->posed = true;
+    ground_->chunks.push_back(ground_->body);
+    ground_->chunkFixtures.push_back(0);
     bodies_.push_back(ground_);
+}
+
+b2Body* BodyState::BodyForNewFixture(b2World& world) {
+    constexpr int kChunk = 64;
+    if (chunks.empty()) return body;
+    size_t i = 0;
+    while (i < chunks.size() && chunkFixtures[i] >= kChunk) ++i;
+    if (i == chunks.size()) {
+        b2BodyDef def;
+        b2Body* b = world.CreateBody(&def);
+        b->GetUserData().pointer = body->GetUserData().pointer;
+        chunks.push_back(b);
+        chunkFixtures.push_back(0);
+    }
+    ++chunkFixtures[i];
+    return chunks[i];
+}
+
+void BodyState::FixtureGone(b2World& world, b2Body* from) {
+    for (size_t i = 0; i < chunks.size(); ++i)
+        if (chunks[i] == from) {
+            // Empty chunks go, all but the first.
+            if (--chunkFixtures[i] == 0 && i > 0) {
+                world.DestroyBody(from);
+                chunks.erase(chunks.begin() + static_cast<long>(i));
+                chunkFixtures.erase(chunkFixtures.begin() + static_cast<long>(i));
+            }
+            return;
+        }
 }
 
 void World::Install() {
@@ -59,6 +90,7 @@ void World::ResetSettings() {
     Physics2D::queriesStartInColliders = true;
     pairs_.clear();
     pending_.clear();
+    allChanged_ = true;
 }
 
 void World::BeforeSceneSwitch() { switching_ = true; }
@@ -148,8 +180,11 @@ void World::AddCollider(Collider2D* c) {
     s->id = ++nextId_;
     switching_ = false;  // the next scene is coming in
     c->state_ = s;
+    s->index = colliders_.size();
     colliders_.push_back(s);
     fresh_.push_back(s);
+    stepFresh_.push_back(s);
+    c->transform().Watch(1);
     Attach(*s);
 }
 
@@ -175,6 +210,7 @@ void World::Detach(ColliderState& s) {
     b->massDirty = true;
     s.body = nullptr;
     s.built = {};
+    if (std::find(unattached_.begin(), unattached_.end(), &s) == unattached_.end()) unattached_.push_back(&s);
     if (!b->rb && b->owner == s.collider) {
         world_->DestroyBody(b->body);
         std::erase(bodies_, b);
@@ -188,16 +224,30 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     DropPairsOf(c, notify);
     Detach(*s);
     c->state_ = nullptr;
-    std::erase(colliders_, s);
+    colliders_[s->index] = nullptr;
+    ++colliderHoles_;
     std::erase(fresh_, s);
+    std::erase(stepFresh_, s);
+    std::erase(refused_, s);
+    std::erase(unattached_, s);
+    if (s->changed) std::erase(changed_, s);
+    c->transform().Watch(-1);
     delete s;
     if (notify) Flush();  // otherwise the events hold empty handles and are dropped
 }
 
 // ---- Stepping ------------------------------------------------------------------------------
 
+void World::CompactColliders() {
+    if (!colliderHoles_) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index = i;
+    colliderHoles_ = 0;
+}
+
 void World::Step(float dt) {
     switching_ = false;
+    CompactColliders();
     if (!(dt > 0)) return;
     Sync(dt);
     begunThisStep_.clear();

@@ -66,6 +66,9 @@ struct ColliderState {
     std::string refusal;  // why the shape is not in the world, as logged
     bool settled = false;   // has been through a sync
     bool movable = false;   // moved after it settled: has a static body of its own
+    bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
+    bool queued = false;    // in this step's list of ground colliders to sync
+    size_t index = 0;       // in World::colliders_
 };
 
 struct BodyState {
@@ -87,6 +90,15 @@ struct BodyState {
     float rotateTarget = 0;
     b2Vec2 keptVelocity{0, 0};
     float keptAngular = 0;
+    // Pose and switch at the last trigger pass, to tell which bodies moved since.
+    b2Transform passPose{b2Vec2(NAN, NAN), b2Rot(0)};
+    bool passEnabled = true;
+    // The ground's fixtures spread over several static bodies: Box2D unlinks a fixture by
+    // walking its body's list, which made a level's teardown quadratic on one body.
+    std::vector<b2Body*> chunks;
+    std::vector<int> chunkFixtures;
+    b2Body* BodyForNewFixture(b2World& world);
+    void FixtureGone(b2World& world, b2Body* from);  // after the fixture is destroyed
     GameObject* object() const;
     const Transform* frame() const;  // null for the ground (the world frame)
 };
@@ -159,12 +171,16 @@ private:
     void Detach(ColliderState& s);
     void DestroyFixtures(ColliderState& s);
     void BuildFixtures(ColliderState& s);
+    void BuildShape(ColliderState& s);
     Geometry ComputeGeometry(const ColliderState& s, std::string& refusal) const;
     bool SyncBody(BodyState& b, float dt);
     void SyncCollider(ColliderState& s, bool bodyMoved);
     void ApplyMass(BodyState& b);
     void WriteBack();
     void TriggerPass();
+    // Its trigger overlaps may have changed: it moved, was built anew or changed layer.
+    void MarkChanged(ColliderState& s);
+    void MarkBodyChanged(BodyState& b);
     void CollisionStays();
     void DropPairsOf(const Collider2D* c, bool notify);
     void Flush();
@@ -176,14 +192,24 @@ private:
     std::unique_ptr<b2World> world_;
     BodyState* ground_ = nullptr;
     uint64_t nextId_ = 0;
-    std::vector<ColliderState*> colliders_;  // by id
+    std::vector<ColliderState*> colliders_;  // by id; null where removed, until the next step
+    size_t colliderHoles_ = 0;
+    void CompactColliders();
     std::vector<BodyState*> bodies_;        // by creation
-    std::vector<ColliderState*> fresh_;     // added since the last sync
+    std::vector<ColliderState*> fresh_;     // added since the last sync (queries sync them)
+    // Ground colliders are not looked at every step: only those added since the last step,
+    // those under a transform that changed, and those whose shape is refused until it mends.
+    std::vector<ColliderState*> stepFresh_;
+    std::vector<ColliderState*> refused_;
+    std::vector<ColliderState*> unattached_;  // lost their body; attach once active again
+    void SyncGround();
     struct Pair {
         Ref<Collider2D> a, b;
         bool seen;
     };
     std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;  // trigger overlaps, by ids
+    std::vector<ColliderState*> changed_;  // since the last trigger pass
+    bool allChanged_ = false;              // the layer matrix changed: every pair is looked at again
     std::vector<Event> pending_;
     std::unordered_set<const b2Contact*> begunThisStep_;
     bool flushing_ = false;
