@@ -1,7 +1,7 @@
 #pragma once
-#include "screens/QAVGUI.hpp"
+#include "screens/QAVGUITabs.hpp"
 
 // The special-runs screen of the world map; its panels come with the special runs' own work.
-class ScreenSpecialRun : public QAVGUI {
-    VOVIV_COMPONENT(ScreenSpecialRun, QAVGUI)
+class ScreenSpecialRun : public QAVGUITabs {
+    VOVIV_COMPONENT(ScreenSpecialRun, QAVGUITabs)
 };
