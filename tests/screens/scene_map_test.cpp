@@ -9,6 +9,9 @@
 #include "platform/core/Transform.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
+#include "platform/ui/TextMesh.hpp"
+#include "state/ItemData.hpp"
+#include "state/LevelData.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapBridge.hpp"
 #include "screens/SceneMapStage.hpp"
@@ -296,6 +299,82 @@ TEST(SceneMapStageGUITexts, ObstaclesAndTime) {
     EXPECT_EQ(SceneMapStageGUI::ObstaclesText(7, 7), "100%");
     EXPECT_EQ(SceneMapStageGUI::TimeText(0), "--:--:--");
     EXPECT_EQ(SceneMapStageGUI::TimeText(3725), "1:02:05");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
+    data->stages[0]->levels[0]->isBeaten = true;
+    Build();
+    ScreenSelectLevel* sl = map->screenSelectLevel;
+    struct Case {
+        int maxLevel;
+        int expected;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 1}, Case{2, 1}, Case{9, 1}, Case{-3, 0}}) {
+        sl->Show(1, c.maxLevel);
+        EXPECT_EQ(sl->maxLevelIndex, c.expected) << c.maxLevel;
+        EXPECT_EQ(sl->levelIndex, c.expected) << c.maxLevel;
+    }
+    sl->Show(0, 1);
+    sl->OnMoveRight();
+    EXPECT_EQ(sl->levelIndex, 1);  // no further than the highest selectable level
+    sl->OnMoveLeft();
+    sl->OnMoveLeft();
+    EXPECT_EQ(sl->levelIndex, 0);
+    sl->OnMoveRight();
+    sl->OnSelectLevel();  // the map's handler starts level 1 of stage 0
+    EXPECT_TRUE(map->isHalted);
+    EXPECT_EQ(Globals::currentStageIndex, 0);
+    EXPECT_FALSE(Globals::isStageStartedAtBeginning);
+}
+
+TEST(ScreenSelectLevelTexts, TimeOfDay) {
+    EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(0, 5), "00:05 a.m.");
+    EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(11, 59), "11:59 a.m.");
+    EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(12, 0), "12:00 p.m.");
+    EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(23, 30), "11:30 p.m.");
+}
+
+TEST_F(SceneMapTest, RecordPanelShowsTheFirstThreeMementosCentred) {
+    GameObject* panel = GameObject::Create("Record");
+    panel->SetActive(false);
+    auto* record = panel->AddComponent<ScreenSelectLevelRecord>();
+    GameObject* slot = GameObject::Create("Slot");
+    slot->transform().SetParent(&panel->transform(), false);
+    GameObject* icon = GameObject::Create("icon");
+    icon->transform().SetParent(&slot->transform(), false);
+    icon->AddComponent<SpriteRenderer>();
+    record->memento = slot;
+    record->textBestTime = GameObject::Create("Best")->AddComponent<TextMesh>();
+    panel->SetActive(true);
+    ASSERT_EQ(record->mementos.size(), 3u);
+
+    LevelData level;
+    for (int i = 0; i < 5; ++i) {
+        auto m = std::make_shared<MementoData>();
+        m->icon = "checkpoint";  // any named sprite
+        m->isUnlocked = i == 0;
+        level.mementos.push_back(m);
+    }
+    record->SetLevel(&level);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(record->mementos[i]->activeSelf()) << i;
+    EXPECT_FLOAT_EQ(record->mementos[0]->transform().localPosition.x, -0.8f);
+    EXPECT_FLOAT_EQ(record->mementos[2]->transform().localPosition.x, 0.8f);
+    EXPECT_EQ(record->textBestTime->text, "--:--");  // not beaten
+    auto iconOf = [&](int i) {
+        return record->mementos[i]->transform().Find("icon")->gameObject()->GetComponent<SpriteRenderer>()->sprite;
+    };
+    EXPECT_TRUE(static_cast<bool>(iconOf(0)));
+    EXPECT_FALSE(static_cast<bool>(iconOf(1)));  // locked: no picture
+
+    level.mementos.resize(1);
+    record->SetLevel(&level);
+    EXPECT_TRUE(record->mementos[0]->activeSelf());
+    EXPECT_FALSE(record->mementos[1]->activeSelf());
+    EXPECT_FLOAT_EQ(record->mementos[0]->transform().localPosition.x, 0);
 }
 
 }  // namespace
