@@ -226,6 +226,7 @@ void SceneMap::Stage_Selected(SceneMapStage* stage) {
     if (i < 0) {
         Debug::Log("dakai");
         if (screenSpecialRun) screenSpecialRun->Show();
+        if (ScreenRunUIColler* touch = ScreenRunUIColler::instance()) touch->Onint();
         return;
     }
     int maxLevel = 0;

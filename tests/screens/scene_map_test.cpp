@@ -18,7 +18,11 @@
 #include "screens/SceneMapStageGUI.hpp"
 #include "screens/SceneMapStageSpecial.hpp"
 #include "screens/QAVGUITabsPanel.hpp"
+#include "screens/MenuSelector.hpp"
+#include "screens/MenuSelectorMenu.hpp"
 #include "screens/ScreenSelectLevel.hpp"
+#include "edition/SingletonPlain.hpp"
+#include "edition/UtliData.hpp"
 #include "screens/ScreenSpecialRun.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
@@ -375,6 +379,87 @@ TEST_F(SceneMapTest, RecordPanelShowsTheFirstThreeMementosCentred) {
     EXPECT_TRUE(record->mementos[0]->activeSelf());
     EXPECT_FALSE(record->mementos[1]->activeSelf());
     EXPECT_FLOAT_EQ(record->mementos[0]->transform().localPosition.x, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The special-runs screen under the map, with a speed-run panel of five rows and entries.
+class SpecialRunTest : public SceneMapTest {
+protected:
+    void BuildScreen() {
+        Build();
+        GameObject* sp = map->screenSpecialRun->gameObject();
+        sp->transform().SetParent(&map->transform(), false);
+        GameObject* pgo = GameObject::Create("SpeedRunPanel");
+        pgo->transform().SetParent(&sp->transform(), false);
+        speed = pgo->AddComponent<ScreenSpecialRunPanelSpeedRun>();
+        GameObject* mgo = GameObject::Create("Menu");
+        mgo->SetActive(false);
+        mgo->transform().SetParent(&pgo->transform(), false);
+        speed->menuSelector = mgo->AddComponent<MenuSelector>();
+        for (int k = 0; k < 5; ++k) {
+            GameObject* e = GameObject::Create("Entry" + std::to_string(k));
+            e->transform().SetParent(&mgo->transform(), false);
+            auto* entry = e->AddComponent<MenuSelectorMenu>();
+            entry->functionHandlerName = "MenuPlaySpeedRunSelected";
+            speed->menuSelector->menus.push_back(entry);
+            GameObject* r = GameObject::Create("Row" + std::to_string(k));
+            r->transform().SetParent(&pgo->transform(), false);
+            auto* row = r->AddComponent<ScreenSpecialRunPanelSpeedRunMenu>();
+            row->textPlaytime = r->AddComponent<TextMesh>();
+            speed->rows.push_back(row);
+        }
+        mgo->SetActive(true);
+        map->screenSpecialRun->panels[0] = speed;
+    }
+    int RowsShown() const {
+        int n = 0;
+        for (auto& r : speed->rows) n += r->gameObject()->activeSelf();
+        return n;
+    }
+    ScreenSpecialRunPanelSpeedRun* speed = nullptr;
+};
+
+TEST_F(SpecialRunTest, OnlyActOneBeatenOffersOneSpeedRun) {
+    BeatStage(0);
+    BuildScreen();
+    map->Stage_Selected(map->stageSpecial);
+    ASSERT_TRUE(map->screenSpecialRun->isShown());
+    EXPECT_EQ(RowsShown(), 1);
+    EXPECT_EQ(speed->menuSelector->menus.size(), 1u);
+    EXPECT_EQ(speed->rows[0]->textPlaytime->text, "--:--.---");
+    map->screenSpecialRun->Hide();
+    map->screenSpecialRun->Show();  // a second showing removes nothing more
+    EXPECT_EQ(speed->menuSelector->menus.size(), 1u);
+    speed->MenuPlaySpeedRunSelected();
+    EXPECT_EQ(Globals::gameType, Globals::GameType::SpeedRunMode);
+    EXPECT_EQ(Globals::currentStageIndex, 0);
+}
+
+TEST_F(SpecialRunTest, AnEntryAfterAGapStartsItsOwnStage) {
+    BeatStage(0);
+    BeatStage(2);  // act 2 not beaten
+    BuildScreen();
+    map->screenSpecialRun->Show();
+    ASSERT_EQ(speed->menuSelector->menus.size(), 2u);
+    speed->menuSelector->SelectMenu(1);
+    speed->MenuPlaySpeedRunSelected();
+    EXPECT_EQ(Globals::currentStageIndex, 2);  // not the entry's position, 1
+}
+
+TEST_F(SpecialRunTest, ALeftOverCloseRequestDoesNotShutTheScreenOnOpening) {
+    BeatStage(0);
+    BuildScreen();
+    SingletonPlain<UtliData>::Instance().UIHideScreenRun = false;  // cleared by another tabbed screen
+    map->screenSpecialRun->Show();
+    Frames(2);
+    EXPECT_TRUE(map->screenSpecialRun->isShown());
+    SingletonPlain<UtliData>::Instance().UIHideScreenRun = false;  // the touch close button
+    Frames(1);
+    EXPECT_FALSE(map->screenSpecialRun->isShown());
+    EXPECT_TRUE(SingletonPlain<UtliData>::Instance().UIHideScreenRun);
 }
 
 }  // namespace
