@@ -12,6 +12,9 @@
 #include "platform/ui/TextMesh.hpp"
 #include "state/ItemData.hpp"
 #include "state/LevelData.hpp"
+#include "gameplay/QAVGameManager.hpp"
+#include "gameplay/QAVInputManager.hpp"
+#include "screens/LevelMap.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapBridge.hpp"
 #include "screens/SceneMapStage.hpp"
@@ -460,6 +463,21 @@ TEST_F(SpecialRunTest, ALeftOverCloseRequestDoesNotShutTheScreenOnOpening) {
     Frames(1);
     EXPECT_FALSE(map->screenSpecialRun->isShown());
     EXPECT_TRUE(SingletonPlain<UtliData>::Instance().UIHideScreenRun);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneMapTest, MapScriptSwitchesOffPauseAndJournalAndTakesMapInput) {
+    auto* input = GameObject::Create("Input")->AddComponent<QAVInputManager>();
+    GameObject* go = GameObject::Create("LevelMap");
+    go->AddComponent<LevelMap>();
+    Frames(1);
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    EXPECT_FALSE(gm->canBePaused);
+    EXPECT_FALSE(gm->canViewData);
+    EXPECT_TRUE(input->isMap);
 }
 
 }  // namespace
