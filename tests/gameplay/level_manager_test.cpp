@@ -452,6 +452,17 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     EXPECT_FALSE(record->isBeaten);
 }
 
+TEST_F(LevelRun, ASpeedRunFromANarrativeSlotFinishesItsLevels) {
+    Globals::storyModeType = StoryModeType::Narrative;
+    Globals::gameType = Globals::GameType::SpeedRunMode;
+    Build();
+    auto* finish = GameObject::Create("Finish")->AddComponent<QAVFinishLevel>();
+    finish->nextLevel = "SceneLevel1b";
+    finish->GoToNextLevel();
+    Frames(60, kDt);
+    EXPECT_EQ(Events("scene_request").size(), 1u);
+}
+
 TEST_F(LevelRun, ALevelWithoutARecordFinishesAndHandsOver) {
     Build();
     level->levelData = nullptr;
