@@ -26,7 +26,9 @@ void QAVFinishLevel::GoToNextLevel() {
     Level* level = manager ? manager->level.get() : nullptr;
     const bool beaten = level && level->levelData && level->levelData->isBeaten;
     Debug::Log(std::string(Globals::isNarrativeMode() ? "True" : "False") + "//" + (!beaten ? "True" : "False"));
-    if (Globals::isNarrativeMode()) {
+    // Only a story run ends this way: a speed or reality run from a narrative slot finishes its
+    // levels like any other run, or it could never finish.
+    if (Globals::isNarrativeMode() && Globals::gameType == Globals::GameType::StoryMode) {
         if (!beaten) Debug::Log("//xxx");
         GameCesData* panel = SingletonComponent<GameCesData>::Instance();
         panel->HeyyaAction = [self = Ref<QAVFinishLevel>(this)] {

@@ -49,6 +49,7 @@
 #include "state/Globals.hpp"
 #include "state/ItemData.hpp"
 #include "state/QAVDataManager.hpp"
+#include "state/StageData.hpp"
 #include "state/SharedEffectLibrary.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
@@ -445,7 +446,7 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
 
     CancelMemento();
 
-    if (Globals::isRealityRunMode()) {
+    if (Globals::isRealityRunMode() && LevelBelongsToAStage()) {
         RealityRunKilled(obstacle);
     } else if (Globals::isNarrativeModeRun()) {
         NarrativeRunKilled();
@@ -458,6 +459,19 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
     } else {
         Invoke("Restart", 1);
     }
+}
+
+// The intro level's record belongs to no stage: its only way out is the boy's scripted death,
+// so a reality run does not end there.
+bool QAVLevelManager::LevelBelongsToAStage() const {
+    const LevelData* record = level ? level->levelData.get() : nullptr;
+    QAVDataManager* data = QAVDataManager::Instance();
+    if (!record || !data) return true;
+    for (const auto& stage : data->stages)
+        if (stage)
+            for (const auto& l : stage->levels)
+                if (l.get() == record) return true;
+    return false;
 }
 
 void QAVLevelManager::Restart() {

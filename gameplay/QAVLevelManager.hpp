@@ -79,6 +79,7 @@ public:
     // The player-bounds clamp's kill side only holds the player inside: nothing to do here.
     void KillPlayer() override {}
     void Restart();
+    bool LevelBelongsToAStage() const;
     virtual void RealityRunKilled(Obstacle* obstacle);
     virtual void NarrativeRunKilled();
     virtual void AbandonLevel();

@@ -15,6 +15,7 @@
 #include "platform/ui/LocalizedText.hpp"
 #include "screens/MenuInput.hpp"
 #include "screens/QAVGUITabsPanel.hpp"
+#include "screens/ScreenSpecialRun.hpp"
 #include "screens/UISound.hpp"
 #include "state/MathUtil.hpp"
 
@@ -81,6 +82,7 @@ void QAVGUITabs::Show() {
 void QAVGUITabs::TabUi(int id) {
     ChangePanel(id);
     PlayTabChange();
+    if (ScreenRunUIColler* touch = ScreenRunUIColler::instance()) touch->Onint();
 }
 
 void QAVGUITabs::OnClickChangeTab() {

@@ -1,12 +1,19 @@
 #include "screens/SceneMapStage.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/Time.hpp"
 #include "platform/tween/NamedTween.hpp"
+#include "screens/SceneMapStageGUI.hpp"
+#include "state/StageData.hpp"
 
 REGISTER_COMPONENT(SceneMapStage);
 
@@ -20,8 +27,31 @@ void PlayClip(const AudioClip& clip) {
 }  // namespace
 
 void SceneMapStage::Start() {
+    positionChangeSpeed = Random::Range(0.2f, 0.3f) * 0.5f;
+    float y = transform().position().y;
+    positionMinY = y - positionMaxDistance;
+    positionMaxY = y + positionMaxDistance;
+    transform().Translate(Vector3(0, Random::Range(-positionMaxDistance, positionMaxDistance), 0));
+    StartCoroutine("ChangePosition", ChangePosition());
     for (Ref<GameObject>* go : {&title, &panel})
         if (*go) (*go)->transform().localScale = Vector3(0, 0, 1);
+    if (gui) gui->SetData(stageData.get());
+}
+
+Routine SceneMapStage::ChangePosition() {
+    Vector3 p = transform().position();
+    float y0 = p.y;
+    float target = std::clamp(y0 + Random::Range(-1.f, 1.f) * 0.7f, positionMinY, positionMaxY);
+    float duration = positionChangeSpeed > 0 ? std::fabs(target - y0) / positionChangeSpeed : 0;
+    if (duration <= 0) {
+        co_await NextFrame{};  // a leg of zero length waits a frame
+    } else {
+        for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime()) {
+            transform().SetPosition(Vector3(p.x, y0 + (target - y0) * (elapsed / duration), 0));
+            co_await NextFrame{};
+        }
+    }
+    StartCoroutine("ChangePosition", ChangePosition());
 }
 
 void SceneMapStage::SetEnabled(bool value) {
@@ -57,5 +87,7 @@ void SceneMapStage::CharacterOut() {
 
 void SceneMapStage::Fields(Archive& a) {
     a("title", title)("panel", panel)("bridgePointStart", bridgePointStart)("bridgePointEnd", bridgePointEnd)(
-        "sfxIn", sfxIn)("sfxOut", sfxOut)("isEnabled", isEnabled);
+        "sfxIn", sfxIn)("sfxOut", sfxOut)("positionMaxDistance", positionMaxDistance)("gui", gui)(
+        "isEnabled", isEnabled);
+    a("stageData", stageData);
 }

@@ -1,13 +1,18 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Delegate.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Routine.hpp"
 
 class Animator;
 class SceneMapStage;
+class SceneMapStageGUI;
+class StageData;
 
 using SceneMapStage_OnRollOver = Delegate<SceneMapStage*>;
 using SceneMapStage_OnRollOut = Delegate<SceneMapStage*>;
@@ -20,6 +25,7 @@ public:
     Event<SceneMapStage*> OnRollOver;
     Event<SceneMapStage*> OnRollOut;
     Event<SceneMapStage*> Selected;  // nothing raises it: selection goes through the map
+    std::shared_ptr<StageData> stageData;
     std::vector<Ref<Animator>> animators;
     Ref<GameObject> title;
     Ref<GameObject> panel;
@@ -27,6 +33,11 @@ public:
     Ref<GameObject> bridgePointEnd;
     AudioClip sfxIn;
     AudioClip sfxOut;
+    float positionMaxDistance = 0.3f;  // half-height of the bobbing band
+    float positionChangeSpeed = 0.2f;  // units per second; drawn anew on first start
+    float positionMinY = 0;
+    float positionMaxY = 0;
+    Ref<SceneMapStageGUI> gui;
     bool isEnabled = true;
 
     bool isFocused() const { return _isFocused; }
@@ -37,12 +48,15 @@ public:
     virtual void CharacterOut();
 
     void Start() override;
+    void Update() override {}
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<SceneMapStage>& m) {
         m("CharacterIn", &SceneMapStage::CharacterIn)("CharacterOut", &SceneMapStage::CharacterOut);
     }
 
 protected:
+    // One bobbing leg; it starts the next when done.
+    Routine ChangePosition();
     bool _isFocused = false;
     bool _isSelected = false;
 };

@@ -450,6 +450,31 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     EXPECT_FALSE(record->isBeaten);
 }
 
+TEST_F(LevelRun, ARealityRunDeathInALevelOfNoStageDoesNotEndTheRun) {
+    Globals::gameType = Globals::GameType::RealityRunMode;
+    Build();
+    auto intro = std::make_shared<LevelData>();  // like the intro level: no stage holds it
+    intro->id = "level0";
+    level->levelData = intro;
+    Frames(5, kDt);
+    manager->KillPlayer(counted);
+    EXPECT_FALSE(manager->isLevelTransition);
+    EXPECT_EQ(Globals::realityRun_level, nullptr);
+    Frames(400, kDt);
+    EXPECT_TRUE(Events("scene_request").empty());
+}
+
+TEST_F(LevelRun, ASpeedRunFromANarrativeSlotFinishesItsLevels) {
+    Globals::storyModeType = StoryModeType::Narrative;
+    Globals::gameType = Globals::GameType::SpeedRunMode;
+    Build();
+    auto* finish = GameObject::Create("Finish")->AddComponent<QAVFinishLevel>();
+    finish->nextLevel = "SceneLevel1b";
+    finish->GoToNextLevel();
+    Frames(60, kDt);
+    EXPECT_EQ(Events("scene_request").size(), 1u);
+}
+
 TEST_F(LevelRun, ALevelWithoutARecordFinishesAndHandsOver) {
     Build();
     level->levelData = nullptr;

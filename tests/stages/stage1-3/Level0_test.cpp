@@ -102,8 +102,9 @@ protected:
     std::string Mode() const override { return "reality"; }
 };
 
-// In a reality run the death ends the whole run: its certificate, not the intro cinematic.
-TEST_F(Level0RealityRunTest, TheRunEndingWinsOverTheIntroCinematic) {
+// The intro's record belongs to no stage: its scripted death does not end a reality run, the
+// intro cinematic carries the run on into the story.
+TEST_F(Level0RealityRunTest, TheIntroDeathCarriesTheRunOnIntoTheStory) {
     ASSERT_TRUE(boy && pit);
     manager->KillPlayer(pit);
     Frames(8 * 60, kDt);
@@ -112,8 +113,8 @@ TEST_F(Level0RealityRunTest, TheRunEndingWinsOverTheIntroCinematic) {
         Json j = Json::parse(line, nullptr, false);
         if (j.is_object() && j.value("event", "") == "scene_request") next.push_back(j.value("next", ""));
     }
-    EXPECT_EQ(next, std::vector<std::string>{"SceneEndingRealityRun"});
-    EXPECT_NE(SceneManager::ActiveSceneName(), "SceneCinematicIntro");
+    EXPECT_EQ(next, std::vector<std::string>{"SceneCinematicIntro"});
+    EXPECT_EQ(Globals::gameType, Globals::GameType::RealityRunMode);
 }
 
 }  // namespace
