@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/kit/RaycastController.hpp"
+#include "stages/stage1-3/LiftZombie.hpp"
 #include "state/Globals.hpp"
 #include "state/QAVDataManager.hpp"
 #include "story/CharacterDialogue.hpp"
@@ -22,7 +23,7 @@ void Level1a::Fields(Archive& a) {
     Level::Fields(a);
     a("helicopter", helicopter)("helicopterProps", helicopterProps)("liftProps", liftProps)(
         "liftConfusedProps", liftConfusedProps)("bgm", bgm)("sfxHelicopterCrash", sfxHelicopterCrash)(
-        "sfxLift", sfxLift)("cutSceneDoubleJump", cutSceneDoubleJump)("cutSceneDoubleJump2", cutSceneDoubleJump2)(
+        "sfxLift", sfxLift)("liftZombro", liftZombro)("cutSceneDoubleJump", cutSceneDoubleJump)("cutSceneDoubleJump2", cutSceneDoubleJump2)(
         "cutSceneZombro", cutSceneZombro)("grimReaper", grimReaper)(
         "isDoubleJumpSequenceRunning", isDoubleJumpSequenceRunning);
 }
@@ -88,6 +89,12 @@ void Level1a::SensorLiftExitTriggered() {
     if (camera) camera->fixedLookAhead = Vector3{};
 }
 
+void Level1a::SensorZombroTriggered() {
+    // a speed run keeps the lift automatic
+    if (Globals::isSpeedRunMode()) return;
+    StartCoroutine(CutSceneZombroCo());
+}
+
 void Level1a::SensorHelicopterTriggered() {
     if (helicopterProps.isTriggered) return;
     helicopterProps.isTriggered = true;
@@ -143,6 +150,33 @@ Routine Level1a::CutSceneDoubleJump2Co() {
     isDoubleJumpSequenceRunning = false;
 }
 
+Routine Level1a::CutSceneZombroCo() {
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    if (gm) gm->FreezeCharacter();
+    while (player && player->controller() && !player->controller()->IsGrounded()) co_await NextFrame{};
+    if (camera) camera->fixedLookAhead = Vector3{-6, 0, 0};
+    Monologue(CharacterDialogue::MARK_EXCLAMATION, 1.1f);
+    if (camera) camera->StartCinematicMode(1);
+    if (liftZombro) {
+        liftZombro->isAutomatic = false;
+        liftZombro->Open();
+    }
+    PlayLevelSFX(sfxLift, 0);
+    co_await WaitForSeconds{0.8f};
+    if (player) player->FaceLeft();
+    if (cutSceneZombro) {
+        QAVCutSceneManager::Instance()->PlayCutScene(cutSceneZombro.get());
+        while (cutSceneZombro && !cutSceneZombro->isCompleted) co_await NextFrame{};
+    }
+    QAVCutSceneManager::Instance()->StopCutScene();
+    if (liftZombro) liftZombro->Close();
+    if (camera) camera->fixedLookAhead = Vector3{};
+    PlayLevelSFX(sfxLift, 0);
+    if (camera) camera->StopCinematicMode(true);
+    if (gm) gm->UnFreezeCharacter();
+    Monologue(CharacterDialogue::MARK_SWT, 1.2f);
+}
+
 Routine Level1a::Helicopter_Action() {
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (gm) gm->FreezeCharacter();
@@ -152,7 +186,7 @@ Routine Level1a::Helicopter_Action() {
         player->Hide();
         player->DoTurnBackAnimation();
     }
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(CharacterDialogue::MARK_EXCLAMATION, 1.5f);
+    Monologue(CharacterDialogue::MARK_EXCLAMATION, 1.5f);
     if (camera) camera->Shake(Vector3{0.05f, 4, 1});
     co_await WaitForSeconds{0.8f};
     if (helicopter) helicopter->SetActive(true);

@@ -6,6 +6,7 @@
 class CharacterGrim;
 class CutScene;
 class GameObject;
+class LiftZombie;
 
 // The first level of stage 1: a single jump, the reaper's gift of the double jump, a lift ride
 // and a crashing helicopter that ends the level.
@@ -23,6 +24,7 @@ public:
     AudioClip bgm;
     AudioClip sfxHelicopterCrash;
     AudioClip sfxLift;
+    Ref<LiftZombie> liftZombro;
     Ref<CutScene> cutSceneDoubleJump;
     Ref<CutScene> cutSceneDoubleJump2;
     Ref<CutScene> cutSceneZombro;
@@ -34,6 +36,7 @@ public:
             "SensorLiftTriggered", &Level1a::SensorLiftTriggered)(
             "SensorLiftConfusedTriggered", &Level1a::SensorLiftConfusedTriggered)(
             "SensorLiftExitTriggered", &Level1a::SensorLiftExitTriggered)(
+            "SensorZombroTriggered", &Level1a::SensorZombroTriggered)(
             "SensorHelicopterTriggered", &Level1a::SensorHelicopterTriggered);
     }
 
@@ -46,12 +49,14 @@ public:
     void SensorLiftTriggered();
     void SensorLiftConfusedTriggered();
     void SensorLiftExitTriggered();
+    void SensorZombroTriggered();
     void SensorHelicopterTriggered();
     void OnCutSceneDoubleJumpStop(CutScene*) {}
     void VovivPowerup_Complete() {}
 
     Routine CutSceneDoubleJumpCo();
     Routine CutSceneDoubleJump2Co();
+    Routine CutSceneZombroCo();
     Routine Helicopter_Action();
 
     // True while the double-jump sequence runs: a second pass does not start it again.

@@ -77,7 +77,7 @@ TEST_P(Stage1Replay, PlaysFromTheFirstSpawnToTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, Stage1Replay,
     ::testing::Values(Replay{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0,
-                             {"level1a_doublejump", "level1a_doublejump2"}}),
+                             {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"}}),
     [](const auto& info) { return info.param.scene + "_" + info.param.mode; });
 
 }  // namespace
