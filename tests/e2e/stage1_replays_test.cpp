@@ -32,8 +32,12 @@ struct Replay {
     std::string mode;
     std::string next;
     int deaths;
-    std::vector<std::string> cutScenes;  // completed, in this order
+    int respawnCheckpoint;               // where each respawn puts the boy
+    std::vector<std::string> started;    // cut-scenes, in this order
+    std::vector<std::string> completed;  // played through with B (a speed run skips them)
 };
+
+const std::vector<std::string> kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 
 class Stage1Replay : public ::testing::TestWithParam<Replay> {
 protected:
@@ -59,25 +63,39 @@ TEST_P(Stage1Replay, PlaysFromTheFirstSpawnToTheNextLevel) {
     const Replay& r = GetParam();
     const std::vector<Json> events = Play(r, 3000);
     int deaths = 0, finished = 0;
-    std::vector<std::string> requests, cutScenes;
+    std::vector<std::string> requests, started, completed;
     for (const Json& e : events) {
         const std::string ev = e["event"];
         if (ev == "death") ++deaths;
         if (ev == "level_finished") ++finished;
         if (ev == "scene_request") requests.push_back(e["next"]);
-        if (ev == "cutscene" && e["state"] == "completed") cutScenes.push_back(e["id"]);
+        if (ev == "respawn") EXPECT_EQ(e["checkpoint"], r.respawnCheckpoint);
+        if (ev == "cutscene" && e["state"] == "started") started.push_back(e["id"]);
+        if (ev == "cutscene" && e["state"] == "completed") completed.push_back(e["id"]);
     }
     EXPECT_EQ(deaths, r.deaths);
     EXPECT_EQ(finished, 1) << "level_finished in the trace";
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], r.next);
-    EXPECT_EQ(cutScenes, r.cutScenes);
+    EXPECT_EQ(started, r.started);
+    EXPECT_EQ(completed, r.completed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, Stage1Replay,
-    ::testing::Values(Replay{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0,
-                             {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"}}),
-    [](const auto& info) { return info.param.scene + "_" + info.param.mode; });
+    ::testing::Values(Replay{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0, -1, kLevel1aScenes,
+                             kLevel1aScenes},
+                      // one death past the reaper checkpoint, a respawn there, then on to the end
+                      Replay{"SceneLevel1a", "SceneLevel1a-death.input", "normal", "SceneLevel1b", 1, 1,
+                             kLevel1aScenes, kLevel1aScenes},
+                      // the reaper's scenes skip themselves and the zombie lift plays none
+                      Replay{"SceneLevel1a", "SceneLevel1a-speedrun.input", "speedrun", "SceneLevel1b", 0, -1,
+                             {"level1a_doublejump", "level1a_doublejump2"}, {}}),
+    [](const auto& info) {
+        std::string name = info.param.input.substr(0, info.param.input.find('.'));
+        for (char& c : name)
+            if (c == '-') c = '_';
+        return name + "_" + info.param.mode;
+    });
 
 }  // namespace
