@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                              kLevel1aScenes, kLevel1aScenes},
                       // the reaper's scenes skip themselves and the zombie lift plays none
                       Replay{"SceneLevel1a", "SceneLevel1a-speedrun.input", "speedrun", "SceneLevel1b", 0, -1,
-                             {"level1a_doublejump", "level1a_doublejump2"}, {}}),
+                             {"level1a_doublejump", "level1a_doublejump2"}, {}},
+                      Replay{"SceneLevel1b", "SceneLevel1b.input", "normal", "SceneLevel1c", 0, -1, {}, {}}),
     [](const auto& info) {
         std::string name = info.param.input.substr(0, info.param.input.find('.'));
         for (char& c : name)
