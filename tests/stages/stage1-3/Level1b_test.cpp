@@ -1,0 +1,93 @@
+// The sinking level: the push on the living boy, scaled with time, and the opening monologue at
+// every life whatever the checkpoint.
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameModeStart.hpp"
+#include "gameplay/QAVGameManager.hpp"
+#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/VovivCharacter.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/store/Files.hpp"
+#include "stages/stage1-3/Level1b.hpp"
+#include "state/Globals.hpp"
+#include "state/RecordLibrary.hpp"
+#include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+class Level1bTest : public EngineTest {
+protected:
+    static constexpr double kDt = 1.0 / 60.0;
+    void SetUp() override {
+        EngineTest::SetUp();
+        Folders::SetPersistentData(data.path());
+        Folders::SetApplicationData(data.path());
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+        StartGameMode("normal", "SceneLevel1b");
+        std::string error;
+        ASSERT_TRUE(SceneManager::LoadNow("SceneLevel1b", &error)) << error;
+        Frames(30, kDt);
+        manager = QAVLevelManager::InstanceQAV();
+        ASSERT_NE(manager, nullptr);
+        boy = manager->player.get();
+        level = GameObject::Find("LevelManagers")->GetComponent<Level1b>();
+        ASSERT_TRUE(boy && level);
+    }
+    void TearDown() override {
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+        EngineTest::TearDown();
+    }
+    // How far one extra step of the script moves the boy down.
+    float Push() {
+        const float y = boy->transform().position().y;
+        level->Update();
+        return y - boy->transform().position().y;
+    }
+    int Monologues(const std::string& key) const {
+        int n = 0;
+        for (auto& line : traces) {
+            Json j = Json::parse(line, nullptr, false);
+            if (j.is_object() && j.value("event", "") == "monologue" && j.value("key", "") == key) ++n;
+        }
+        return n;
+    }
+    TempDir data;
+    QAVLevelManager* manager = nullptr;
+    VovivCharacter* boy = nullptr;
+    Level1b* level = nullptr;
+};
+
+TEST_F(Level1bTest, ThePushFollowsTheTimeScaleAndStopsWhileTheBoyIsDead) {
+    EXPECT_NEAR(Push(), 0.8f * Time::deltaTime(), 1e-5f);
+    EXPECT_NEAR(Push(), 0.8f * kDt, 1e-4f);
+    QAVGameManager::InstanceQAV()->SetTimeScale(0.5f);
+    Frames(1, kDt);
+    EXPECT_NEAR(Push(), 0.4f * kDt, 1e-4f);
+    QAVGameManager::InstanceQAV()->SetTimeScale(0);
+    Frames(1, kDt);
+    EXPECT_NEAR(Push(), 0.f, 1e-6f);
+    QAVGameManager::InstanceQAV()->SetTimeScale(1);
+    manager->KillPlayer(nullptr);
+    Frames(1, kDt);
+    EXPECT_EQ(Push(), 0.f);
+}
+
+TEST_F(Level1bTest, EveryLifeStartsWithTheOpeningMonologueAtAnyCheckpoint) {
+    EXPECT_EQ(Monologues("level1b1"), 1);
+    manager->KillPlayer(nullptr);
+    Frames(240, kDt);
+    EXPECT_EQ(Monologues("level1b1"), 2);
+    manager->currentCheckPointIndex(1);
+    manager->KillPlayer(nullptr);
+    Frames(240, kDt);
+    EXPECT_EQ(Monologues("level1b1"), 3) << "no first-checkpoint rule here";
+}
+
+}  // namespace
