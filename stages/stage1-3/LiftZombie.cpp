@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/Engine.hpp"
@@ -35,13 +36,16 @@ void LiftZombie::FixedUpdate() {
     const float playerX = player->transform().position().x;
     if (isAutomatic && leftDoor && rightDoor) {
         const float t = OpenRatio(std::fabs(playerX - transform().position().x), minDistance, maxDistance);
-        leftDoor->transform().localPosition.x = -t * door_maxDistance;
-        rightDoor->transform().localPosition.x = t * door_maxDistance;
+        for (auto [door, x] : {std::pair{leftDoor.get(), -t * door_maxDistance}, std::pair{rightDoor.get(), t * door_maxDistance}}) {
+            Vector3 p = door->transform().localPosition;
+            p.x = x;
+            door->transform().localPosition = p;
+        }
     }
     if (zombie) {
-        Vector3& scale = zombie->transform().localScale;
+        const Vector3 scale = zombie->transform().localScale;
         const float facing = FacingScale(playerX, zombie->transform().position().x, scale.x);
-        if (facing != scale.x) scale = Vector3{facing, 1, scale.z};
+        if (facing != scale.x) zombie->transform().localScale = Vector3{facing, 1, scale.z};
     }
 }
 

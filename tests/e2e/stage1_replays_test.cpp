@@ -41,12 +41,13 @@ const std::vector<std::string> kLevel1aScenes = {"level1a_doublejump", "level1a_
 
 class Stage1Replay : public ::testing::TestWithParam<Replay> {
 protected:
+    // The run stops at the hand-over's loading scene: a replay plays its own level only.
     std::vector<Json> Play(const Replay& r, int frames) {
         const std::string trace = dir.path() + "/trace.jsonl";
         const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) +
                                 " --headless --scene " + r.scene + " --mode " + r.mode + " --input " +
                                 Quote(ReplayPath(r.input)) + " --trace " + Quote(trace) + " --frames " +
-                                std::to_string(frames) + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
+                                std::to_string(frames) + " --until-scene SceneLoadingLevel --seed 1 --data-dir " + Quote(dir.path() + "/data") +
                                 " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.input;
