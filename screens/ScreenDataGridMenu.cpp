@@ -12,6 +12,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/TextMesh.hpp"
+#include "screens/MenuArrowBus.hpp"
 #include "state/MathUtil.hpp"
 
 REGISTER_COMPONENT(ScreenDataGridMenuItem);
@@ -101,7 +102,9 @@ void ScreenDataGridMenu::Awake() {
     menuItem->gameObject()->SetActive(false);
 }
 
-void ScreenDataGridMenu::Start() {}
+void ScreenDataGridMenu::Start() { MenuArrowBus::Listen(this, true); }
+
+void ScreenDataGridMenu::OnDestroy() { MenuArrowBus::Listen(this, false); }
 
 bool ScreenDataGridMenu::HasData() {
     if (!data.empty()) return true;

@@ -15,6 +15,7 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/TextMesh.hpp"
+#include "screens/MenuArrowBus.hpp"
 #include "screens/UISound.hpp"
 #include "screens/UI_AchieveMouse.hpp"
 #include "state/MathUtil.hpp"
@@ -145,7 +146,12 @@ void ScreenDataListMenu::Awake() {
     }
 }
 
-void ScreenDataListMenu::Start() { SelectItem(0); }
+void ScreenDataListMenu::Start() {
+    SelectItem(0);
+    MenuArrowBus::Listen(this, true);
+}
+
+void ScreenDataListMenu::OnDestroy() { MenuArrowBus::Listen(this, false); }
 
 bool ScreenDataListMenu::HasData() {
     if (!data.empty()) return true;

@@ -109,11 +109,18 @@ public:
     void OnMoveUp() { _upArrow = true; }
     void OnMoveDown() { _downArrow = true; }
     void OnUpMove() { _upArrow = _downArrow = _leftArrow = _rightArrow = false; }
+    // The same buttons through the edition's event bus.
+    void OnBusLeft(Object*) { OnMoveLeft(); }
+    void OnBusRight(Object*) { OnMoveRight(); }
+    void OnBusUp(Object*) { OnMoveUp(); }
+    void OnBusDown(Object*) { OnMoveDown(); }
+    void OnBusNone(Object*) { OnUpMove(); }
 
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<ScreenDataListMenu>& m);
 

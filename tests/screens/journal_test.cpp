@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/EventDispatcher.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
@@ -464,3 +465,27 @@ TEST_F(JournalPanelsTest, StatisticsFormatsAndTalentSlots) {
 }
 
 }  // namespace
+
+TEST_F(JournalTest, TheEditionsDirectionButtonsReachBothMenusThroughTheBus) {
+    using namespace DemoObserver;
+    ScreenDataListMenu* list = List(20);
+    ScreenDataGridMenu* grid = Grid(87);
+    Frames(1, kDt);
+    EventDispatcher* bus = EventDispatcher::Instance();
+    for (EventID id : {EventID::OnSelectDown, EventID::OnSelectUp, EventID::OnSelectLeft, EventID::OnSelectRight, EventID::None})
+        ASSERT_TRUE(bus->Chain(id) && bus->Chain(id)->size() == 2u) << int(id);
+
+    list->SelectItem(1);
+    grid->SelectItem(0);
+    bus->PostEvent(EventID::OnSelectDown);
+    Frames(1, kDt);
+    bus->PostEvent(EventID::None);
+    Frames(40, kDt);
+    EXPECT_EQ(list->currentItemIndex, 2) << "one step down, and the release stops the repeat";
+    EXPECT_GT(grid->currentItemIndex, 0);
+
+    Destroy(list->gameObject());
+    Destroy(grid->gameObject());
+    Frames(1, kDt);
+    EXPECT_TRUE(!bus->Chain(EventID::OnSelectDown) || bus->Chain(EventID::OnSelectDown)->empty());
+}
