@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "hazards/ObstacleBloodSplatBehaviour.hpp"
 #include "hazards/ObstacleEffects.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -238,17 +237,5 @@ Routine MovingObstacle::Moving() {
     audioSource = ObstacleEffects::PlaySound(SFXEndMovingClip, SFXEndMoving, isAudioTiedObject ? part : nullptr);
     isMoving = false;
     isFinished = true;
-    if (!part) co_return;
-    if (finishType == FinishType::Hidden) {
-        part->SetActive(false);
-    } else if (finishType == FinishType::OtherObject) {
-        part->SetActive(false);
-        if (finishOtherObject) {
-            finishOtherObject->transform().SetPosition(part->transform().position());
-            finishOtherObject->transform().SetEulerAngles(part->transform().eulerAngles());
-            finishOtherObject->SetActive(true);
-            if (auto* splat = part->GetComponent<ObstacleBloodSplatBehaviour>())
-                splat->SetSplatParent(&finishOtherObject->transform(), true);
-        }
-    }
+    ObstacleEffects::ApplyFinish(part, finishType, finishOtherObject.get());
 }

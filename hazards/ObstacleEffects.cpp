@@ -5,6 +5,7 @@
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "hazards/Obstacle.hpp"
+#include "hazards/ObstacleBloodSplatBehaviour.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Trace.hpp"
@@ -36,5 +37,16 @@ void TraceTriggered(const Obstacle& obstacle) {
 }
 
 void TraceReset(const Obstacle& obstacle) { Trace::Event("obstacle_reset").Str("name", obstacle.gameObject()->name); }
+
+void ApplyFinish(GameObject* part, Obstacle::FinishType type, GameObject* other) {
+    if (!part || type == Obstacle::FinishType::Stay) return;
+    part->SetActive(false);
+    if (type != Obstacle::FinishType::OtherObject || !other) return;
+    other->transform().SetPosition(part->transform().position());
+    other->transform().SetEulerAngles(part->transform().eulerAngles());
+    other->SetActive(true);
+    if (auto* splat = part->GetComponent<ObstacleBloodSplatBehaviour>())
+        splat->SetSplatParent(&other->transform(), true);
+}
 
 }  // namespace ObstacleEffects

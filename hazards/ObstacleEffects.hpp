@@ -1,11 +1,11 @@
 #pragma once
 #include <string>
 
+#include "hazards/Obstacle.hpp"
 #include "platform/audio/AudioClip.hpp"
 
 class AudioSource;
 class GameObject;
-class Obstacle;
 
 // What the obstacle kinds share: their sounds, the level camera's shake, the shorter-arc angle
 // blend and their trace lines.
@@ -20,4 +20,7 @@ float LerpAngle(float a, float b, float t);
 // returns one that had moved.
 void TraceTriggered(const Obstacle& obstacle);
 void TraceReset(const Obstacle& obstacle);
+// The end of a motion: `part` stays, hides, or hides and leaves `other` in its place (with
+// the blood it carried). Nothing without a part.
+void ApplyFinish(GameObject* part, Obstacle::FinishType type, GameObject* other);
 }  // namespace ObstacleEffects

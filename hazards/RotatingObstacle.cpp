@@ -1,6 +1,5 @@
 #include "hazards/RotatingObstacle.hpp"
 
-#include "hazards/ObstacleBloodSplatBehaviour.hpp"
 #include "hazards/ObstacleEffects.hpp"
 #include "hazards/ObstacleObject.hpp"
 #include "platform/core/GameObject.hpp"
@@ -87,19 +86,7 @@ Routine RotatingObstacle::Rotating() {
     }
 
     isFinished = true;
-    if (GameObject* part = obstacleObject ? obstacleObject->gameObject() : nullptr) {
-        if (finishType == FinishType::Hidden) {
-            part->SetActive(false);
-        } else if (finishType == FinishType::OtherObject) {
-            part->SetActive(false);
-            if (finishOtherObject) {
-                finishOtherObject->transform().SetPosition(part->transform().position());
-                finishOtherObject->transform().SetEulerAngles(part->transform().eulerAngles());
-                finishOtherObject->SetActive(true);
-                if (auto* splat = part->GetComponent<ObstacleBloodSplatBehaviour>())
-                    splat->SetSplatParent(&finishOtherObject->transform(), true);
-            }
-        }
-    }
+    ObstacleEffects::ApplyFinish(obstacleObject ? obstacleObject->gameObject() : nullptr, finishType,
+                                 finishOtherObject.get());
     isRotating = false;
 }
