@@ -14,6 +14,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/store/Files.hpp"
+#include "platform/ui/TextMesh.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "screens/ScreenGrowl.hpp"
@@ -138,6 +139,21 @@ TEST_F(Stage2EndTest, ADeathDuringTheRunBringsBackOnlyTheZoomAndTheSongHandsOver
     EXPECT_EQ(music[1]["clip"], "music_stage2_valley");
     EXPECT_EQ(music[1]["loop"], true);
     EXPECT_FALSE(level->isStopMusicOnDestroy) << "the music carries into the next scene";
+}
+
+TEST_F(Stage2EndTest, TheSongTitleFadesInForItsDurationAndOut) {
+    Level2f* level = Play<Level2f>("normal", "SceneLevel2f");
+    ASSERT_TRUE(level && boy);
+    TextMesh* title = level->songTitle->GetComponent<TextMesh>();
+    ASSERT_TRUE(title);
+    EXPECT_FLOAT_EQ(title->color.a, 0.f);
+    level->SensorStartMonumentalTouched();
+    Frames(int(0.6 / kDt), kDt);
+    EXPECT_FLOAT_EQ(title->color.a, 1.f);
+    Frames(int((level->songTitleDuration - 0.7) / kDt), kDt);
+    EXPECT_FLOAT_EQ(title->color.a, 1.f) << "the wait starts with the fade-in";
+    Frames(int(1.3 / kDt), kDt);
+    EXPECT_FLOAT_EQ(title->color.a, 0.f);
 }
 
 TEST_F(Stage2EndTest, TurnAreasSwitchTheTurningAnimation) {
