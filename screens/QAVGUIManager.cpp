@@ -1,12 +1,9 @@
 #include "screens/QAVGUIManager.hpp"
 
-#include <cmath>
-
 #include "platform/core/Archive.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/pool/ObjectPool.hpp"
-#include "platform/core/Camera.hpp"
 #include "screens/GUIControl.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/ScreenData.hpp"
@@ -41,13 +38,4 @@ void QAVGUIManager::Fields(Archive& a) {
     a("QAVGUIGameTemplate", QAVGUIGameTemplate)("screenPauseTemplate", screenPauseTemplate)(
         "screenDeadTemplate", screenDeadTemplate)("screenDataTemplate", screenDataTemplate)(
         "screenGrowlTemplate", screenGrowlTemplate)("GUIControl", GUIControl);
-}
-
-void QAVGUIManager::LateUpdate() {
-    Transform* parent = transform().parent();
-    Camera* cam = parent ? parent->gameObject()->GetComponent<Camera>() : nullptr;
-    if (!cam || cam->orthographicSize <= 0) return;
-    const float f = cam->orthographicSize / kLayoutZoom;
-    const Vector3 s = transform().localScale;
-    if (std::abs(s.x - f) > 1e-4f || std::abs(s.y - f) > 1e-4f) transform().localScale = Vector3{f, f, 1};
 }

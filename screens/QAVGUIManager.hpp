@@ -17,8 +17,6 @@ public:
     // The scene's manager; empty once its scene has ended.
     static QAVGUIManager* Instance() { return _instance.get(); }
 
-    static constexpr float kLayoutZoom = 5.4f;  // the zoom the panels are laid out for
-
     Template QAVGUIGameTemplate;
     Template screenPauseTemplate;
     Template screenDeadTemplate;
@@ -34,9 +32,6 @@ public:
 
     void Awake() override;
     void Fields(Archive& a) override;
-    // The panels are laid out for the standard zoom; a level that zooms out keeps them the
-    // same size on screen.
-    void LateUpdate() override;
 
 private:
     static inline Ref<QAVGUIManager> _instance;
