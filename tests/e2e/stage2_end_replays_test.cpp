@@ -83,6 +83,8 @@ TEST_P(Stage2EndReplay, PlaysFromTheFirstSpawnToTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, Stage2EndReplay,
     ::testing::Values(Replay{"SceneLevel2e", "SceneLevel2e.input", "normal", "SceneLevel2f", 0, -1, {}, {}},
+                      // the camel wins once; the respawn is at the second checkpoint
+                      Replay{"SceneLevel2e", "SceneLevel2e-death.input", "normal", "SceneLevel2f", 1, 1, {}, {}},
                       Replay{"SceneLevel2f", "SceneLevel2f.input", "normal", "SceneLevel2f2", 0, -1, {}, {}},
                       Replay{"SceneLevel2f2", "SceneLevel2f2.input", "normal", "SceneEnding", 0, -1,
                              {"level2f2_grim"}, {"level2f2_grim"}}),
