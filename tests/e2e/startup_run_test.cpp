@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,14 @@ TEST_F(StartupRun, TheFirstRunAsksForConsentAndTheNextPassesStraightOn) {
     const std::vector<std::string> passed = {"call getQZSDKMsg", "scene SceneStartup", "call InitQZSDK",
                                              "scene SceneLoadingBlank", "scene SceneMainMenu"};
     EXPECT_EQ(second, passed);
+}
+
+// As a player starts it: no scene, the desktop host, a new user who ticks and agrees.
+TEST_F(StartupRun, WithNoArgumentsANewUserReachesTheMainMenu) {
+    auto steps = Play("plain", "--until-scene SceneMainMenu --frames 900 --input " + fixtures + "/host/consent.input");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "scene SceneMainMenu");
+    EXPECT_NE(std::find(steps.begin(), steps.end(), "consent agreed"), steps.end());
 }
 
 TEST_F(StartupRun, WithoutConsentTheGameStaysOnThePanel) {
