@@ -155,6 +155,9 @@ TEST_F(StartupTest, TheAdvisoryWaitsForTheHostThenShowsItsTextAndBadge) {
 
 TEST_F(StartupTest, WithoutTheHostsTextTheAdvisoryStays) {
     ASSERT_TRUE(SceneManager::LoadNow("SceneStartup"));
+    int panels = 0;  // the scene's test panel comes with its own, and builds no second one
+    Engine::Get().ForEachObject([&](GameObject* g) { panels += g->name == "HeiyeGa"; });
+    EXPECT_EQ(panels, 1);
     Run(10);
     EXPECT_TRUE(HeaiUI::_instance()->JianKangGa->activeSelf());
     EXPECT_FALSE(HeaiUI::_instance()->Privacy->activeSelf());
