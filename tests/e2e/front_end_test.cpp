@@ -27,8 +27,9 @@ protected:
     static constexpr const char* kConsentClicks = "2.5 click 240 422\n3.0 click 970 580\n";
 
     // Runs the game from no scene with `script` as its input; the trace's events. Times and
-    // frames count from the main menu's first showing in a run that passes the start-up
-    // scene at once; the first run of the folder is a new user's, who ticks and agrees first.
+    // frames are written as if the start-up scene handed over at once (the main menu then
+    // shows from 3.65 s): every run adds the host's advisory, and a folder's first run is a
+    // new user's, who also ticks the consent box and agrees.
     std::vector<Json> Play(const std::string& name, const std::string& script, int frames,
                            const std::string& extra = "", int atFrame = 0) {
         const double shift = consented ? kAdvisory : kAdvisory + kConsent;
