@@ -61,7 +61,9 @@ TEST_P(Stage2BossReplay, FightsTheSnakesAndLeavesThroughTheSecretGate) {
             ++deaths;
             EXPECT_EQ(e["record"], "fire1") << "killed by the fires of wave 2";
         }
-        if (ev == "respawn") EXPECT_EQ(e["checkpoint"], 2);
+        if (ev == "respawn") {
+            EXPECT_EQ(e["checkpoint"], 2);
+        }
         if (ev == "boss_wave") {
             waves.push_back(e["wave"]);
             bridgesLeft.push_back(e["bridges"]);

@@ -284,7 +284,9 @@ TEST_F(Level2dTest, RespawnsReturnEveryHitAndTheShortIntroFollows) {
         EXPECT_EQ(ObjectPool::CountSpawned(level->snake1Prefab), 1) << "one fresh Virirovov";
         EXPECT_EQ(ObjectPool::CountSpawned(level->snake2Prefab), 1);
         const int made = ObjectPool::CountPooled(lingering) + ObjectPool::CountSpawned(lingering);
-        if (madeBefore >= 0) EXPECT_EQ(made, madeBefore) << "the pool does not grow from life to life";
+        if (madeBefore >= 0) {
+            EXPECT_EQ(made, madeBefore) << "the pool does not grow from life to life";
+        }
         madeBefore = made;
         EXPECT_FALSE(level->isStarted);
         EXPECT_TRUE(level->hits.empty());
