@@ -27,6 +27,9 @@
 #include "edition/SingletonPlain.hpp"
 #include "edition/UtliData.hpp"
 #include "screens/ScreenSpecialRun.hpp"
+#include "screens/ScreenMenuMap.hpp"
+#include "screens/ScreenOptions.hpp"
+#include "screens/ScreenSelectStoryMode.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
 #include "state/PlayerData.hpp"
@@ -234,6 +237,35 @@ TEST_F(SceneMapTest, SelectionOpensLevelSelectionOrSpecialRunsAndIsIgnoredWhileF
     EXPECT_FALSE(map->isPlayerFrozen);
     map->Stage_Selected(map->stageSpecial);
     EXPECT_TRUE(map->screenSpecialRun->isShown());
+}
+
+// The menu's options and story-mode entries open their screens, and those freeze the boy too.
+TEST_F(SceneMapTest, MenuEntriesOpenTheOptionsAndTheStoryModeChooser) {
+    GameObject* go = GameObject::Create("Screens");
+    go->SetActive(false);
+    auto* menu = GameObject::Create("Menu")->AddComponent<ScreenMenuMap>();
+    auto* options = GameObject::Create("Options")->AddComponent<ScreenOptions>();
+    auto* story = GameObject::Create("Story")->AddComponent<ScreenSelectStoryMode>();
+    go->SetActive(true);
+    Build();
+    map->screenMenuMap = menu;
+    map->screenOptions = options;
+    map->screenSelectStoryMode = story;
+    struct Case {
+        void (SceneMap::*entry)();
+        QAVGUI* opened;
+    } cases[] = {{&SceneMap::MenuOptionsSelected, options}, {&SceneMap::MenuGoldfishModeSelected, story}};
+    for (const Case& c : cases) {
+        menu->Show();
+        (map->*c.entry)();
+        EXPECT_FALSE(menu->isShown());
+        EXPECT_TRUE(c.opened->isShown());
+        Frames(1);
+        EXPECT_TRUE(map->isPlayerFrozen);
+        c.opened->Hide();
+        Frames(1);
+        EXPECT_FALSE(map->isPlayerFrozen);
+    }
 }
 
 TEST_F(SceneMapTest, StoryRunLeavesThroughTheLoadingSceneOnce) {
