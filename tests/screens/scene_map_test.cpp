@@ -15,6 +15,7 @@
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVInputManager.hpp"
 #include "screens/LevelMap.hpp"
+#include "screens/MapLevels.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapBridge.hpp"
 #include "screens/SceneMapStage.hpp"
@@ -344,10 +345,40 @@ TEST(SceneMapStageGUITexts, ObstaclesAndTime) {
 
 namespace {
 
-TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
+// A mini map of the three stages, two level nodes each, 2 units apart.
+MapLevels* MiniMap() {
+    GameObject* go = GameObject::Create("MiniMap");
+    go->SetActive(false);
+    auto* mini = go->AddComponent<MapLevels>();
+    for (int s = 0; s < 3; ++s) {
+        GameObject* stage = GameObject::Create("Stage" + std::to_string(s));
+        stage->transform().SetParent(&go->transform(), false);
+        auto* path = stage->AddComponent<MapLevel>();
+        for (int l = 0; l < 2; ++l) {
+            GameObject* node = GameObject::Create("Level" + std::to_string(l));
+            node->transform().SetParent(&stage->transform(), false);
+            node->transform().localPosition = Vector3(2.f * l, 0, 0);
+            auto* level = node->AddComponent<MapLevelLevel>();
+            level->highlight = GameObject::Create("Highlight");
+            level->highlight->transform().SetParent(&node->transform(), false);
+            path->levels.push_back(level);
+        }
+        mini->maps.push_back(path);
+    }
+    mini->icon = GameObject::Create("Icon");
+    go->SetActive(true);
+    return mini;
+}
+
+class LevelSelectionTest : public SceneMapTest, public ::testing::WithParamInterface<bool> {};
+
+// The screen keeps the indices itself, or hands them to its mini map and moves the icon.
+TEST_P(LevelSelectionTest, ClampsAndStartsTheChosenLevel) {
     data->stages[0]->levels[0]->isBeaten = true;
     Build();
     ScreenSelectLevel* sl = map->screenSelectLevel;
+    MapLevels* mini = GetParam() ? MiniMap() : nullptr;
+    sl->mapLevels = mini;
     struct Case {
         int maxLevel;
         int expected;
@@ -356,6 +387,11 @@ TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
         sl->Show(1, c.maxLevel);
         EXPECT_EQ(sl->maxLevelIndex, c.expected) << c.maxLevel;
         EXPECT_EQ(sl->levelIndex, c.expected) << c.maxLevel;
+        if (!mini) continue;
+        EXPECT_EQ(mini->stageIndex, 1);
+        EXPECT_EQ(mini->levelIndex, c.expected);
+        EXPECT_EQ(mini->icon->transform().position().x, 2.f * c.expected) << "the icon stands on the level";
+        EXPECT_EQ(mini->maps[1]->levels[1]->highlight->activeSelf(), c.maxLevel >= 1) << "highlights from the value passed";
     }
     sl->Show(0, 1);
     sl->OnMoveRight();
@@ -369,6 +405,8 @@ TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
     EXPECT_EQ(Globals::currentStageIndex, 0);
     EXPECT_FALSE(Globals::isStageStartedAtBeginning);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutMiniMap, LevelSelectionTest, ::testing::Bool());
 
 TEST(ScreenSelectLevelTexts, TimeOfDay) {
     EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(0, 5), "00:05 a.m.");
