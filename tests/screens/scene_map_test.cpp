@@ -15,6 +15,10 @@
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVInputManager.hpp"
 #include "screens/LevelMap.hpp"
+#include "gameplay/VovivCharacter.hpp"
+#include "platform/core/Template.hpp"
+#include "state/SharedEffectLibrary.hpp"
+#include "story/CharacterBubbleNarrative.hpp"
 #include "screens/MapLevels.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapBridge.hpp"
@@ -538,6 +542,25 @@ TEST_F(SpecialRunTest, ALeftOverCloseRequestDoesNotShutTheScreenOnOpening) {
 }  // namespace
 
 namespace {
+
+// The boy keeps the narrative bubble he carries; without one, one is spawned on him, sized to him.
+TEST_F(SceneMapTest, MapScriptGivesTheBoyOneNarrativeBubble) {
+    SharedEffectLibrary::Instance()->characterBubbleNarrative = Template::Load("templates/CharacterBubbleNarrative.json");
+    GameObject* boy = GameObject::Create("Voviv");
+    boy->transform().localScale = Vector3(0.75f, 0.75f, 1);
+    auto* script = GameObject::Create("LevelMap")->AddComponent<LevelMap>();
+    Frames(1);
+    script->player = boy->AddComponent<VovivCharacter>();
+    script->Reset();
+    ASSERT_TRUE(script->characterBubbleNarrative);
+    EXPECT_EQ(script->characterBubbleNarrative->transform().parent(), &boy->transform());
+    EXPECT_NEAR(script->characterBubbleNarrative->transform().localScale.x, 1.2f, 1e-5f);
+    CharacterBubbleNarrative* first = script->characterBubbleNarrative.get();
+    script->Reset();  // a respawn
+    EXPECT_EQ(script->characterBubbleNarrative.get(), first);
+    EXPECT_EQ(boy->GetComponentsInChildren<CharacterBubbleNarrative>(true).size(), 1u);
+    SharedEffectLibrary::Instance()->characterBubbleNarrative = Template();
+}
 
 TEST_F(SceneMapTest, MapScriptSwitchesOffPauseAndJournalAndTakesMapInput) {
     auto* input = GameObject::Create("Input")->AddComponent<QAVInputManager>();
