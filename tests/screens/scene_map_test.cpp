@@ -256,18 +256,18 @@ TEST_F(SceneMapTest, MenuEntriesOpenTheOptionsAndTheStoryModeChooser) {
     map->screenMenuMap = menu;
     map->screenOptions = options;
     map->screenSelectStoryMode = story;
-    struct Case {
-        void (SceneMap::*entry)();
-        QAVGUI* opened;
-    } cases[] = {{&SceneMap::MenuOptionsSelected, options}, {&SceneMap::MenuGoldfishModeSelected, story}};
-    for (const Case& c : cases) {
+    for (bool optionsEntry : {true, false}) {
+        QAVGUI* opened = optionsEntry ? static_cast<QAVGUI*>(options) : story;
         menu->Show();
-        (map->*c.entry)();
+        if (optionsEntry)
+            map->MenuOptionsSelected();
+        else
+            map->MenuGoldfishModeSelected();
         EXPECT_FALSE(menu->isShown());
-        EXPECT_TRUE(c.opened->isShown());
+        EXPECT_TRUE(opened->isShown());
         Frames(1);
         EXPECT_TRUE(map->isPlayerFrozen);
-        c.opened->Hide();
+        opened->Hide();
         Frames(1);
         EXPECT_FALSE(map->isPlayerFrozen);
     }
