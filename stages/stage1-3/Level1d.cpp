@@ -395,6 +395,7 @@ Routine Level1d::Boss_Game() {
         if (boss) bossOffsetPosition = Vector2{(boss->transform().position().x + PlayerX()) / 2, bossInitialDistanceY};
         if (QAVGameManager* gm = Game()) gm->UnFreezeCharacter();
         isBossMirrorMoving = true;
+        Trace::Event("boss").Str("state", "mirror").Int("round", i);
         co_await delay1second;
 
         for (int pulse = 0; pulse < delay - 1; ++pulse) {
