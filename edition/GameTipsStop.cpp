@@ -35,22 +35,41 @@ void GameTipsStop::DeclareMessages(MessageBinder<GameTipsStop>& m) {
         "Level4YesInfo", &GameTipsStop::Level4YesInfo)("Level4NoInfo", &GameTipsStop::Level4NoInfo);
 }
 
+void GameTipsStop::FaceCamera() {
+    // The panel is drawn in the world: it stands where the level camera looks.
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    if (!cam || !gabegin) return;
+    const Vector3 at = cam->transform().position();
+    const Vector3 p = gabegin->transform().position();
+    gabegin->transform().SetPosition(Vector3(at.x, at.y, p.z));
+}
+
 void GameTipsStop::Start() {
+    FaceCamera();
     Invoke("GameStop", kStopDelay);
     if (!DeathCriceGa.empty() && DeathCriceGa[0]) veaMax = DeathCriceGa[0]->transform().localScale;
+}
+
+void GameTipsStop::HoldPause() {
+    // Pausing and resuming would run the level behind the still open panel.
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    if (!gm || pauseHeld_) return;
+    couldPause_ = gm->canBePaused;
+    couldViewData_ = gm->canViewData;
+    gm->canBePaused = gm->canViewData = false;
+    pauseHeld_ = true;
+}
+
+void GameTipsStop::Update() {
+    if (!pauseHeld_ && gabegin && gabegin->activeInHierarchy()) HoldPause();
 }
 
 void GameTipsStop::GameStop() {
     // answered before the level stopped: nothing to hold
     if (!gabegin || !gabegin->activeInHierarchy()) return;
     Time::SetTimeScale(0);
-    // Pausing and resuming would run the level behind the still open panel.
-    if (QAVGameManager* gm = QAVGameManager::InstanceQAV(); gm && !pauseHeld_) {
-        couldPause_ = gm->canBePaused;
-        couldViewData_ = gm->canViewData;
-        gm->canBePaused = gm->canViewData = false;
-        pauseHeld_ = true;
-    }
+    FaceCamera();
+    HoldPause();
     Trace::Event("screen").Str("name", gameObject()->name).Str("state", "shown");
 }
 

@@ -33,12 +33,15 @@ public:
     void StartGame();
 
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<GameTipsStop>& m);
 
 private:
     void ClosePanel();
+    void HoldPause();
+    void FaceCamera();
     Routine gameWudi();
 
     bool pauseHeld_ = false;  // the panel holds the pause and the journal off

@@ -5,6 +5,7 @@
 
 #include "app/GameModeStart.hpp"
 #include "gameplay/QAVGameManager.hpp"
+#include "edition/GameTipsStop.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/GameObject.hpp"
@@ -35,6 +36,9 @@ protected:
         Frames(30, kDt);
         manager = QAVLevelManager::InstanceQAV();
         ASSERT_NE(manager, nullptr);
+        // the level's offer panel, declined as the replay does
+        if (manager->gametis) manager->gametis->Level2bNoInfo();
+        Frames(1, kDt);
         boy = manager->player.get();
         level = GameObject::Find("LevelManagers")->GetComponent<Level1b>();
         ASSERT_TRUE(boy && level);
