@@ -2,7 +2,11 @@
 // screen after the last life with its Space restart, the advert continue (granted and refused),
 // the decline and the exit, and the level-1b aid in a stand-in of "SceneLevel1b".
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
+#include <cstdlib>
+
+#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -319,6 +323,46 @@ TEST_F(Level1bAidRun, TheOfferFreezesTheLevelAndOneAdvertGivesLivesAndSevenSecon
     EXPECT_TRUE(Wudi());
     Frames(int(0.2 / kDt) + 1);
     EXPECT_FALSE(Wudi()) << "seven seconds";
+}
+
+// The binary's headless screenshots of the pause screen and of the certificate, in both languages:
+// the panels are drawn from their art, with no stand-in shapes.
+TEST(InGameUiShots, ThePauseScreenAndTheCertificateAreDrawn) {
+    TempDir dir;
+    const std::string pause = dir.Write("pause.input", "2.0 tap Space\n");
+    const std::string die = dir.Write("die.input", "0.5 down Right\n");
+    struct Shot {
+        const char *input, *language;
+        int frame;
+        unsigned char r, g, b;  // a colour of the screen's panel
+        const char* what;
+    } shots[] = {{"pause", "English", 180, 0x2A, 0x28, 0x38, "pause panel"},
+                 {"pause", "Chinese", 180, 0x2A, 0x28, 0x38, "pause panel"},
+                 {"die", "English", 700, 0xE6, 0xDE, 0xC8, "certificate paper"},
+                 {"die", "Chinese", 700, 0xE6, 0xDE, 0xC8, "certificate paper"}};
+    for (const Shot& s : shots) {
+        const std::string png = dir.path() + "/" + s.input + "-" + s.language + ".png";
+        const std::string trace = dir.path() + "/" + s.input + "-" + s.language + ".jsonl";
+        std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneLevel1a --mode normal --language " +
+                          s.language + " --input " + (std::string(s.input) == "pause" ? pause : die) +
+                          " --frames " + std::to_string(s.frame) + " --screenshot " + png + " --trace " + trace +
+                          " --data-dir " + dir.path() + "/data --app-dir " + dir.path() + "/app >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr) << png;
+        int count = 0;
+        for (int i = 0; i < w * h; ++i)
+            if (std::abs(px[3 * i] - s.r) < 10 && std::abs(px[3 * i + 1] - s.g) < 10 && std::abs(px[3 * i + 2] - s.b) < 10)
+                ++count;
+        stbi_image_free(px);
+        EXPECT_GT(count, 20000) << s.what << " in " << png;
+        std::ifstream in(trace);
+        std::string line, fallback;
+        while (std::getline(in, line))
+            if (line.find("\"art_fallback\"") != std::string::npos) fallback = line;
+        EXPECT_NE(fallback.find("\"count\":0"), std::string::npos) << fallback;
+    }
 }
 
 }  // namespace

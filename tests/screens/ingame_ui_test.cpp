@@ -179,6 +179,9 @@ protected:
         GameObject* l = Child(root, "Level");
         screen->growlLevel = l->AddComponent<GrowlLevel>();
         screen->growlLevel->textLocation = Text(l, "Location");
+        screen->growlLevel->textHour = Text(l, "Hour");
+        screen->growlLevel->textTick = Text(l, "Tick");
+        screen->growlLevel->textMinute = Text(l, "Minute");
         screen->growlMemento = Child(root, "Memento")->AddComponent<GrowlMemento>();
         screen->growlMemo = Child(root, "Memo")->AddComponent<GrowlMemo>();
         level = std::make_shared<LevelData>();
@@ -214,6 +217,20 @@ TEST_F(GrowlQueueTest, TheTitleCardStaysSixSecondsAndTheMementoAndMemoFive) {
     EXPECT_TRUE(screen->growlLevel->isShown) << "5.9 s in";
     Seconds(0.2);
     EXPECT_FALSE(screen->growlLevel->isShown) << "6.1 s in";
+}
+
+// The card of the intro level reads "06 50 a.m." half of the time: the separator blinks.
+TEST_F(GrowlQueueTest, TheTitleCardClockBlinksItsSeparatorEveryHalfSecond) {
+    screen->GrowlLevel(level, 0);
+    Frames(1);
+    EXPECT_EQ(screen->growlLevel->textHour->text, "06");
+    EXPECT_EQ(screen->growlLevel->textMinute->text, "50 a.m.");
+    std::vector<std::string> ticks{screen->growlLevel->textTick->text};
+    for (int i = 0; i < 3; ++i) {
+        Seconds(0.5);
+        ticks.push_back(screen->growlLevel->textTick->text);
+    }
+    EXPECT_EQ(ticks, (std::vector<std::string>{" ", ":", " ", ":"}));
 }
 
 TEST_F(GrowlQueueTest, AHiddenMementoGrowlGetsItsFullTimeWhenShownAgain) {
