@@ -20,6 +20,8 @@
 #include "screens/MenuSelectorMenu.hpp"
 #include "screens/Modal.hpp"
 #include "screens/QAVGUIGame.hpp"
+#include "screens/QAVGUIGameMap.hpp"
+#include "edition/EventCenter.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
 #include "screens/ScreenIdle.hpp"
@@ -167,6 +169,29 @@ TEST_F(InGameUiTest, TheLivesCounterChangesOnceAndNeverShowsBelowZero) {
     Frames(2);
     EXPECT_EQ(hud->numDeath, -1);
     EXPECT_EQ(hud->textDeath->text, "0");
+}
+
+TEST_F(InGameUiTest, TheMapHudShowsTheModeIconsAndFollowsTheEdition) {
+    EventCenter::ResetForTests();
+    Globals::storyModeType = StoryModeType::GoldFish;
+    GameObject* root = GameObject::Create("MapHUD");
+    root->SetActive(false);
+    auto* hud = root->AddComponent<QAVGUIGameMap>();
+    hud->iconGoldfish = Child(root, "IconGoldfish");
+    hud->iconNarrative = Child(root, "IconNarrative");
+    root->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(hud->iconGoldfish->activeSelf());
+    EXPECT_FALSE(hud->iconNarrative->activeSelf());
+    EXPECT_EQ(hud->healthBar.get(), nullptr);
+
+    Globals::storyModeType = StoryModeType::Narrative;
+    EventCenter::send(EventTypes::UINit);
+    EXPECT_FALSE(hud->iconGoldfish->activeSelf());
+    EXPECT_TRUE(hud->iconNarrative->activeSelf());
+    Destroy(root);
+    Frames(1);
+    EXPECT_EQ(EventCenter::Chain(EventTypes::UINit), nullptr) << "its listener left with it";
 }
 
 // The growl screen with its three growls, as the template builds it.
