@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                              {"level1a_doublejump", "level1a_doublejump2"}, {}},
                       Replay{"SceneLevel1b", "SceneLevel1b.input", "normal", "SceneLevel1c", 0, -1, {}, {}},
                       Replay{"SceneLevel1c", "SceneLevel1c.input", "normal", "SceneLevel1d", 0, -1,
+                             {"level1c_zombro"}, {"level1c_zombro"}},
+                      // into the first pit before any checkpoint but the start, then on to the end
+                      Replay{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0,
                              {"level1c_zombro"}, {"level1c_zombro"}}),
     [](const auto& info) {
         std::string name = info.param.input.substr(0, info.param.input.find('.'));
@@ -104,6 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == '-') c = '_';
         return name + "_" + info.param.mode;
     });
+
+// The boy gets up off the street once per scene load: the first life's monologue waits for the
+// get-up, the life after the death at the first checkpoint starts with it at once.
+TEST_F(Stage1Replay, TheBongoLevelOpensWithTheGetUpOnlyOnce) {
+    const Replay r{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0, {}, {}};
+    const std::vector<Json> events = Play(r, 3000);
+    std::vector<double> spawns, monologues;
+    for (const Json& e : events) {
+        if (e["event"] == "spawn" || e["event"] == "respawn") spawns.push_back(e["time"]);
+        if (e["event"] == "monologue" && e["key"] == "level1c1") monologues.push_back(e["time"]);
+    }
+    ASSERT_EQ(spawns.size(), 2u);
+    ASSERT_EQ(monologues.size(), 2u);
+    EXPECT_GT(monologues[0] - spawns[0], 3.9) << "after the get-up";
+    EXPECT_LT(monologues[1] - spawns[1], 0.2) << "no second get-up";
+}
 
 // Played in a save slot, the first level's replay goes on through the between-levels loading
 // scene, which saves: the slot then holds the double jump and both memos of the level.
