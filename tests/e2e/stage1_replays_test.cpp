@@ -37,6 +37,7 @@ struct Replay {
     int respawnCheckpoint;               // where each respawn puts the boy
     std::vector<std::string> started;    // cut-scenes, in this order
     std::vector<std::string> completed;  // played through with B (a speed run skips them)
+    std::string language = "";           // the default one when empty
 };
 
 const std::vector<std::string> kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
@@ -48,7 +49,8 @@ protected:
                            const std::string& untilScene = "SceneLoadingLevel") {
         const std::string trace = dir.path() + "/trace.jsonl";
         const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) +
-                                " --headless --scene " + r.scene + " --mode " + r.mode + extra + " --input " +
+                                " --headless --scene " + r.scene + " --mode " + r.mode + extra +
+                                (r.language.empty() ? "" : " --language " + r.language) + " --input " +
                                 Quote(ReplayPath(r.input)) + " --trace " + Quote(trace) + " --frames " +
                                 std::to_string(frames) + " --until-scene " + untilScene + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
                                 " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
@@ -100,12 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                              {"level1c_zombro"}, {"level1c_zombro"}},
                       // into the first pit before any checkpoint but the start, then on to the end
                       Replay{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0,
-                             {"level1c_zombro"}, {"level1c_zombro"}}),
+                             {"level1c_zombro"}, {"level1c_zombro"}},
+                      // the shorter lines type out sooner: one B a line still ends the scene
+                      Replay{"SceneLevel1c", "SceneLevel1c.input", "normal", "SceneLevel1d", 0, -1,
+                             {"level1c_zombro"}, {"level1c_zombro"}, "Chinese"}),
     [](const auto& info) {
         std::string name = info.param.input.substr(0, info.param.input.find('.'));
         for (char& c : name)
             if (c == '-') c = '_';
-        return name + "_" + info.param.mode;
+        return name + "_" + info.param.mode + (info.param.language.empty() ? "" : "_" + info.param.language);
     });
 
 // The boy gets up off the street once per scene load: the first life's monologue waits for the
