@@ -103,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // into the first pit before any checkpoint but the start, then on to the end
                       Replay{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0,
                              {"level1c_zombro"}, {"level1c_zombro"}},
-                      // the shorter lines type out sooner: one B a line still ends the scene
+                      // the shorter lines type out sooner: one B a line still ends each scene
+                      Replay{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0, -1, kLevel1aScenes,
+                             kLevel1aScenes, "Chinese"},
                       Replay{"SceneLevel1c", "SceneLevel1c.input", "normal", "SceneLevel1d", 0, -1,
                              {"level1c_zombro"}, {"level1c_zombro"}, "Chinese"}),
     [](const auto& info) {
