@@ -2,9 +2,14 @@
 
 #include "edition/GameCesData.hpp"
 #include "edition/SingletonComponent.hpp"
+#include "edition/UtliData.hpp"
+#include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVLevelManager.hpp"
+#include "platform/core/Archive.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Time.hpp"
+#include "platform/core/Trace.hpp"
 #include "state/Globals.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
@@ -15,24 +20,133 @@ void RefreshBubble() {
     if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV())
         if (lm->bubbleNarrative) lm->bubbleNarrative->setGameSet(Globals::isNarrativeModeRun());
 }
+void SetWudi(bool on) {
+    // The panel is made by the start-up scene; a level started on its own has none yet.
+    if (GameCesData* panel = FindObjectOfType<GameCesData>(true))
+        panel->Wudi = on;
+    else if (on)
+        SingletonComponent<GameCesData>::Instance()->Wudi = true;
+}
 }  // namespace
+
+void GameTipsStop::DeclareMessages(MessageBinder<GameTipsStop>& m) {
+    m("GameStop", &GameTipsStop::GameStop)("StartGame", &GameTipsStop::StartGame)(
+        "Level2bYesInfo", &GameTipsStop::Level2bYesInfo)("Level2bNoInfo", &GameTipsStop::Level2bNoInfo)(
+        "Level4YesInfo", &GameTipsStop::Level4YesInfo)("Level4NoInfo", &GameTipsStop::Level4NoInfo);
+}
+
+void GameTipsStop::FaceCamera() {
+    // The panel is drawn in the world: it stands where the level camera looks.
+    GameObject* cam = GameObject::FindWithTag("MainCamera");
+    if (!cam || !gabegin) return;
+    const Vector3 at = cam->transform().position();
+    const Vector3 p = gabegin->transform().position();
+    gabegin->transform().SetPosition(Vector3(at.x, at.y, p.z));
+}
+
+void GameTipsStop::Start() {
+    FaceCamera();
+    Invoke("GameStop", kStopDelay);
+    if (!DeathCriceGa.empty() && DeathCriceGa[0]) veaMax = DeathCriceGa[0]->transform().localScale;
+}
+
+void GameTipsStop::HoldPause() {
+    // Pausing and resuming would run the level behind the still open panel.
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    if (!gm || pauseHeld_) return;
+    couldPause_ = gm->canBePaused;
+    couldViewData_ = gm->canViewData;
+    gm->canBePaused = gm->canViewData = false;
+    pauseHeld_ = true;
+}
+
+void GameTipsStop::Update() {
+    if (!pauseHeld_ && gabegin && gabegin->activeInHierarchy()) HoldPause();
+}
+
+void GameTipsStop::GameStop() {
+    // answered before the level stopped: nothing to hold
+    if (!gabegin || !gabegin->activeInHierarchy()) return;
+    Time::SetTimeScale(0);
+    FaceCamera();
+    HoldPause();
+    Trace::Event("screen").Str("name", gameObject()->name).Str("state", "shown");
+}
+
+void GameTipsStop::ClosePanel() {
+    const bool wasOpen = gabegin && gabegin->activeSelf();
+    if (gabegin) gabegin->SetActive(false);
+    if (QAVGameManager* gm = QAVGameManager::InstanceQAV(); gm && pauseHeld_) {
+        gm->canBePaused = couldPause_;
+        gm->canViewData = couldViewData_;
+    }
+    pauseHeld_ = false;
+    if (wasOpen) Trace::Event("screen").Str("name", gameObject()->name).Str("state", "hidden");
+}
+
+void GameTipsStop::StartGame() {
+    if (QAVGameManager* gm = QAVGameManager::InstanceQAV())
+        gm->UnPause();
+    else
+        Time::SetTimeScale(1);
+}
+
+void GameTipsStop::Level2bYesInfo() { UtliData::_instance().VideoPlay(Delegate<>(this, &GameTipsStop::leveVideo2)); }
+
+void GameTipsStop::Level2bNoInfo() {
+    Globals::leve2bVideo = false;
+    ClosePanel();
+    StartGame();
+}
+
+void GameTipsStop::Level4YesInfo() { UtliData::_instance().VideoPlay(Delegate<>(this, &GameTipsStop::VideoLeve4)); }
+
+void GameTipsStop::Level4NoInfo() {
+    ClosePanel();
+    StartGame();
+    for (auto& go : DeathCriceGa)
+        if (go) go->transform().localScale = veaMax;
+    Globals::Level4Speen = 1;
+}
+
+void GameTipsStop::leveVideo2() {
+    ClosePanel();
+    StartGame();
+    Globals::leve2bVideo = true;
+    StartWudi();
+}
+
+void GameTipsStop::VideoLeve4() {
+    ClosePanel();
+    StartGame();
+    for (auto& go : DeathCriceGa)
+        if (go) go->transform().localScale = Vector3(1, 1, 1);
+    Globals::Level4Speen = 0.5f;
+}
 
 void GameTipsStop::StartWudi() {
     if (!Globals::leve2bVideo) return;
+    // A new life gets its whole window: the one still running would end it early.
+    StopCoroutine("gameWudi");
+    isonIe = true;
     StartCoroutine("gameWudi", gameWudi());
 }
 
 Routine GameTipsStop::gameWudi() {
-    SingletonComponent<GameCesData>::Instance()->Wudi = true;
+    SetWudi(true);
     RefreshBubble();
     co_await WaitForSeconds{kWudiSeconds};
-    SingletonComponent<GameCesData>::Instance()->Wudi = false;
+    SetWudi(false);
     RefreshBubble();
+    isonIe = false;
 }
 
 void GameTipsStop::OnDestroy() {
-    StopCoroutine("gameWudi");
-    // no new panel while the scene is torn down
-    if (GameCesData* panel = FindObjectOfType<GameCesData>(true)) panel->Wudi = false;
+    SetWudi(false);
     Globals::leve2bVideo = false;
+    if (isonIe) StopCoroutine("gameWudi");
+}
+
+void GameTipsStop::Fields(Archive& a) {
+    a("gabegin", gabegin)("isonIe", isonIe)("DeathCriceGa", DeathCriceGa)("minfl", minfl)("maxfl", maxfl);
 }

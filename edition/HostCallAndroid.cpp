@@ -10,6 +10,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/store/PlayerPrefs.hpp"
@@ -103,6 +104,7 @@ void HostCallAndroid::ShowRewardVideoAd(Delegate<> call) {
         // No result will come: the game must not stay behind the mask.
         SetMesk(false);
         RewardVideoCall = {};
+        Trace::Event("advert").Str("result", "failed").Bool("granted", false);
         Debug::Log("报错了：" + *error);
     }
 }
@@ -144,7 +146,10 @@ void HostCallAndroid::QZADCallBack(const std::string& text) {
         // One grant per request: a repeated or stray result finds nothing pending.
         Delegate<> reward = std::move(RewardVideoCall);
         RewardVideoCall = {};
+        Trace::Event("advert").Str("result", text).Bool("granted", bool(reward));
         if (reward) reward();
+    } else {
+        Trace::Event("advert").Str("result", text).Bool("granted", false);
     }
     Debug::Log("广告的回调：" + text);
 }

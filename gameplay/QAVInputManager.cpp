@@ -2,6 +2,7 @@
 
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVGameManager.hpp"
+#include "gameplay/Level.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/input/Input.hpp"
@@ -9,6 +10,7 @@
 #include "platform/kit/RaycastController.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "screens/SceneMap.hpp"
+#include "screens/MenuInput.hpp"
 #include "screens/SceneMapStage.hpp"
 #include "screens/ScreenDead.hpp"
 #include "story/QAVCutSceneManager.hpp"
@@ -26,6 +28,12 @@ bool IsCinematic() {
 bool DeathScreenShown() {
     QAVGUIManager* gui = QAVGUIManager::Instance();
     return gui && gui->screenDead && gui->screenDead->isShown();
+}
+
+// From the death to the respawn (or the death screen): a pause now would only hold the restart.
+bool PlayerDying() {
+    QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+    return lm && lm->level && lm->level->isPlayerDead;
 }
 
 }  // namespace
@@ -97,11 +105,15 @@ void QAVInputManager::Update() {
     }
 
     // The Space that skips a cut-scene never also pauses.
-    if (!DeathScreenShown() && !cutScenePlaying) {
+    // A press that opens a screen is taken, so the screen's menu does not read it again this frame;
+    // a Space the death screen took for its restart is gone as well.
+    if (!DeathScreenShown() && !cutScenePlaying && !PlayerDying()) {
         if (Input::GetKeyDown(KeyCode::Space)) {
-            if (gm->canBePaused && !IsCinematic()) gm->Pause(QAVGameManager::PauseType::Pause);
+            if (gm->canBePaused && !IsCinematic() && MenuInput::KeyDown(KeyCode::Space))
+                gm->Pause(QAVGameManager::PauseType::Pause);
         } else if (Input::GetKeyDown(KeyCode::B)) {
-            if (gm->canViewData && !IsCinematic()) gm->Pause(QAVGameManager::PauseType::Data);
+            if (gm->canViewData && !IsCinematic() && MenuInput::KeyDown(KeyCode::B))
+                gm->Pause(QAVGameManager::PauseType::Data);
         }
     }
 

@@ -3,6 +3,7 @@
 #include "hazards/SortingLayerHelper.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/NamedTween.hpp"
@@ -13,7 +14,14 @@ REGISTER_COMPONENT(QAVGUI);
 
 void QAVGUI::Awake() { sortingGroup = GetComponent<SortingGroup>(); }
 
+namespace {
+void TraceScreen(const QAVGUI& screen, const char* state) {
+    Trace::Event("screen").Str("name", screen.gameObject()->name).Str("state", state);
+}
+}  // namespace
+
 void QAVGUI::Show() {
+    if (!_isShown) TraceScreen(*this, "shown");
     gameObject()->SetActive(true);
     if (content) {
         NamedTween::Stop(content.get(), true);
@@ -37,6 +45,7 @@ void QAVGUI::Show() {
 }
 
 void QAVGUI::Hide() {
+    if (_isShown) TraceScreen(*this, "hidden");
     gameObject()->SetActive(false);
     _isShown = false;
 }

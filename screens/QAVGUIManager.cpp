@@ -4,11 +4,13 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/pool/ObjectPool.hpp"
+#include "screens/GUICinematics.hpp"
 #include "screens/GUIControl.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
+#include "screens/ScreenIdle.hpp"
 #include "screens/ScreenPause.hpp"
 
 REGISTER_COMPONENT(QAVGUIManager);
@@ -31,11 +33,18 @@ void QAVGUIManager::Awake() {
     if ((screenPause = SpawnScreen<ScreenPause>(screenPauseTemplate, parent))) screenPause->Hide();
     if ((screenData = SpawnScreen<ScreenData>(screenDataTemplate, parent))) screenData->Hide();
     screenGrowl = SpawnScreen<ScreenGrowl>(screenGrowlTemplate, parent);
+    if ((screenIdle = SpawnScreen<ScreenIdle>(screenIdleTemplate, parent))) screenIdle->Hide();
     if ((GUI = SpawnScreen<QAVGUIGame>(QAVGUIGameTemplate, parent))) GUI->Show();
+    if ((GUICinematics = SpawnScreen<::GUICinematics>(GUICinematicsTemplate, parent))) GUICinematics->Show();
+}
+
+void QAVGUIManager::OnDestroy() {
+    if (_instance.get() == this) _instance = nullptr;
 }
 
 void QAVGUIManager::Fields(Archive& a) {
     a("QAVGUIGameTemplate", QAVGUIGameTemplate)("screenPauseTemplate", screenPauseTemplate)(
         "screenDeadTemplate", screenDeadTemplate)("screenDataTemplate", screenDataTemplate)(
-        "screenGrowlTemplate", screenGrowlTemplate)("GUIControl", GUIControl);
+        "screenGrowlTemplate", screenGrowlTemplate)("screenIdleTemplate", screenIdleTemplate)(
+        "GUICinematicsTemplate", GUICinematicsTemplate)("GUIControl", GUIControl);
 }

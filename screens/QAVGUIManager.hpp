@@ -8,6 +8,8 @@ class ScreenDead;
 class ScreenPause;
 class ScreenData;
 class ScreenGrowl;
+class ScreenIdle;
+class GUICinematics;
 
 // The level's interface: builds its screens from templates on creation and publishes itself,
 // so the level runtime and the level scripts reach every screen through `Instance()`.
@@ -18,19 +20,24 @@ public:
     static QAVGUIManager* Instance() { return _instance.get(); }
 
     Template QAVGUIGameTemplate;
+    Template GUICinematicsTemplate;
     Template screenPauseTemplate;
     Template screenDeadTemplate;
     Template screenDataTemplate;
     Template screenGrowlTemplate;
+    Template screenIdleTemplate;
 
     Ref<ScreenDead> screenDead;
     Ref<ScreenPause> screenPause;
     Ref<ScreenData> screenData;
     Ref<ScreenGrowl> screenGrowl;
     Ref<QAVGUIGame> GUI;
+    Ref<::GUICinematics> GUICinematics;
+    Ref<ScreenIdle> screenIdle;
     Ref<::GUIControl> GUIControl;  // the scene's control-hint panel; set in the scene
 
     void Awake() override;
+    void OnDestroy() override;
     void Fields(Archive& a) override;
 
 private:

@@ -1,6 +1,17 @@
 #include "screens/ScreenDead.hpp"
 
+#include "edition/EventCenter.hpp"
+#include "edition/GameTipsStop.hpp"
+#include "edition/UtliData.hpp"
+#include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/QAVPlayerBounds.hpp"
+#include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Trace.hpp"
+#include "platform/kit/LevelLimitsBox.hpp"
+#include "screens/MenuInput.hpp"
+#include "state/Globals.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Random.hpp"
@@ -21,17 +32,33 @@
 
 REGISTER_COMPONENT(ScreenDead);
 
+void ScreenDead::DeclareMessages(MessageBinder<ScreenDead>& m) {
+    m("OnClickReplay", &ScreenDead::OnClickReplay)("VideoNoExit", &ScreenDead::VideoNoExit)(
+        "VideoYes", &ScreenDead::VideoYes)("VideoNo", &ScreenDead::VideoNo)("ExitMain", &ScreenDead::ExitMain)(
+        "ExitGameMain", &ScreenDead::ExitGameMain)("PopupConfirmExit_OnProceed",
+                                                   &ScreenDead::PopupConfirmExit_OnProceed)(
+        "raldenvoid", &ScreenDead::raldenvoid);
+}
+
+namespace {
+bool IsStage4AidScene(const std::string& scene) {
+    return scene == "SceneLevel4b" || scene == "SceneLevel4c" || scene == "SceneLevel4d";
+}
+std::string CurrentScene() {
+    QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+    return lm ? lm->scene : std::string();
+}
+}  // namespace
+
+const char* ScreenDead::PromptFor(const std::string& scene) {
+    if (scene == "SceneLevel1b") return "亲爱的闯关者观看广告可再次获得3条生命，同时拥有“buff免疫”保护您一段时间";
+    if (IsStage4AidScene(scene)) return "您可以通过观看广告复活再次获得“特殊buff”效果和三条生命";
+    return "是否观看广告获得三条生命，并从最近的检查点开始挑战";
+}
+
 void ScreenDead::Start() {
-    std::string scene;
-    if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) scene = lm->scene;
-    if (ResTx) {
-        if (scene == "SceneLevel1b")
-            ResTx->text = "亲爱的闯关者观看广告可再次获得3条生命，同时拥有“buff免疫”保护您一段时间";
-        else if (scene == "SceneLevel4b" || scene == "SceneLevel4c" || scene == "SceneLevel4d")
-            ResTx->text = "您可以通过观看广告复活再次获得“特殊buff”效果和三条生命";
-        else
-            ResTx->text = "是否观看广告获得三条生命，并从最近的检查点开始挑战";
-    }
+    if (GameObject* cam = GameObject::Find("QAVMainCamera")) Qavcam = cam->GetComponent<QAVCameraController>();
+    if (ResTx) ResTx->text = PromptFor(CurrentScene());
     isActionEnabled = false;
     if (panel) panel->gameObject()->SetActive(false);
 }
@@ -70,7 +97,8 @@ Routine ScreenDead::ShowRoutine(std::shared_ptr<LevelData> level, std::shared_pt
         set(panel->textDeadDate, DateTimeUtils::GetTodayDateString());
         set(panel->textDeathBy, obstacle ? obstacle->name() : std::string("N/A"));
         set(panel->textLocation, level ? level->location() : std::string("N/A"));
-        if (level && level->deathNote) set(panel->textNote, StringUtil::WrapText(level->deathNote->note(), 40));
+        // the note belongs to the level: none without one
+        set(panel->textNote, level && level->deathNote ? StringUtil::WrapText(level->deathNote->note(), 40) : std::string());
     }
     if (level && !level->snapshot.empty() && snap) snap->SetSprite(level->snapshot);
     co_await NextFrame{};
@@ -118,10 +146,100 @@ Routine ScreenDead::ShowRoutine(std::shared_ptr<LevelData> level, std::shared_pt
 
 void ScreenDead::Update() {
     if (!isShown() || !isActionEnabled) return;
-    if (Input::GetKeyDown(KeyCode::Space)) {
+    // Taken, so the same press neither pauses the level it restarts nor reaches a menu.
+    if (MenuInput::KeyDown(KeyCode::Space)) {
         Hide();
         if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) lm->Restart();
     }
+}
+
+void ScreenDead::OnClickReplay() {
+    if (VideoUI) VideoUI->SetActive(true);
+}
+
+void ScreenDead::VideoNoExit() {
+    if (VideoUI) VideoUI->SetActive(false);
+}
+
+void ScreenDead::VideoYes() {
+    UtliData::_instance().VideoPlay(Delegate<>(this, &ScreenDead::GameVideoPlay));
+}
+
+void ScreenDead::GameVideoPlay() {
+    Hide();
+    Globals::gameNumDeaths = 3;
+    QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+    if (!lm) return;
+    lm->Restart();
+    // the one video pays for the lives and the level's aid
+    if (lm->scene == "SceneLevel1b") {
+        Globals::leve2bVideo = true;
+        if (lm->gametis) lm->gametis->leveVideo2();
+    } else if (IsStage4AidScene(lm->scene)) {
+        if (lm->gametis) lm->gametis->VideoLeve4();
+    }
+}
+
+void ScreenDead::VideoNo() {
+    Hide();
+    ResGameMain();
+    Globals::leve2bVideo = false;
+    Globals::gameNumDeaths = 3;
+    QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+    if (!lm) return;
+    lm->currentCheckPointIndex(0);
+    lm->Restart();
+    if (IsStage4AidScene(lm->scene) && lm->gametis) lm->gametis->Level4NoInfo();
+}
+
+void ScreenDead::ExitMain() {
+    if (modeExit) modeExit->SetActive(true);
+}
+
+void ScreenDead::ExitGameMain() {
+    if (modeExit) modeExit->SetActive(false);
+}
+
+void ScreenDead::PopupConfirmExit_OnProceed() {
+    if (gameExit) return;
+    gameExit = true;
+    if (QAVLevelManager* lm = QAVLevelManager::InstanceQAV()) {
+        lm->AbandonLevel();
+        lm->GotoMap();
+    }
+}
+
+void ScreenDead::raldenvoid() {
+    if (ralab) ralab->SetEnabled(true);
+}
+
+void ScreenDead::ResGameMain() {
+    try {
+        EventCenter::send(EventTypes::LevelRes);
+    } catch (const EventCenterError& e) {
+        Debug::LogError(e.what());
+    }
+    LevelLimitsBox* first = Globals::levelBounds.get();
+    if (first) {
+        first->gameObject()->SetActive(true);
+        Debug::Log(first->gameObject()->name);
+    }
+    if (!Qavcam) Qavcam = FindObjectOfType<QAVCameraController>();
+    QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+    if (lm && lm->levelBounds.get() != first) {
+        if (Qavcam) Qavcam->ChangeLevelBounds(first);
+        lm->levelBounds = first;
+    }
+    if (ralab) {
+        ralab->SetEnabled(false);
+        return;
+    }
+    GameObject* boy = nullptr;
+    for (const char* name : {"Voviv(Clone)", "VovivFloating(Clone)", "VovivFly(Clone)"})
+        if ((boy = GameObject::Find(name))) break;
+    if (!boy) return;
+    ralab = boy->GetComponent<QAVPlayerBounds>();
+    if (ralab) ralab->ChangeLevelBounds(Qavcam ? Qavcam->Bounds.get() : first);
 }
 
 void ScreenDead::Fields(Archive& a) {

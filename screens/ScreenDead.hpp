@@ -4,6 +4,8 @@
 #include "screens/QAVGUI.hpp"
 
 class LevelData;
+class QAVCameraController;
+class QAVPlayerBounds;
 class ObstacleData;
 class ScreenDeadPanel;
 class SpriteRenderer;
@@ -15,6 +17,8 @@ class ScreenDead : public QAVGUI {
     VOVIV_COMPONENT(ScreenDead, QAVGUI)
 public:
     Ref<Text> ResTx;                 // the advert prompt
+    Ref<QAVPlayerBounds> ralab;      // the player's bounds clamp, found on the first decline
+    Ref<QAVCameraController> Qavcam;
     Ref<GameObject> CanvPlactk;      // the touch pad, hidden while the screen shows
     bool gameExit = false;
     Ref<GameObject> VideoUI;
@@ -32,10 +36,28 @@ public:
     void Show() override { QAVGUI::Show(); }
     void Hide() override;
 
+    // The buttons of the screen's touch interface.
+    void OnClickReplay();
+    void VideoNoExit();
+    void VideoYes();
+    void VideoNo();
+    void ExitMain();
+    void ExitGameMain();
+    void PopupConfirmExit_OnProceed();
+    void raldenvoid();
+    // The advert's reward: three lives and a continue from the current checkpoint, with the
+    // level's aid where it has one.
+    void GameVideoPlay();
+    // The level's first bounds again, for camera and player.
+    void ResGameMain();
+
+    static const char* PromptFor(const std::string& scene);
+
     void Start() override;
     void Update() override;
     void OnDisable() override;
     void Fields(Archive& a) override;
+    static void DeclareMessages(MessageBinder<ScreenDead>& m);
 
 private:
     Routine ShowRoutine(std::shared_ptr<LevelData> level, std::shared_ptr<ObstacleData> obstacle);

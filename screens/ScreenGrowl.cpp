@@ -4,6 +4,7 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "state/ItemData.hpp"
@@ -28,7 +29,13 @@ void ScreenGrowl::Awake() {
     growlMemo = SpawnGrowl<::GrowlMemo>(growlMemoTemplate, containerGrowlMemo ? containerGrowlMemo.get() : &transform());
 }
 
+namespace {
+void TraceGrowl(const char* kind, const std::string& id) { Trace::Event("growl").Str("kind", kind).Str("id", id); }
+}  // namespace
+
 void ScreenGrowl::GrowlLevel(std::shared_ptr<LevelData> level, float delay) {
+    // A second card replaces the first, whose end would otherwise cut the new one short.
+    StopCoroutine("GrowlLevelCo");
     StartCoroutine("GrowlLevelCo", GrowlLevelCo(std::move(level), delay));
 }
 
@@ -36,8 +43,8 @@ void ScreenGrowl::GrowlMemento(std::shared_ptr<MementoData> memento, float delay
     StartCoroutine("GrowlMementoCo", GrowlMementoCo(std::move(memento), delay));
 }
 
-void ScreenGrowl::GrowlMemo(std::shared_ptr<MemoData>, float delay) {
-    StartCoroutine("GrowlMemoCo", GrowlMemoCo(delay));
+void ScreenGrowl::GrowlMemo(std::shared_ptr<MemoData> memo, float delay) {
+    StartCoroutine("GrowlMemoCo", GrowlMemoCo(memo ? memo->id : std::string(), delay));
 }
 
 void ScreenGrowl::HideGrowlMemento() {
@@ -52,7 +59,8 @@ void ScreenGrowl::HideGrowlMemo() {
 
 Routine ScreenGrowl::GrowlLevelCo(std::shared_ptr<LevelData> level, float delay) {
     if (delay > std::numeric_limits<float>::denorm_min()) co_await WaitForSecondsRealtime{delay};
-    if (!growlLevel || !level) co_return;
+    if (!growlLevel || !level) co_return;  // no card without a level record
+    TraceGrowl("level", level->id);
     growlLevel->Show(*level);
     co_await WaitForSeconds{6};
     if (growlLevel) growlLevel->Hide();
@@ -61,14 +69,16 @@ Routine ScreenGrowl::GrowlLevelCo(std::shared_ptr<LevelData> level, float delay)
 Routine ScreenGrowl::GrowlMementoCo(std::shared_ptr<MementoData> memento, float delay) {
     if (delay > 0) co_await WaitForSeconds{delay};
     if (!growlMemento || !memento) co_return;
+    TraceGrowl("memento", memento->id);
     growlMemento->Show(*memento);
     co_await WaitForSeconds{5};
     if (growlMemento) growlMemento->Hide();
 }
 
-Routine ScreenGrowl::GrowlMemoCo(float delay) {
+Routine ScreenGrowl::GrowlMemoCo(std::string id, float delay) {
     if (delay > 0) co_await WaitForSeconds{delay};
     if (!growlMemo) co_return;
+    TraceGrowl("memo", id);
     growlMemo->Show();
     co_await WaitForSeconds{5};
     if (growlMemo) growlMemo->Hide();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "platform/core/Template.hpp"
 #include "screens/GrowlLevel.hpp"
@@ -37,5 +38,5 @@ public:
 private:
     Routine GrowlLevelCo(std::shared_ptr<LevelData> level, float delay);
     Routine GrowlMementoCo(std::shared_ptr<MementoData> memento, float delay);
-    Routine GrowlMemoCo(float delay);
+    Routine GrowlMemoCo(std::string id, float delay);
 };

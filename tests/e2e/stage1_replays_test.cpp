@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "state/NrbfString.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -35,6 +37,7 @@ struct Replay {
     int respawnCheckpoint;               // where each respawn puts the boy
     std::vector<std::string> started;    // cut-scenes, in this order
     std::vector<std::string> completed;  // played through with B (a speed run skips them)
+    std::string language = "";           // the default one when empty
 };
 
 const std::vector<std::string> kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
@@ -42,12 +45,14 @@ const std::vector<std::string> kLevel1aScenes = {"level1a_doublejump", "level1a_
 class Stage1Replay : public ::testing::TestWithParam<Replay> {
 protected:
     // The run stops at the hand-over's loading scene: a replay plays its own level only.
-    std::vector<Json> Play(const Replay& r, int frames) {
+    std::vector<Json> Play(const Replay& r, int frames, const std::string& extra = "",
+                           const std::string& untilScene = "SceneLoadingLevel") {
         const std::string trace = dir.path() + "/trace.jsonl";
         const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) +
-                                " --headless --scene " + r.scene + " --mode " + r.mode + " --input " +
+                                " --headless --scene " + r.scene + " --mode " + r.mode + extra +
+                                (r.language.empty() ? "" : " --language " + r.language) + " --input " +
                                 Quote(ReplayPath(r.input)) + " --trace " + Quote(trace) + " --frames " +
-                                std::to_string(frames) + " --until-scene SceneLoadingLevel --seed 1 --data-dir " + Quote(dir.path() + "/data") +
+                                std::to_string(frames) + " --until-scene " + untilScene + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
                                 " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.input;
@@ -92,12 +97,62 @@ INSTANTIATE_TEST_SUITE_P(
                       // the reaper's scenes skip themselves and the zombie lift plays none
                       Replay{"SceneLevel1a", "SceneLevel1a-speedrun.input", "speedrun", "SceneLevel1b", 0, -1,
                              {"level1a_doublejump", "level1a_doublejump2"}, {}},
-                      Replay{"SceneLevel1b", "SceneLevel1b.input", "normal", "SceneLevel1c", 0, -1, {}, {}}),
+                      Replay{"SceneLevel1b", "SceneLevel1b.input", "normal", "SceneLevel1c", 0, -1, {}, {}},
+                      Replay{"SceneLevel1c", "SceneLevel1c.input", "normal", "SceneLevel1d", 0, -1,
+                             {"level1c_zombro"}, {"level1c_zombro"}},
+                      // into the first pit before any checkpoint but the start, then on to the end
+                      Replay{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0,
+                             {"level1c_zombro"}, {"level1c_zombro"}},
+                      // the shorter lines type out sooner: one B a line still ends each scene
+                      Replay{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0, -1, kLevel1aScenes,
+                             kLevel1aScenes, "Chinese"},
+                      Replay{"SceneLevel1c", "SceneLevel1c.input", "normal", "SceneLevel1d", 0, -1,
+                             {"level1c_zombro"}, {"level1c_zombro"}, "Chinese"}),
     [](const auto& info) {
         std::string name = info.param.input.substr(0, info.param.input.find('.'));
         for (char& c : name)
             if (c == '-') c = '_';
-        return name + "_" + info.param.mode;
+        return name + "_" + info.param.mode + (info.param.language.empty() ? "" : "_" + info.param.language);
     });
+
+// The boy gets up off the street once per scene load: the first life's monologue waits for the
+// get-up, the life after the death at the first checkpoint starts with it at once.
+TEST_F(Stage1Replay, TheBongoLevelOpensWithTheGetUpOnlyOnce) {
+    const Replay r{"SceneLevel1c", "SceneLevel1c-death.input", "normal", "SceneLevel1d", 1, 0, {}, {}};
+    const std::vector<Json> events = Play(r, 3000);
+    std::vector<double> spawns, monologues;
+    for (const Json& e : events) {
+        if (e["event"] == "spawn" || e["event"] == "respawn") spawns.push_back(e["time"]);
+        if (e["event"] == "monologue" && e["key"] == "level1c1") monologues.push_back(e["time"]);
+    }
+    ASSERT_EQ(spawns.size(), 2u);
+    ASSERT_EQ(monologues.size(), 2u);
+    EXPECT_GT(monologues[0] - spawns[0], 3.9) << "after the get-up";
+    EXPECT_LT(monologues[1] - spawns[1], 0.2) << "no second get-up";
+}
+
+// Played in a save slot, the first level's replay goes on through the between-levels loading
+// scene, which saves: the slot then holds the double jump and both memos of the level.
+TEST_F(Stage1Replay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
+    const Replay r{"SceneLevel1a", "SceneLevel1a.input", "normal", "SceneLevel1b", 0, -1, {}, {}};
+    const std::vector<Json> events = Play(r, 3600, " --slot 0", "SceneLevel1b");
+    bool saved = false;
+    for (const Json& e : events)
+        if (e["event"] == "save_written" && e["slot"] == 0) saved = true;
+    ASSERT_TRUE(saved) << "the loading scene saves slot 0";
+    std::ifstream in(dir.path() + "/data/vorlanquist_1.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    ASSERT_TRUE(NrbfString::Unwrap(bytes, text, &error)) << error;
+    const Json slot = Json::parse(text)["saves"][0];
+    auto unlocked = [&](const char* list, const std::string& id) {
+        for (const Json& item : slot[list])
+            if (item["id"] == id) return item["isUnlocked"].get<bool>();
+        return false;
+    };
+    EXPECT_TRUE(unlocked("talents", "doublejump"));
+    EXPECT_TRUE(unlocked("memos", "level1a1"));
+    EXPECT_TRUE(unlocked("memos", "level1a2"));
+}
 
 }  // namespace

@@ -26,8 +26,10 @@ public:
             if (entry.path().filename() == "scenes") continue;
             fs::create_symlink(fs::absolute(entry.path()), root_ / entry.path().filename());
         }
+        // a stand-in takes the place of the game's scene of the same name
         for (auto& entry : fs::directory_iterator(source / "scenes"))
-            fs::create_symlink(fs::absolute(entry.path()), root_ / "scenes" / entry.path().filename());
+            if (entry.path().filename() != sceneName + ".json")
+                fs::create_symlink(fs::absolute(entry.path()), root_ / "scenes" / entry.path().filename());
         fs::create_symlink(fs::absolute(fixtureScene), root_ / "scenes" / (sceneName + ".json"));
     }
     ~FixtureLevelContent() {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameModeStart.hpp"
+#include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/GameObject.hpp"
@@ -106,6 +107,17 @@ TEST_F(Level1aTest, TheReaperGrantsTheDoubleJumpOnceEvenWhenTheSensorIsEnteredAg
         EXPECT_EQ(Count("cutscene", "state", "started"), 2);
         EXPECT_EQ(boy->NumberOfJumps, 2);
     }
+}
+
+TEST_F(Level1aTest, ADeathInsideTheLiftKeepsItsLookAheadUntilTheExitSensor) {
+    Play("normal");
+    level->SensorLiftTriggered();
+    EXPECT_EQ(level->camera->fixedLookAhead, (Vector3{7, 0, 0}));
+    manager->KillPlayer(nullptr);
+    Frames(240, kDt);
+    EXPECT_EQ(level->camera->fixedLookAhead, (Vector3{7, 0, 0})) << "Reset leaves it";
+    level->SensorLiftExitTriggered();
+    EXPECT_EQ(level->camera->fixedLookAhead, Vector3{});
 }
 
 TEST_F(Level1aTest, TheHelicopterComesAfterTheShakeAndTheLevelEndsThreeSecondsLater) {

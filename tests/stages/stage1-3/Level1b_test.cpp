@@ -5,11 +5,14 @@
 
 #include "app/GameModeStart.hpp"
 #include "gameplay/QAVGameManager.hpp"
+#include "edition/GameTipsStop.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/store/Files.hpp"
+#include "screens/GUIControl.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "stages/stage1-3/Level1b.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
@@ -35,6 +38,9 @@ protected:
         Frames(30, kDt);
         manager = QAVLevelManager::InstanceQAV();
         ASSERT_NE(manager, nullptr);
+        // the level's offer panel, declined as the replay does
+        if (manager->gametis) manager->gametis->Level2bNoInfo();
+        Frames(1, kDt);
         boy = manager->player.get();
         level = GameObject::Find("LevelManagers")->GetComponent<Level1b>();
         ASSERT_TRUE(boy && level);
@@ -88,6 +94,34 @@ TEST_F(Level1bTest, EveryLifeStartsWithTheOpeningMonologueAtAnyCheckpoint) {
     manager->KillPlayer(nullptr);
     Frames(240, kDt);
     EXPECT_EQ(Monologues("level1b1"), 3) << "no first-checkpoint rule here";
+}
+
+TEST_F(Level1bTest, EveryLifeShowsTheHorizontalMoveHintForTwoSeconds) {
+    GUIControl* hint = QAVGUIManager::Instance()->GUIControl.get();
+    ASSERT_NE(hint, nullptr) << "the scene has its hint panel";
+    // the scene started half a second ago
+    EXPECT_TRUE(hint->isShown);
+    EXPECT_TRUE(hint->content->activeSelf());
+    Frames(int(1.4 / kDt), kDt);
+    EXPECT_TRUE(hint->isShown);
+    Frames(int(0.2 / kDt), kDt);
+    EXPECT_FALSE(hint->isShown);
+    manager->currentCheckPointIndex(1);
+    manager->KillPlayer(nullptr);
+    Frames(int(2.3 / kDt), kDt);  // the respawn: a second of the halved time after the death
+    EXPECT_TRUE(hint->isShown);
+    Frames(int(2.0 / kDt), kDt);
+    EXPECT_FALSE(hint->isShown);
+    Json shown;
+    int kinds = 0;
+    for (auto& line : traces) {
+        shown = Json::parse(line, nullptr, false);
+        if (shown.is_object() && shown.value("event", "") == "control_hint" && shown.value("shown", false)) {
+            EXPECT_EQ(shown.value("kind", -1), static_cast<int>(GUIControl::Kind::MoveHor));
+            ++kinds;
+        }
+    }
+    EXPECT_EQ(kinds, 2);
 }
 
 }  // namespace
