@@ -22,7 +22,8 @@ std::string HelpText() {
     return "usage: voviv [--headless] [--scene NAME] [--mode MODE] [--slot N] [--frames N] [--until-scene NAME]\n"
            "             [--input FILE] [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
            "             [--language NAME] [--trace FILE] [--seed N]\n"
-           "             [--screenshot FILE [--at-frame N]] [--host desktop|none|FILE] [--help]\n"
+           "             [--screenshot FILE [--at-frame N]] [--host desktop|none|FILE] [--dev-panel]\n"
+           "             [--help]\n"
            "\n"
            "  --headless          no window and no audio device; each frame advances --dt of real time\n"
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
@@ -46,6 +47,7 @@ std::string HelpText() {
            "                      (default: the last frame)\n"
            "  --host HOST         the phone host: desktop (default: answers at once), none (every call\n"
            "                      fails) or a scripted host's timeline file (see README)\n"
+           "  --dev-panel         the desktop host lets the developer test panel show\n"
            "  --help              this text\n";
 }
 
@@ -68,6 +70,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--dev-panel") {
+            o.devPanel = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

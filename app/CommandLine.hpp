@@ -23,6 +23,7 @@ struct Options {
     std::string screenshot;          // PNG of one frame
     std::optional<int64_t> atFrame;  // that frame, counted from 1; default the last
     std::string host = "desktop";    // desktop, none, or a scripted host's timeline file
+    bool devPanel = false;           // the desktop host shows the developer test panel
 };
 
 // False with a one-line reason in `error` for a bad command line.

@@ -147,6 +147,7 @@ int Run(const Options& o) {
             if (!loaded) return Fail(error);
             settings = std::move(*loaded);
         }
+        settings.testPanel = o.devPanel ? "true" : "false";
         Host::SetBackend(std::make_unique<DesktopHost>(std::move(settings)));
     } else {
         auto scripted = ScriptedHost::Load(o.host, &error);

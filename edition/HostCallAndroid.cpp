@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "edition/GameCesData.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Engine.hpp"
@@ -106,7 +107,11 @@ void HostCallAndroid::ShowRewardVideoAd(Delegate<> call) {
     }
 }
 
-void HostCallAndroid::GameCesbool(const std::string& text) { GameWuDi = text == "true"; }
+void HostCallAndroid::GameCesbool(const std::string& text) {
+    GameWuDi = text == "true";
+    // The panel is made before any callback can arrive: it follows the switch from here on.
+    if (GameCesData* panel = FindObjectOfType<GameCesData>(true)) panel->ApplyHostSwitch();
+}
 void HostCallAndroid::ReceivePrivacyTitle(const std::string& text) { PrevacyStr = text; }
 void HostCallAndroid::ReceivePrivacyContent(const std::string& text) { PriveacyStr = text; }
 void HostCallAndroid::ReceiveUseClauses(const std::string& text) { UseClausesStr = text; }

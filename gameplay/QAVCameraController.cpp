@@ -227,6 +227,13 @@ void QAVCameraController::FixedUpdate() {
 }
 
 void QAVCameraController::LateUpdate() {
+    // The interface, the cut-scene boxes and the title cards ride on the camera: they keep
+    // their size on screen whatever the zoom.
+    if (_camera) {
+        const float k = _camera->orthographicSize / KitTuning::CameraZoom;
+        const Vector3 s = transform().localScale;
+        if (k > 0 && (s.x != k || s.y != k)) transform().localScale = Vector3{k, k, s.z};
+    }
     // A first frame shorter than a physics step has no follow step: frame the player at once,
     // so the first picture is not the camera's authored place.
     if (placed_) return;

@@ -30,11 +30,14 @@ void QAVFinishLevel::GoToNextLevel() {
     // levels like any other run, or it could never finish.
     if (Globals::isNarrativeMode() && Globals::gameType == Globals::GameType::StoryMode) {
         if (!beaten) Debug::Log("//xxx");
-        GameCesData* panel = SingletonComponent<GameCesData>::Instance();
-        panel->HeyyaAction = [self = Ref<QAVFinishLevel>(this)] {
+        if (!manager) {
+            Debug::LogError("QAVFinishLevel: no level manager in this scene");
+            return;
+        }
+        // The prompt holds the manager weakly: it goes when the level does.
+        SingletonComponent<GameCesData>::Instance()->ArmPrompt(manager, [self = Ref<QAVFinishLevel>(this)] {
             if (self) self->exitGame();
-        };
-        if (panel->HeiyeGa) panel->HeiyeGa->SetActive(true);
+        });
         return;
     }
     if (!manager) {

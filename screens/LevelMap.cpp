@@ -9,6 +9,10 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
+#include "platform/pool/ObjectPool.hpp"
+#include "gameplay/VovivCharacter.hpp"
+#include "state/SharedEffectLibrary.hpp"
+#include "story/CharacterBubbleNarrative.hpp"
 #include "state/GameConfig.hpp"
 #include "state/PlayerData.hpp"
 #include "state/QAVDataManager.hpp"
@@ -35,6 +39,16 @@ void LevelMap::Reset() {
                       (GameConfig::Instance() && GameConfig::Instance()->unlockAllFeatures());
     if (open && levelBoundGameCompleted)
         if (QAVLevelManager* lm = levelManager.get()) lm->ChangeLevelBounds(levelBoundGameCompleted.get(), 0);
+    if (player) {
+        characterBubbleNarrative = player->GetComponentInChildren<CharacterBubbleNarrative>(true);
+        const SharedEffectLibrary* library = SharedEffectLibrary::Instance();
+        if (!characterBubbleNarrative && library && library->characterBubbleNarrative)
+            if (GameObject* go = ObjectPool::Spawn(library->characterBubbleNarrative, &player->transform())) {
+                float s = player->transform().localScale.x / 0.75f * 1.2f;
+                go->transform().localScale = Vector3(s, s, s);
+                characterBubbleNarrative = go->GetComponent<CharacterBubbleNarrative>();
+            }
+    }
     if (camera) {
         camera->ZoomSpeed = 0;
         camera->SetCameraZoom(7.02f);

@@ -1,6 +1,7 @@
 #pragma once
 #include "gameplay/Level.hpp"
 
+class CharacterBubbleNarrative;
 class LevelLimitsBox;
 
 // The world map's level script: no pause or journal through the game manager, map input,
@@ -10,6 +11,7 @@ class LevelMap : public Level {
 public:
     AudioClip song;
     Ref<LevelLimitsBox> levelBoundGameCompleted;
+    Ref<CharacterBubbleNarrative> characterBubbleNarrative;  // the boy's, spawned when he has none
 
     void Start() override;
     void Reset() override;

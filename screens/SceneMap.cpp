@@ -22,8 +22,11 @@
 #include "screens/SceneMapStage.hpp"
 #include "screens/ScreenData.hpp"
 #include "screens/ScreenFader.hpp"
+#include "screens/ScreenGoldfishMode.hpp"
 #include "screens/ScreenMenuMap.hpp"
+#include "screens/ScreenOptions.hpp"
 #include "screens/ScreenSelectLevel.hpp"
+#include "screens/ScreenSelectStoryMode.hpp"
 #include "screens/ScreenSpecialRun.hpp"
 #include "state/AchievementManager.hpp"
 #include "state/GameConfig.hpp"
@@ -74,10 +77,10 @@ void SceneMap::SetNodeX(const Ref<SceneMapStage>& node) {
 
 void SceneMap::Start() {
     if (GameConfig* gc = GameConfig::Instance()) gc->Init();
+    if (screenData) screenData->hideOnButtonCancel = true;
     if (screenSelectLevel)
         screenSelectLevel->LevelSelected = ScreenSelectLevel_LevelSelected(this, &SceneMap::ScreenSelectLevel_Level_Selected);
-    for (QAVGUI* s : std::initializer_list<QAVGUI*>{screenMenuMap.get(), screenData.get(), screenSelectLevel.get(),
-                                                    screenSpecialRun.get()})
+    for (QAVGUI* s : Screens())
         if (s) s->Hide();
 
     QAVDataManager* dm = QAVDataManager::Instance();
@@ -161,9 +164,16 @@ void SceneMap::Subscribe(bool on) {
 void SceneMap::OnEnable() { Subscribe(true); }
 void SceneMap::OnDisable() { Subscribe(false); }
 
+std::vector<QAVGUI*> SceneMap::Screens() const {
+    return {screenMenuMap.get(),      screenOptions.get(),         screenData.get(),     screenSelectLevel.get(),
+            screenGoldfishMode.get(), screenSelectStoryMode.get(), screenSpecialRun.get()};
+}
+
 bool SceneMap::AnyScreenUp() const {
-    return isHalted || Shown(screenMenuMap.get()) || Shown(screenData.get()) || Shown(screenSelectLevel.get()) ||
-           Shown(screenSpecialRun.get());
+    if (isHalted) return true;
+    for (const QAVGUI* s : Screens())
+        if (Shown(s)) return true;
+    return false;
 }
 
 void SceneMap::Update() {
@@ -277,12 +287,13 @@ void SceneMap::MenuJournalSelected() {
     if (screenMenuMap) screenMenuMap->Hide();
     if (screenData) screenData->Show();
 }
-// The options and story-mode screens are not part of the map yet: the entries only close the menu.
 void SceneMap::MenuOptionsSelected() {
     if (screenMenuMap) screenMenuMap->Hide();
+    if (screenOptions) screenOptions->Show();
 }
 void SceneMap::MenuGoldfishModeSelected() {
     if (screenMenuMap) screenMenuMap->Hide();
+    if (screenSelectStoryMode) screenSelectStoryMode->Show();
 }
 void SceneMap::MenuExitSelected() {
     if (screenMenuMap) screenMenuMap->Hide();
@@ -312,8 +323,9 @@ Routine SceneMap::GotoLoadingCo(std::string nextSceneName) {
 }
 
 void SceneMap::Fields(Archive& a) {
-    a("screenFader", screenFader)("textTitleSub", textTitleSub)("screenMenuMap", screenMenuMap)("screenData", screenData);
-    a("screenSelectLevel", screenSelectLevel)("screenSpecialRun", screenSpecialRun)("backgrounds", backgrounds);
+    a("screenFader", screenFader)("textTitleSub", textTitleSub)("screenMenuMap", screenMenuMap)("screenOptions", screenOptions);
+    a("screenData", screenData)("screenSelectLevel", screenSelectLevel)("screenGoldfishMode", screenGoldfishMode);
+    a("screenSelectStoryMode", screenSelectStoryMode)("screenSpecialRun", screenSpecialRun)("backgrounds", backgrounds);
     a("stages", stages)("bridges", bridges)("stageSpecial", stageSpecial)("bridgeSpecial", bridgeSpecial);
     a("checkpoint", checkpoint)("leftBound", leftBound)("rightBound", rightBound);
 }

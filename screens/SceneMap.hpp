@@ -7,13 +7,17 @@
 #include "platform/core/Routine.hpp"
 
 class AbstractBackground;
+class QAVGUI;
 class QAVCheckPoint;
 class SceneMapBridge;
 class SceneMapStage;
 class ScreenData;
 class ScreenFader;
+class ScreenGoldfishMode;
 class ScreenMenuMap;
+class ScreenOptions;
 class ScreenSelectLevel;
+class ScreenSelectStoryMode;
 class ScreenSpecialRun;
 
 // The world map's scene controller: its stage nodes, bridges and screens, and the runs it starts.
@@ -23,8 +27,11 @@ public:
     Ref<ScreenFader> screenFader;
     Ref<GameObject> textTitleSub;  // shown when the language is not English
     Ref<ScreenMenuMap> screenMenuMap;
+    Ref<ScreenOptions> screenOptions;
     Ref<ScreenData> screenData;
     Ref<ScreenSelectLevel> screenSelectLevel;
+    Ref<ScreenGoldfishMode> screenGoldfishMode;
+    Ref<ScreenSelectStoryMode> screenSelectStoryMode;
     Ref<ScreenSpecialRun> screenSpecialRun;
     std::vector<Ref<AbstractBackground>> backgrounds;  // one per node
     std::vector<Ref<SceneMapStage>> stages;  // one per stage record, same order
@@ -68,6 +75,7 @@ public:
     static void DeclareMessages(MessageBinder<SceneMap>& m);
 
 private:
+    std::vector<QAVGUI*> Screens() const;
     bool AnyScreenUp() const;
     void SetNodeX(const Ref<SceneMapStage>& node);
     void Subscribe(bool on);

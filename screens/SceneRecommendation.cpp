@@ -7,7 +7,6 @@
 #include "state/Globals.hpp"
 
 REGISTER_COMPONENT(SceneRecommendation);
-REGISTER_COMPONENT(SceneRecommendationStart);
 
 namespace {
 SceneRecommendation* gInstance = nullptr;
@@ -36,8 +35,4 @@ Routine SceneRecommendation::PlayCo() {
     co_await WaitForSeconds{1};
     // The colour is left as it is: at this point of the boot it still holds its first white.
     SceneFlow::LoadLoadingScene("SceneMainMenu", "SceneLoadingBlank", Globals::lastFaderColor);
-}
-
-void SceneRecommendationStart::Start() {
-    if (SceneRecommendation* r = SceneRecommendation::_instace()) r->StartGame();
 }

@@ -21,10 +21,3 @@ public:
 private:
     Routine PlayCo();
 };
-
-// Stands in for the edition's consent screen: starts the game at once.
-class SceneRecommendationStart : public Component {
-    VOVIV_COMPONENT(SceneRecommendationStart, Component)
-public:
-    void Start() override;
-};

@@ -10,8 +10,10 @@
 #include "platform/core/Template.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/pool/ObjectPool.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/TextMesh.hpp"
+#include "screens/MapLevels.hpp"
 #include "screens/MenuInput.hpp"
 #include "state/DateTimeUtils.hpp"
 #include "state/ItemData.hpp"
@@ -148,16 +150,33 @@ void ScreenSelectLevel::Show(int stage, int maxLevel) {
     SetStage(stage, maxLevel);
 }
 
+// The screen base's creation step is not run here.
+void ScreenSelectLevel::Awake() {
+    if (!mapLevelsTemplate || !mapContainer) return;
+    if (GameObject* go = ObjectPool::Spawn(mapLevelsTemplate, &mapContainer->transform())) mapLevels = go->GetComponent<MapLevels>();
+}
+
 void ScreenSelectLevel::SetStage(int stage, int maxLevel) {
-    stageIndex = stage;
-    const StageData* s = StageAt(stage);
-    int last = s ? static_cast<int>(s->levels.size()) - 1 : maxLevel;
-    maxLevelIndex = std::max(0, std::min(maxLevel, last));
+    if (mapLevels) {
+        mapLevels->SelectMap(stage, maxLevel);
+        stageIndex = mapLevels->stageIndex;
+        maxLevelIndex = std::max(0, mapLevels->maxLevelIndex);
+    } else {
+        stageIndex = stage;
+        const StageData* s = StageAt(stage);
+        int last = s ? static_cast<int>(s->levels.size()) - 1 : maxLevel;
+        maxLevelIndex = std::max(0, std::min(maxLevel, last));
+    }
     SelectLevelIndex(maxLevel, false);
 }
 
-void ScreenSelectLevel::SelectLevelIndex(int index, bool) {
-    levelIndex = std::clamp(index, 0, maxLevelIndex);
+void ScreenSelectLevel::SelectLevelIndex(int index, bool isAnimated) {
+    if (mapLevels) {
+        mapLevels->SelectLevel(index, isAnimated);
+        levelIndex = mapLevels->levelIndex;
+    } else {
+        levelIndex = std::clamp(index, 0, maxLevelIndex);
+    }
     const StageData* s = StageAt(stageIndex);
     if (!s || s->levels.empty()) return;
     const LevelData* level = s->levels[std::min(levelIndex, static_cast<int>(s->levels.size()) - 1)].get();
@@ -218,5 +237,6 @@ void ScreenSelectLevel::Update() {
 
 void ScreenSelectLevel::Fields(Archive& a) {
     QAVGUI::Fields(a);
-    a("inputAxisThreshold", inputAxisThreshold)("panelInfo", panelInfo)("panelRecord", panelRecord);
+    a("mapLevelsTemplate", mapLevelsTemplate)("mapContainer", mapContainer)("inputAxisThreshold", inputAxisThreshold)(
+        "panelInfo", panelInfo)("panelRecord", panelRecord);
 }

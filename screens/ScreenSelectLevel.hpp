@@ -5,9 +5,11 @@
 
 #include "platform/core/Delegate.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Template.hpp"
 #include "screens/QAVGUI.hpp"
 
 class LevelData;
+class MapLevels;
 class TextMesh;
 
 // (stage index, level index) of the chosen level.
@@ -63,10 +65,14 @@ class ScreenSelectLevel : public QAVGUI {
     VOVIV_COMPONENT(ScreenSelectLevel, QAVGUI)
 public:
     ScreenSelectLevel_LevelSelected LevelSelected;
+    Template mapLevelsTemplate;   // the level-path mini map
+    Ref<GameObject> mapContainer;  // where it is spawned
+    Ref<MapLevels> mapLevels;     // spawned on creation; without one the screen keeps the indices itself
     float inputAxisThreshold = 0.35f;
     std::string stateHorizontal;  // "Left", "Right" or empty
     Ref<ScreenSelectLevelInfo> panelInfo;
     Ref<ScreenSelectLevelRecord> panelRecord;
+    // The mini map's indices when there is one.
     int stageIndex = 0;
     int levelIndex = 0;
     int maxLevelIndex = 0;  // the highest selectable level, clamped to the stage's last
@@ -81,6 +87,7 @@ public:
     void OnSelectLevel();
     void OnBackMenu();
 
+    void Awake() override;
     void Update() override;
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<ScreenSelectLevel>& m) {

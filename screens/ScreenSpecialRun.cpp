@@ -4,6 +4,7 @@
 #include "edition/UtliData.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/NamedTween.hpp"
@@ -17,6 +18,17 @@
 #include "state/PlayerData.hpp"
 #include "state/QAVDataManager.hpp"
 #include "state/StageData.hpp"
+
+namespace {
+// "Act 2: <stage name>", worded by the language's own pattern.
+std::string ActText(int act, const std::string& stageName) {
+    std::string text = Localization::Translate("UI/map_special_act");
+    if (text == "UI/map_special_act") text = "Act {0}: {1}";
+    for (auto [mark, value] : {std::pair<std::string, std::string>{"{0}", std::to_string(act)}, {"{1}", stageName}})
+        if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    return text;
+}
+}  // namespace
 
 REGISTER_COMPONENT(ScreenSpecialRun);
 REGISTER_COMPONENT(ScreenSpecialRunPanelSpeedRunMenu);
@@ -76,7 +88,7 @@ void ScreenSpecialRunPanelSpeedRun::Show() {
         const bool shown = s && Playable(k);
         row->gameObject()->SetActive(shown);
         if (!shown) continue;
-        if (row->textAct) row->textAct->SetText("Act " + std::to_string(k + 1) + ": " + s->name());
+        if (row->textAct) row->textAct->SetText(ActText(k + 1, s->name()));
         if (row->textPlaytime) row->textPlaytime->SetText(RunTime(s->speedRunTime));
         Sprite medal;
         for (const auto& a : s->achievements)

@@ -3,6 +3,7 @@
 #include "platform/core/Archive.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/Json.hpp"
+#include "platform/i18n/Localization.hpp"
 
 std::optional<DesktopHost::Settings> DesktopHost::LoadSettings(const std::string& path, std::string* error) {
     auto text = Files::Read(path);
@@ -27,14 +28,20 @@ void DesktopHost::Send(const char* method, const std::string& text) {
     HostInbox::Post({s_.bridgeObject, method, text});
 }
 
+// A setting that names a term is sent in the game's language, as a phone host answers in
+// the phone's.
+std::string DesktopHost::Say(const std::string& setting) const {
+    return Localization::HasTerm(setting) ? Localization::Translate(setting) : setting;
+}
+
 std::optional<std::string> DesktopHost::CallVoid(std::string_view hostClass, std::string_view method) {
     if (hostClass != s_.hostClass) return "class not found: " + std::string(hostClass);
     if (method == s_.startupMethod) {
         Send("GameCesbool", s_.testPanel);
-        Send("ReceivePrivacyTitle", s_.privacyTitle);
-        Send("ReceivePrivacyContent", s_.advisory);
-        Send("ReceiveUseClauses", s_.useClauses);
-        Send("ReceivePrivacyPolicy", s_.privacyPolicy);
+        Send("ReceivePrivacyTitle", Say(s_.privacyTitle));
+        Send("ReceivePrivacyContent", Say(s_.advisory));
+        Send("ReceiveUseClauses", Say(s_.useClauses));
+        Send("ReceivePrivacyPolicy", Say(s_.privacyPolicy));
         Send("age", s_.age);
         Send("SetAd", s_.ad);
     } else if (method == "InitQZSDK") {

@@ -4,8 +4,10 @@
 
 #include "platform/host/Host.hpp"
 
-// The host of a desktop run. It answers the start-up request with its texts, grants a rewarded
-// video at once, closes interstitials and answers an exit request with the game's exit panel.
+// The host of a desktop run. It answers the start-up request with its texts (a text that names
+// a term goes in the game's language), grants a rewarded video at once, closes interstitials
+// and answers an exit request with the game's exit panel. The test panel shows only when
+// `testPanel` is "true" (the --dev-panel option).
 class DesktopHost : public HostBackend {
 public:
     struct Settings {
@@ -28,5 +30,6 @@ public:
 
 private:
     void Send(const char* method, const std::string& text);
+    std::string Say(const std::string& setting) const;
     Settings s_;
 };

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Camera.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/input/Pointer.hpp"
 
 namespace {
 bool ParseNumber(const std::string& s, double& out) {
@@ -38,7 +40,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         Event ev;
         ev.line = lineNo;
         if (!ParseNumber(w[0], ev.time) || ev.time < 0) return fail("expects a time in seconds, got '" + w[0] + "'");
-        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, pause-app, resume-app, quit)");
+        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, click, pause-app, resume-app, quit)");
         const std::string& verb = w[1];
         if (verb == "down" || verb == "up" || verb == "tap") {
             if (w.size() != 3) return fail(verb + " expects one key or button name");
@@ -58,11 +60,18 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
             ev.verb = Event::Verb::Axis;
             ev.axis = w[2];
             ev.value = static_cast<float>(v);
+        } else if (verb == "click") {
+            if (w.size() != 4) return fail("click expects a screen point X Y in pixels");
+            double x, y;
+            if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y) || x < 0 || y < 0 || x > 100000 || y > 100000)
+                return fail("click expects pixels of 0 or more, got '" + w[2] + " " + w[3] + "'");
+            ev.verb = Event::Verb::Click;
+            ev.point = {static_cast<float>(x), static_cast<float>(y)};
         } else if (verb == "quit" || verb == "pause-app" || verb == "resume-app") {
             if (w.size() != 2) return fail(verb + " takes no argument");
             ev.verb = verb == "quit" ? Event::Verb::Quit : verb == "pause-app" ? Event::Verb::PauseApp : Event::Verb::ResumeApp;
         } else {
-            return fail("unknown verb '" + verb + "' (down, up, tap, axis, pause-app, resume-app, quit)");
+            return fail("unknown verb '" + verb + "' (down, up, tap, axis, click, pause-app, resume-app, quit)");
         }
         script.events_.push_back(std::move(ev));
     }
@@ -86,6 +95,10 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 bool InputScript::Apply(double now) {
     bool quit = false;
+    if (clickHeld_) {
+        Pointer::SetMouse(clickAt_, false);
+        clickHeld_ = false;
+    }
     while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
         const Event& e = events_[next_++];
         switch (e.verb) {
@@ -112,6 +125,12 @@ bool InputScript::Apply(double now) {
                 // joystick axes take it.
                 Input::SetStickAxis(e.axis, e.value);
                 VirtualInput::SetAxis(e.axis, e.value);
+                break;
+            case Event::Verb::Click:
+                // The pointer reads from the bottom left.
+                clickAt_ = {e.point.x, static_cast<float>(Camera::pixelHeight()) - e.point.y};
+                Pointer::SetMouse(clickAt_, true);
+                clickHeld_ = true;
                 break;
             case Event::Verb::PauseApp: Engine::Get().SetApplicationPaused(true); break;
             case Event::Verb::ResumeApp: Engine::Get().SetApplicationPaused(false); break;

@@ -21,15 +21,33 @@ using Json = nlohmann::json;
 class FrontEndRun : public ::testing::Test {
 protected:
     TempDir dir;
+    bool consented = false;
+    static constexpr double kAdvisory = 2.0;  // the host's advisory shows this long
+    static constexpr double kConsent = 1.0;   // from the consent panel to agree
+    static constexpr const char* kConsentClicks = "2.5 click 240 422\n3.0 click 970 580\n";
 
-    // Runs the game from no scene with `script` as its input; the trace's events.
+    // Runs the game from no scene with `script` as its input; the trace's events. Times and
+    // frames are written as if the start-up scene handed over at once (the main menu then
+    // shows from 3.65 s): every run adds the host's advisory, and a folder's first run is a
+    // new user's, who also ticks the consent box and agrees.
     std::vector<Json> Play(const std::string& name, const std::string& script, int frames,
-                           const std::string& extra = "") {
-        const std::string input = dir.Write(name + ".input", script);
+                           const std::string& extra = "", int atFrame = 0) {
+        const double shift = consented ? kAdvisory : kAdvisory + kConsent;
+        std::string shifted = consented ? "" : kConsentClicks;
+        consented = true;
+        std::istringstream lines(script);
+        for (std::string l; std::getline(lines, l);) {
+            size_t space = l.find(' ');
+            shifted += std::to_string(std::stod(l.substr(0, space)) + shift) + l.substr(space) + "\n";
+        }
+        const int more = static_cast<int>(shift * 60 + 0.5);
+        std::string at = atFrame ? " --at-frame " + std::to_string(atFrame + more) : "";
+        const std::string input = dir.Write(name + ".input", shifted);
         const std::string trace = dir.path() + "/" + name + ".jsonl";
         std::string cmd = std::string(VOVIV_BINARY) + " --headless --input " + input + " --trace " + trace +
-                          " --frames " + std::to_string(frames) + " --data-dir " + dir.path() + "/data --app-dir " +
-                          dir.path() + "/app " + extra + " >" + dir.path() + "/" + name + ".out 2>&1";
+                          " --frames " + std::to_string(frames + more) + " --data-dir " + dir.path() +
+                          "/data --app-dir " + dir.path() + "/app " + extra + at + " >" + dir.path() + "/" + name +
+                          ".out 2>&1";
         EXPECT_EQ(std::system(cmd.c_str()), 0) << name;
         std::vector<Json> events;
         std::ifstream in(trace);
@@ -103,31 +121,31 @@ TEST_F(FrontEndRun, OptionsChangeTheLanguageAndTheMusicVolumeForTheNextRun) {
     const std::string options =
         "5.0 tap Down\n5.3 tap Space\n6.0 tap Right\n6.3 tap Down\n6.5 tap Down\n6.7 tap Down\n6.9 tap Down\n"
         "7.1 tap Down\n7.4 tap Left\n7.6 tap Left\n8.0 tap Escape\n8.4 quit\n";
+    // A new user's consent leaves the game in Chinese: one step on is English.
     auto first = Play("options", options, 900);
     auto settings = Of(first, "setting");
     ASSERT_EQ(settings.size(), 3u);
     EXPECT_EQ(settings[0].value("name", ""), "language");
     const std::string chosen = settings[0].value("value", "");
-    EXPECT_EQ(chosen.rfind("Chinese", 0), 0u) << chosen;
+    EXPECT_EQ(chosen, "English");
     EXPECT_EQ(settings[2].value("value", ""), "0.8");
 
     // The next run opens the options again: one more step from where the last run left.
     auto second = Play("options2", options, 900);
     auto again = Of(second, "setting");
     ASSERT_EQ(again.size(), 3u);
-    EXPECT_EQ(again[0].value("value", ""), "English") << "started in " << chosen;
+    EXPECT_EQ(again[0].value("value", "").rfind("Chinese", 0), 0u) << "started in " << chosen;
     EXPECT_EQ(again[1].value("value", ""), "0.7") << "started at 0.8";
 }
 
 TEST_F(FrontEndRun, TheMenuAndTheSlotsReadInBothLanguages) {
     for (const char* language : {"English", "Chinese"}) {
         const std::string shot = std::string("front-end-menu-") + language + ".png";
-        Play(std::string("menu-") + language, "", 601,
-             std::string("--language ") + language + " --screenshot " + shot + " --at-frame 600");
+        Play(std::string("menu-") + language, "", 601, std::string("--language ") + language + " --screenshot " + shot, 600);
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
         const std::string slots = std::string("front-end-slots-") + language + ".png";
-        Play(std::string("slots-") + language, kToSlots, 621,
-             std::string("--language ") + language + " --screenshot " + slots + " --at-frame 620");
+        Play(std::string("slots-") + language, kToSlots, 621, std::string("--language ") + language + " --screenshot " + slots,
+             620);
         EXPECT_TRUE(std::filesystem::exists(slots)) << slots;
     }
 }

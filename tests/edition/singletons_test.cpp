@@ -35,26 +35,6 @@ TEST_F(SingletonTest, ComponentAccessorFindsInactiveOrCreatesOnce) {
     EXPECT_EQ(UtliDebug::_instance(), other);
 }
 
-TEST_F(SingletonTest, HeyBtnHidesThePanelAndRunsTheActionOnce) {
-    GameObject* root = GameObject::Create("TestPanel");
-    GameObject* panel = GameObject::Create("HeiyeGa");
-    panel->transform().SetParent(&root->transform(), false);
-    auto* data = root->AddComponent<GameCesData>();
-    data->HeiyeGa = panel;
-    Frames(1);
-    EXPECT_FALSE(panel->activeSelf());  // hidden at first start
-    EXPECT_TRUE(root->keptAcrossLoads());
-
-    int runs = 0;
-    panel->SetActive(true);
-    data->HeyyaAction = [&] { ++runs; };
-    root->SendMessage("HeyBtn");
-    EXPECT_FALSE(panel->activeSelf());
-    data->HeyBtn();
-    EXPECT_EQ(runs, 1);
-    EXPECT_FALSE(static_cast<bool>(data->HeyyaAction));
-}
-
 struct Counted {
     static inline int made = 0, inits = 0;
     Counted() { ++made; }

@@ -441,7 +441,7 @@ TEST_F(LevelRun, ANarrativeSlotDoesNotFinishTheLevelButOffersTheWayToTheMap) {
     EXPECT_FALSE(record->isBeaten);
     EXPECT_TRUE(Events("scene_request").empty());
 
-    SingletonComponent<GameCesData>::Instance()->HeyBtn();
+    SingletonComponent<GameCesData>::Instance()->HeyBtnInfo();
     Frames(70, kDt);
     auto requests = Events("scene_request");
     ASSERT_EQ(requests.size(), 1u);

@@ -177,3 +177,28 @@ TEST_F(LevelBase, OneLevelSoundAtATime) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LevelBase, DestroyedSequentialObstaclesAreSkipped) {
+    auto obstacleNamed = [](const char* name) {
+        auto* o = GameObject::Create(name)->AddComponent<Obstacle>();
+        o->obstacleData = std::make_shared<ObstacleData>();
+        return o;
+    };
+    Obstacle* gone = obstacleNamed("GoneRock");
+    Obstacle* after = obstacleNamed("AfterRock");
+    GameObject* goneBefore = GameObject::Create("GoneBefore");
+    Obstacle* kept = obstacleNamed("KeptRock");
+    level->sequentialObstacles = {{gone, kept->gameObject()}, {after, goneBefore}};
+    Frames(2);
+    after->SensorTriggered();
+    Destroy(gone->gameObject());
+    Destroy(goneBefore);
+    Frames(2);
+    level->Reset();
+    Frames(1);
+    EXPECT_TRUE(kept->gameObject()->activeSelf()) << "its successor is gone: it stays";
+    EXPECT_FALSE(level->sequentialObstacles[0].obstacle);
+    EXPECT_FALSE(level->sequentialObstacles[1].previousObstacle);
+}
+}  // namespace

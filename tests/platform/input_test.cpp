@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Camera.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/InputScript.hpp"
+#include "platform/input/Pointer.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -210,6 +212,26 @@ TEST_F(InputScriptFormat, PauseAndResumeOfTheApplicationReachActiveComponentsOnc
     EXPECT_EQ(error, "app.input:1: pause-app takes no argument");
 }
 
+TEST_F(InputScriptFormat, AClickPressesTheMouseForOneFrameAtAPointFromTheTopLeft) {
+    Camera::SetPixelSize(1280, 720);
+    Pointer::Reset();
+    std::string error;
+    auto script = InputScript::Parse("0.5 click 100 20\n", "click.input", &error);
+    ASSERT_TRUE(script) << error;
+    script->Apply(0.4);
+    Frames(1);
+    EXPECT_FALSE(Pointer::GetMouseButton());
+    script->Apply(0.5);
+    Frames(1);
+    EXPECT_TRUE(Pointer::GetMouseButtonDown());
+    EXPECT_EQ(Pointer::mousePosition(), (Vector2{100, 700}));
+    script->Apply(0.52);
+    Frames(1);
+    EXPECT_TRUE(Pointer::GetMouseButtonUp());
+    EXPECT_FALSE(Pointer::GetMouseButton());
+    Pointer::Reset();
+}
+
 TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
     struct Case {
         const char* line;
@@ -227,6 +249,9 @@ TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
         {"1.0 axis Horizontal 2", "-1 to 1"},
         {"1.0 axis Horizontal", "axis"},
         {"1.0 quit now", "quit"},
+        {"1.0 click 10", "screen point"},
+        {"1.0 click -5 10", "pixels of 0 or more"},
+        {"1.0 click ten 10", "pixels of 0 or more"},
     };
     for (auto& c : cases) {
         std::string error;

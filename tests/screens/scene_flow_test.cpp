@@ -198,14 +198,17 @@ TEST_F(FlowTest, TheBetweenLevelsSceneSavesAfterTheWalkAndAHalfSecondAtAFrozenTi
 
 TEST_F(FlowTest, TheBootFadesThroughWhiteAndHandsOverWithoutWritingTheColour) {
     Globals::lastFaderColor = Color{0.2f, 0.4f, 0.6f, 1};  // whatever an earlier scene left
+    PlayerPrefs::SetString("Vossandrel_Priva", "1");  // consent given in an earlier run
     Load("SceneStartup");
     double t = 0, requestAt = -1;
-    while (SceneManager::ActiveSceneName() == "SceneStartup" && t < 6) {
+    while (SceneManager::ActiveSceneName() == "SceneStartup" && t < 8) {
         Frames(1, kDt);
         t += kDt;
         if (requestAt < 0 && Count("scene_request") > 0) requestAt = t;
     }
-    EXPECT_NEAR(requestAt, 3.4, 0.05);
+    PlayerPrefs::DeleteKey("Vossandrel_Priva");
+    // The host's advisory (from the first frame) for 2 s, then 3.4 s through white.
+    EXPECT_NEAR(requestAt, 2.0 + 1.0 / 60 + 3.4, 0.05);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "SceneLoadingBlank");
     EXPECT_EQ(Globals::nextSceneName, "SceneMainMenu");
     EXPECT_EQ(Globals::lastFaderColor, (Color{0.2f, 0.4f, 0.6f, 1}));

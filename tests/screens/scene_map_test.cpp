@@ -15,6 +15,11 @@
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVInputManager.hpp"
 #include "screens/LevelMap.hpp"
+#include "gameplay/VovivCharacter.hpp"
+#include "platform/core/Template.hpp"
+#include "state/SharedEffectLibrary.hpp"
+#include "story/CharacterBubbleNarrative.hpp"
+#include "screens/MapLevels.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapBridge.hpp"
 #include "screens/SceneMapStage.hpp"
@@ -27,6 +32,9 @@
 #include "edition/SingletonPlain.hpp"
 #include "edition/UtliData.hpp"
 #include "screens/ScreenSpecialRun.hpp"
+#include "screens/ScreenMenuMap.hpp"
+#include "screens/ScreenOptions.hpp"
+#include "screens/ScreenSelectStoryMode.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
 #include "state/PlayerData.hpp"
@@ -236,6 +244,35 @@ TEST_F(SceneMapTest, SelectionOpensLevelSelectionOrSpecialRunsAndIsIgnoredWhileF
     EXPECT_TRUE(map->screenSpecialRun->isShown());
 }
 
+// The menu's options and story-mode entries open their screens, and those freeze the boy too.
+TEST_F(SceneMapTest, MenuEntriesOpenTheOptionsAndTheStoryModeChooser) {
+    GameObject* go = GameObject::Create("Screens");
+    go->SetActive(false);
+    auto* menu = GameObject::Create("Menu")->AddComponent<ScreenMenuMap>();
+    auto* options = GameObject::Create("Options")->AddComponent<ScreenOptions>();
+    auto* story = GameObject::Create("Story")->AddComponent<ScreenSelectStoryMode>();
+    go->SetActive(true);
+    Build();
+    map->screenMenuMap = menu;
+    map->screenOptions = options;
+    map->screenSelectStoryMode = story;
+    for (bool optionsEntry : {true, false}) {
+        QAVGUI* opened = optionsEntry ? static_cast<QAVGUI*>(options) : story;
+        menu->Show();
+        if (optionsEntry)
+            map->MenuOptionsSelected();
+        else
+            map->MenuGoldfishModeSelected();
+        EXPECT_FALSE(menu->isShown());
+        EXPECT_TRUE(opened->isShown());
+        Frames(1);
+        EXPECT_TRUE(map->isPlayerFrozen);
+        opened->Hide();
+        Frames(1);
+        EXPECT_FALSE(map->isPlayerFrozen);
+    }
+}
+
 TEST_F(SceneMapTest, StoryRunLeavesThroughTheLoadingSceneOnce) {
     Build();
     map->GoPlayStoryMode(1, 1);
@@ -312,10 +349,40 @@ TEST(SceneMapStageGUITexts, ObstaclesAndTime) {
 
 namespace {
 
-TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
+// A mini map of the three stages, two level nodes each, 2 units apart.
+MapLevels* MiniMap() {
+    GameObject* go = GameObject::Create("MiniMap");
+    go->SetActive(false);
+    auto* mini = go->AddComponent<MapLevels>();
+    for (int s = 0; s < 3; ++s) {
+        GameObject* stage = GameObject::Create("Stage" + std::to_string(s));
+        stage->transform().SetParent(&go->transform(), false);
+        auto* path = stage->AddComponent<MapLevel>();
+        for (int l = 0; l < 2; ++l) {
+            GameObject* node = GameObject::Create("Level" + std::to_string(l));
+            node->transform().SetParent(&stage->transform(), false);
+            node->transform().localPosition = Vector3(2.f * l, 0, 0);
+            auto* level = node->AddComponent<MapLevelLevel>();
+            level->highlight = GameObject::Create("Highlight");
+            level->highlight->transform().SetParent(&node->transform(), false);
+            path->levels.push_back(level);
+        }
+        mini->maps.push_back(path);
+    }
+    mini->icon = GameObject::Create("Icon");
+    go->SetActive(true);
+    return mini;
+}
+
+class LevelSelectionTest : public SceneMapTest, public ::testing::WithParamInterface<bool> {};
+
+// The screen keeps the indices itself, or hands them to its mini map and moves the icon.
+TEST_P(LevelSelectionTest, ClampsAndStartsTheChosenLevel) {
     data->stages[0]->levels[0]->isBeaten = true;
     Build();
     ScreenSelectLevel* sl = map->screenSelectLevel;
+    MapLevels* mini = GetParam() ? MiniMap() : nullptr;
+    sl->mapLevels = mini;
     struct Case {
         int maxLevel;
         int expected;
@@ -324,6 +391,11 @@ TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
         sl->Show(1, c.maxLevel);
         EXPECT_EQ(sl->maxLevelIndex, c.expected) << c.maxLevel;
         EXPECT_EQ(sl->levelIndex, c.expected) << c.maxLevel;
+        if (!mini) continue;
+        EXPECT_EQ(mini->stageIndex, 1);
+        EXPECT_EQ(mini->levelIndex, c.expected);
+        EXPECT_EQ(mini->icon->transform().position().x, 2.f * c.expected) << "the icon stands on the level";
+        EXPECT_EQ(mini->maps[1]->levels[1]->highlight->activeSelf(), c.maxLevel >= 1) << "highlights from the value passed";
     }
     sl->Show(0, 1);
     sl->OnMoveRight();
@@ -337,6 +409,8 @@ TEST_F(SceneMapTest, LevelSelectionClampsAndStartsTheChosenLevel) {
     EXPECT_EQ(Globals::currentStageIndex, 0);
     EXPECT_FALSE(Globals::isStageStartedAtBeginning);
 }
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutMiniMap, LevelSelectionTest, ::testing::Bool());
 
 TEST(ScreenSelectLevelTexts, TimeOfDay) {
     EXPECT_EQ(ScreenSelectLevelInfo::TimeOfDay(0, 5), "00:05 a.m.");
@@ -468,6 +542,25 @@ TEST_F(SpecialRunTest, ALeftOverCloseRequestDoesNotShutTheScreenOnOpening) {
 }  // namespace
 
 namespace {
+
+// The boy keeps the narrative bubble he carries; without one, one is spawned on him, sized to him.
+TEST_F(SceneMapTest, MapScriptGivesTheBoyOneNarrativeBubble) {
+    SharedEffectLibrary::Instance()->characterBubbleNarrative = Template::Load("templates/CharacterBubbleNarrative.json");
+    GameObject* boy = GameObject::Create("Voviv");
+    boy->transform().localScale = Vector3(0.75f, 0.75f, 1);
+    auto* script = GameObject::Create("LevelMap")->AddComponent<LevelMap>();
+    Frames(1);
+    script->player = boy->AddComponent<VovivCharacter>();
+    script->Reset();
+    ASSERT_TRUE(script->characterBubbleNarrative);
+    EXPECT_EQ(script->characterBubbleNarrative->transform().parent(), &boy->transform());
+    EXPECT_NEAR(script->characterBubbleNarrative->transform().localScale.x, 1.2f, 1e-5f);
+    CharacterBubbleNarrative* first = script->characterBubbleNarrative.get();
+    script->Reset();  // a respawn
+    EXPECT_EQ(script->characterBubbleNarrative.get(), first);
+    EXPECT_EQ(boy->GetComponentsInChildren<CharacterBubbleNarrative>(true).size(), 1u);
+    SharedEffectLibrary::Instance()->characterBubbleNarrative = Template();
+}
 
 TEST_F(SceneMapTest, MapScriptSwitchesOffPauseAndJournalAndTakesMapInput) {
     auto* input = GameObject::Create("Input")->AddComponent<QAVInputManager>();
