@@ -1,5 +1,8 @@
 #include "platform/core/JsonParse.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace JsonParse {
 namespace {
 std::string At(int line, int column) { return "line " + std::to_string(line) + ", column " + std::to_string(column); }
@@ -63,7 +66,40 @@ bool ParseAs(std::string_view text, J& out, std::string* error) {
     }
     return false;
 }
+// Keeps the keys seen in each open object.
+struct KeyTracker : nlohmann::json_sax<nlohmann::json> {
+    std::vector<std::vector<std::string>> open;
+    std::string duplicate;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return open.emplace_back(), true; }
+    bool end_object() override { return open.pop_back(), true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool key(string_t& k) override {
+        auto& keys = open.back();
+        if (std::find(keys.begin(), keys.end(), k) != keys.end()) {
+            duplicate = k;
+            return false;  // stops the walk
+        }
+        keys.push_back(k);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+};
 }  // namespace
+
+std::string FindDuplicateKey(std::string_view text) {
+    if (!CheckDepth(text, nullptr)) return {};
+    KeyTracker tracker;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &tracker, nlohmann::json::input_format_t::json, false);
+    return tracker.duplicate;
+}
 
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string* error) { return ParseAs(text, out, error); }
 bool Parse(std::string_view text, nlohmann::json& out, std::string* error) { return ParseAs(text, out, error); }

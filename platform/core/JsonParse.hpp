@@ -13,4 +13,8 @@ constexpr int kMaxDepth = 256;
 // in `error` when it is not JSON or nests too deeply; never throws.
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string* error);
 bool Parse(std::string_view text, nlohmann::json& out, std::string* error);
+
+// The first key that appears twice in one object of `text` (which parses: the later one would
+// silently win), or "" when there is none.
+std::string FindDuplicateKey(std::string_view text);
 }  // namespace JsonParse

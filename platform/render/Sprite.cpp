@@ -78,6 +78,11 @@ const Table& Loaded() {
         Debug::LogError(t.errors);
         return t;
     }
+    if (const std::string twice = JsonParse::FindDuplicateKey(*text); !twice.empty()) {
+        // A second entry of one name would silently replace the first one's art.
+        t.errors = file + ": '" + twice + "' is listed twice";
+        Debug::LogError(t.errors);
+    }
     if (!j.is_object() || !j.contains("sprites") || !j["sprites"].is_object()) {
         t.errors = file + ": expects {\"sprites\": {\"name\": {...}, ...}}";
         Debug::LogError(t.errors);

@@ -237,3 +237,14 @@ TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
     EXPECT_NE(ArtCache::Get("red.svg", 40, 40), nullptr);
     EXPECT_EQ(ArtCache::rasterised(), 1) << "drawn again for the new renderer";
 }
+
+// Two entries of one name: the second would silently replace the first one's drawing.
+TEST_F(ArtFiles, ASpriteListedTwiceIsAContentError) {
+    EXPECT_EQ(SpriteTable::errors().find("listed twice"), std::string::npos);
+    dir.Write("sprites.json", R"({"sprites": {
+        "gate": {"art": "red.svg", "size": [1, 4]},
+        "other": {"art": "blue.svg", "size": [1, 1]},
+        "gate": {"art": "blue.svg", "size": [1, 6]}}})");
+    SpriteTable::Reload();
+    EXPECT_NE(SpriteTable::errors().find("'gate' is listed twice"), std::string::npos) << SpriteTable::errors();
+}
