@@ -1,0 +1,90 @@
+// One long replay: a new game from the consent screen and the save selection, through the
+// intro, every level of stages 1 and 2 and both stages' results, to the world map. The slot's
+// save then holds every level of the two stages beaten, with its time and its deaths.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "state/NrbfString.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+constexpr int kFrames = 26500;  // the world map after stage 2's results, and a few seconds on it
+
+const std::vector<std::string> kLevels = {"level1a", "level1b", "level1c", "level1d", "level2a", "level2b",
+                                          "level2c", "level2d", "level2e", "level2f", "level2f2"};
+
+TEST(NewGameStages1And2, PlaysFromTheSaveSelectionToTheMapWithBothStagesBeaten) {
+    TempDir dir;
+    const std::string input = std::string(VOVIV_TEST_FIXTURES) + "/../replays/NewGame-stages1-2.input";
+    const std::string trace = dir.path() + "/trace.jsonl";
+    const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 1200 " + Quote(VOVIV_BINARY) +
+                            " --headless --input " + Quote(input) + " --trace " + Quote(trace) + " --frames " +
+                            std::to_string(kFrames) + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
+                            " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> scenes;
+    std::map<std::string, int> deaths;  // per level, as it finished
+    std::map<std::string, double> times;
+    int results = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        const Json e = Json::parse(line);
+        const std::string ev = e["event"];
+        if (ev == "scene") scenes.push_back(e["name"]);
+        if (ev == "level_finished") {
+            deaths[e["level"]] = e["deaths"];
+            times[e["level"]] = e["time"];
+        }
+        if (ev == "results") ++results;
+    }
+    std::vector<std::string> played;
+    for (const std::string& s : scenes)
+        if (s.rfind("SceneLevel", 0) == 0) played.push_back(s);
+    const std::vector<std::string> expected = {"SceneLevel0",  "SceneLevel1a", "SceneLevel1b", "SceneLevel1c",
+                                               "SceneLevel1d", "SceneLevel2a", "SceneLevel2b", "SceneLevel2c",
+                                               "SceneLevel2d", "SceneLevel2e", "SceneLevel2f", "SceneLevel2f2"};
+    EXPECT_EQ(played, expected) << "each level once, in playing order";
+    EXPECT_EQ(results, 2) << "both stages' results";
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_EQ(scenes.back(), "SceneMap");
+
+    std::ifstream save(dir.path() + "/data/vorlanquist_1.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    std::string text, error;
+    ASSERT_TRUE(NrbfString::Unwrap(bytes, text, &error)) << error;
+    const Json slot = Json::parse(text)["saves"][0];
+    for (const std::string& id : kLevels) {
+        SCOPED_TRACE(id);
+        const Json* level = nullptr;
+        for (const Json& l : slot["levels"])
+            if (l["id"] == id) level = &l;
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE((*level)["isBeaten"].get<bool>());
+        ASSERT_TRUE(times.count(id)) << "finished in the run";
+        EXPECT_GT((*level)["bestPlayTime"].get<double>(), 0);
+        EXPECT_NEAR((*level)["bestPlayTime"].get<double>(), times[id], 1e-3);
+        EXPECT_EQ((*level)["totalDeaths"].get<int>(), deaths[id]);
+    }
+}
+
+}  // namespace
