@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "state/NrbfString.hpp"
+#include "tests/support/ReplayRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 constexpr int kFrames = 26500;  // the world map after stage 2's results, and a few seconds on it
 
@@ -32,23 +27,15 @@ const std::vector<std::string> kLevels = {"level1a", "level1b", "level1c", "leve
 
 TEST(NewGameStages1And2, PlaysFromTheSaveSelectionToTheMapWithBothStagesBeaten) {
     TempDir dir;
-    const std::string input = std::string(VOVIV_TEST_FIXTURES) + "/../replays/NewGame-stages1-2.input";
-    const std::string trace = dir.path() + "/trace.jsonl";
-    const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 1200 " + Quote(VOVIV_BINARY) +
-                            " --headless --input " + Quote(input) + " --trace " + Quote(trace) + " --frames " +
-                            std::to_string(kFrames) + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
-                            " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const replay::Result run =
+        replay::Run(dir.path(), replay::Path("NewGame-stages1-2.input"), "--frames " + std::to_string(kFrames), 1200);
+    ASSERT_TRUE(run.ok);
 
     std::vector<std::string> scenes;
     std::map<std::string, int> deaths;  // per level, as it finished
     std::map<std::string, double> times;
     int results = 0;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty()) continue;
-        const Json e = Json::parse(line);
+    for (const Json& e : run.events) {
         const std::string ev = e["event"];
         if (ev == "scene") scenes.push_back(e["name"]);
         if (ev == "level_finished") {

@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "state/NrbfString.hpp"
+#include "tests/support/ReplayRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReplayPath(const std::string& name) {
-    return std::string(VOVIV_TEST_FIXTURES) + "/../replays/" + name;
-}
 
 struct Replay {
     std::string scene;
@@ -47,20 +38,12 @@ protected:
     // The run stops at the hand-over's loading scene: a replay plays its own level only.
     std::vector<Json> Play(const Replay& r, int frames, const std::string& extra = "",
                            const std::string& untilScene = "SceneLoadingLevel") {
-        const std::string trace = dir.path() + "/trace.jsonl";
-        const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) +
-                                " --headless --scene " + r.scene + " --mode " + r.mode + extra +
-                                (r.language.empty() ? "" : " --language " + r.language) + " --input " +
-                                Quote(ReplayPath(r.input)) + " --trace " + Quote(trace) + " --frames " +
-                                std::to_string(frames) + " --until-scene " + untilScene + " --seed 1 --data-dir " + Quote(dir.path() + "/data") +
-                                " --app-dir " + Quote(dir.path() + "/app") + " >out.txt 2>err.txt";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.input;
-        std::vector<Json> events;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events.push_back(Json::parse(line));
-        return events;
+        replay::Result run = replay::Run(dir.path(), replay::Path(r.input),
+                                         "--scene " + r.scene + " --mode " + r.mode + extra +
+                                             (r.language.empty() ? "" : " --language " + r.language) + " --frames " +
+                                             std::to_string(frames) + " --until-scene " + untilScene);
+        EXPECT_TRUE(run.ok) << r.input;
+        return run.events;
     }
     TempDir dir;
 };

@@ -9,17 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReplayRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct BossReplay {
     std::string input;
@@ -30,21 +25,10 @@ struct BossReplay {
 class Stage2BossReplay : public ::testing::TestWithParam<BossReplay> {
 protected:
     std::vector<Json> Play(const std::string& input) {
-        const std::string trace = dir.path() + "/trace.jsonl";
-        const std::string replay = std::string(VOVIV_TEST_FIXTURES) + "/../replays/" + input;
-        const std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) +
-                                " --headless --scene SceneLevel2d --mode normal --input " + Quote(replay) +
-                                " --trace " + Quote(trace) +
-                                " --frames 9000 --until-scene SceneLoadingLevel --seed 1 --data-dir " +
-                                Quote(dir.path() + "/data") + " --app-dir " + Quote(dir.path() + "/app") +
-                                " >out.txt 2>err.txt";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input;
-        std::vector<Json> events;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events.push_back(Json::parse(line));
-        return events;
+        replay::Result run = replay::Run(dir.path(), replay::Path(input),
+                                         "--scene SceneLevel2d --mode normal --frames 9000 --until-scene SceneLoadingLevel");
+        EXPECT_TRUE(run.ok) << input;
+        return run.events;
     }
     TempDir dir;
 };

@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "state/NrbfString.hpp"
+#include "tests/support/ReplayRun.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReplayPath(const std::string& name) {
-    return std::string(VOVIV_TEST_FIXTURES) + "/../replays/" + name;
-}
 
 struct Replay {
     std::string scene;
@@ -43,19 +34,12 @@ protected:
     // Without `frames` the run stops at the hand-over's loading scene; with it the run goes on
     // in save slot 0 for that many frames, through the loading scene's save.
     std::vector<Json> Play(const Replay& r, int frames = 0) {
-        const std::string trace = dir.path() + "/trace.jsonl";
-        std::string cmd = "cd " + Quote(dir.path()) + " && timeout 120 " + Quote(VOVIV_BINARY) + " --headless --scene " +
-                          r.scene + " --mode normal --input " + Quote(ReplayPath(r.input)) + " --trace " + Quote(trace) +
-                          " --seed 1 --data-dir " + Quote(dir.path() + "/data") + " --app-dir " + Quote(dir.path() + "/app");
-        cmd += frames ? " --slot 0 --frames " + std::to_string(frames) : " --frames 4000 --until-scene SceneLoadingLevel";
-        cmd += " >out.txt 2>err.txt";
-        const int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << r.input;
-        std::vector<Json> events;
-        std::ifstream in(trace);
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) events.push_back(Json::parse(line));
-        return events;
+        replay::Result run = replay::Run(
+            dir.path(), replay::Path(r.input),
+            "--scene " + r.scene + " --mode normal" +
+                (frames ? " --slot 0 --frames " + std::to_string(frames) : " --frames 4000 --until-scene SceneLoadingLevel"));
+        EXPECT_TRUE(run.ok) << r.input;
+        return run.events;
     }
     Json SavedSlot() {
         std::ifstream in(dir.path() + "/data/vorlanquist_1.dat", std::ios::binary);
