@@ -15,34 +15,18 @@
 #include "state/QAVDataManager.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelSceneFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class Level1aTest : public EngineTest {
+class Level1aTest : public LevelSceneTest<Level1a> {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
     void Play(const std::string& mode) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        StartGameMode(mode, "SceneLevel1a");
-        std::string error;
-        ASSERT_TRUE(SceneManager::LoadNow("SceneLevel1a", &error)) << error;
-        Frames(30, kDt);
-        manager = QAVLevelManager::InstanceQAV();
-        ASSERT_NE(manager, nullptr);
-        boy = manager->player.get();
-        level = GameObject::Find("LevelManagers")->GetComponent<Level1a>();
-        ASSERT_TRUE(boy && level);
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
+        LoadLevel(mode, "SceneLevel1a");
+        if (HasFatalFailure()) return;
     }
     static bool MemoUnlocked(const std::string& id) {
         auto memo = QAVDataManager::Instance()->GetMemo(id);
@@ -68,10 +52,6 @@ protected:
             Frames(1, kDt);
         }
     }
-    TempDir data;
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
-    Level1a* level = nullptr;
 };
 
 TEST_F(Level1aTest, TheFirstMemoComesWithTheLevelInEveryRunKind) {

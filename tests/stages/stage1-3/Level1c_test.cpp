@@ -18,34 +18,19 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelSceneFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class Level1cTest : public EngineTest {
+class Level1cTest : public LevelSceneTest<Level1c> {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
     void Play(const std::string& mode) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        StartGameMode(mode, "SceneLevel1c");
-        std::string error;
-        ASSERT_TRUE(SceneManager::LoadNow("SceneLevel1c", &error)) << error;
-        Frames(30, kDt);
-        manager = QAVLevelManager::InstanceQAV();
-        ASSERT_NE(manager, nullptr);
-        boy = manager->player.get();
-        level = GameObject::Find("LevelManagers")->GetComponent<Level1c>();
-        ASSERT_TRUE(boy && level && level->bongoLead && level->sensorPropeller);
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
+        LoadLevel(mode, "SceneLevel1c");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(level->bongoLead && level->sensorPropeller);
     }
     int Count(const std::string& event, const std::string& field = "", const std::string& value = "") const {
         int n = 0;
@@ -89,10 +74,6 @@ protected:
         if (turns) *turns = turned;
         return lastX;
     }
-    TempDir data;
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
-    Level1c* level = nullptr;
 };
 
 TEST_F(Level1cTest, TheBoyGetsUpOncePerSceneLoadAndLaterLivesStartWithTheMonologueOnly) {

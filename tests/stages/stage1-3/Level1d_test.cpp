@@ -24,35 +24,20 @@
 #include "story/CutScene.hpp"
 #include "story/QAVCutSceneManager.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelSceneFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class Level1dTest : public EngineTest {
+class Level1dTest : public LevelSceneTest<Level1d> {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
     void Play(const std::string& mode) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        StartGameMode(mode, "SceneLevel1d");
-        std::string error;
-        ASSERT_TRUE(SceneManager::LoadNow("SceneLevel1d", &error)) << error;
-        Frames(30, kDt);
-        manager = QAVLevelManager::InstanceQAV();
-        ASSERT_NE(manager, nullptr);
-        boy = manager->player.get();
-        level = GameObject::Find("LevelManagers")->GetComponent<Level1d>();
-        ASSERT_TRUE(boy && level && level->boss);
+        LoadLevel(mode, "SceneLevel1d");
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(level->boss);
         traces.clear();
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
     }
     struct Event {
         double time;
@@ -109,10 +94,6 @@ protected:
     }
     HealthBarBoss* Bar() const { return QAVGUIManager::Instance()->GUI->healthBar.get(); }
     float BossX() const { return level->boss->transform().position().x; }
-    TempDir data;
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
-    Level1d* level = nullptr;
 };
 
 TEST_F(Level1dTest, RoundsKeepTheirPulsesAndDelaysInNormalAndNarrativeRuns) {

@@ -17,35 +17,19 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelSceneFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class Level2eTest : public EngineTest {
+class Level2eTest : public LevelSceneTest<Level2e> {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
     void Play(const std::string& mode) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        StartGameMode(mode, "SceneLevel2e");
-        std::string error;
-        ASSERT_TRUE(SceneManager::LoadNow("SceneLevel2e", &error)) << error;
-        Frames(30, kDt);
-        manager = QAVLevelManager::InstanceQAV();
-        ASSERT_NE(manager, nullptr);
-        boy = manager->player.get();
-        level = GameObject::Find("LevelManagers")->GetComponent<Level2e>();
-        ASSERT_TRUE(boy && level);
+        LoadLevel(mode, "SceneLevel2e");
+        if (HasFatalFailure()) return;
         block = level->movingGround.get();
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
     }
     float BlockY() const { return block->transform().position().y; }
     bool BlockSolid() const { return block->GetComponent<BoxCollider2D>()->enabled(); }
@@ -61,10 +45,6 @@ protected:
         }
         return n;
     }
-    TempDir data;
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
-    Level2e* level = nullptr;
     GameObject* block = nullptr;
 };
 
