@@ -13,6 +13,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "story/CharacterDialogue.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "screens/ScreenGrowl.hpp"
 
@@ -116,4 +117,8 @@ void Level::GiveFootStepToPlayer() {
     if (!player) return;
     player->footStepDefault = footStepDefault;
     player->footStep = player->footStepDefault;
+}
+
+void Level::Monologue(const std::string& key, float duration) {
+    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, duration);
 }

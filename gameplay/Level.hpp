@@ -64,6 +64,8 @@ public:
     // Slow motion: the time scale, the largest frame step and the physics step together.
     void SetTimeScale(float scale);
     void PlayLevelSFX(const std::string& clipName, float delay);
+    // The boy's balloon line or mark for `duration` seconds (nothing without a balloon).
+    void Monologue(const std::string& key, float duration);
     void PlayLevelSFX(const AudioClip& clip, float delay);
     void StopLevelSFX();
     void GrowlLevelData();

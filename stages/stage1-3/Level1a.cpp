@@ -62,9 +62,6 @@ void Level1a::Reset() {
 
 void Level1a::KillPlayer() { isPlayerDead = true; }
 
-void Level1a::Monologue(const std::string& key, float duration) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, duration);
-}
 
 void Level1a::SensorCutSceneDoubleJumpTriggered() {
     // the jump count guards the power-up; the running flag guards a second pass mid-sequence

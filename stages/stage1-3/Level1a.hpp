@@ -63,5 +63,4 @@ public:
     bool isDoubleJumpSequenceRunning = false;
 
 private:
-    void Monologue(const std::string& key, float duration);
 };

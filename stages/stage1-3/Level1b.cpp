@@ -18,7 +18,7 @@ void Level1b::Fields(Archive& a) {
 void Level1b::Reset() {
     Level::Reset();
     // at every respawn, whatever the checkpoint
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play("level1b1", 2);
+    Monologue("level1b1", 2);
     if (BGMusicManager* music = BGMusicManager::Instance()) music->PlayMusic(bgm, 1, 2, 2);
     if (QAVGUIManager* gui = QAVGUIManager::Instance())
         if (gui->GUIControl) gui->GUIControl->Show(GUIControl::Kind::MoveHor);
@@ -37,7 +37,7 @@ void Level1b::Update() {
 }
 
 void Level1b::SensorFinishTriggered() {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play("level1b2", 2);
+    Monologue("level1b2", 2);
     if (BGMusicManager* music = BGMusicManager::Instance()) music->StopMusic(2);
     PlayLevelSFX(sfxFinish, 0);
 }

@@ -65,9 +65,6 @@ void Level1c::Reset() {
     }
 }
 
-void Level1c::Monologue(const std::string& key, float duration) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, duration);
-}
 
 Routine Level1c::StartAnimationCo() {
     if (camera) camera->StartCinematicMode(1);

@@ -52,5 +52,4 @@ public:
     Routine CutSceneZombroCo();
 
 private:
-    void Monologue(const std::string& key, float duration);
 };

@@ -160,9 +160,6 @@ void Level1d::StopFightRoutines() {
     StopCoroutine("Boss_EndGame");
 }
 
-void Level1d::Monologue(const std::string& key, float duration) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, duration);
-}
 
 void Level1d::SetDust(bool on) {
     if (!fallingPipesDust) {

@@ -106,7 +106,6 @@ public:
     Routine VovivCelebrationCo();
 
 private:
-    void Monologue(const std::string& key, float duration);
     void SetDust(bool on);
     void StopFightRoutines();
     void SetBar(float value, bool withAnimation);

@@ -15,12 +15,6 @@
 
 REGISTER_COMPONENT(Level2a);
 
-namespace {
-void Say(const std::string& key, float seconds) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, seconds);
-}
-}  // namespace
-
 void Level2a::Fields(Archive& a) {
     Level::Fields(a);
     a("bgm", bgm)("ambienceMystic", ambienceMystic)("cutSceneGrim", cutSceneGrim)("grimReaper", grimReaper)(
@@ -40,16 +34,16 @@ void Level2a::Reset() {
         StartCoroutine(StartAnimationCo());
     } else {
         if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->UnFreezeCharacter();
-        if (index <= 0) Say(kMemo, 1.5f);
+        if (index <= 0) Monologue(kMemo, 1.5f);
     }
     // brings the level music back after a death past the gate
     if (BGMusicManager* music = BGMusicManager::Instance()) music->PlayMusic(bgm, 1, 0.5f, 2);
     if (grimReaper) grimReaper->Hide(true);
 }
 
-void Level2a::SensorDialogueHandTriggered() { Say(CharacterDialogue::MARK_CONFUSED, 2.5f); }
+void Level2a::SensorDialogueHandTriggered() { Monologue(CharacterDialogue::MARK_CONFUSED, 2.5f); }
 
-void Level2a::SensorDialogueHand2Triggered() { Say(CharacterDialogue::MARK_EXCLAMATION, 2.5f); }
+void Level2a::SensorDialogueHand2Triggered() { Monologue(CharacterDialogue::MARK_EXCLAMATION, 2.5f); }
 
 void Level2a::SensorCutSceneGrimTriggered() {
     if (Globals::isSpeedRunMode()) return;
@@ -66,7 +60,7 @@ Routine Level2a::StartAnimationCo() {
     co_await WaitForSeconds{startFaderDuration + 2};
     if (camera) camera->StopCinematicMode(true);
     isFirstTimeCutscene = false;
-    Say(kMemo, 1.5f);
+    Monologue(kMemo, 1.5f);
     GrowlLevelData();
 }
 
@@ -92,5 +86,5 @@ Routine Level2a::CutSceneGrimCo() {
     if (grimReaper) grimReaper->Hide(false);
     if (camera) camera->StopCinematicMode(true);
     if (gm) gm->UnFreezeCharacter();
-    Say(CharacterDialogue::MARK_SWT, 1.2f);
+    Monologue(CharacterDialogue::MARK_SWT, 1.2f);
 }

@@ -44,7 +44,7 @@ void Level2b::Reset() {
     // the worm's mark and the ride end with the life
     StopAllCoroutines();
     if (levelManager && levelManager->currentCheckPointIndex() <= 0)
-        if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play("level2b", 2);
+        Monologue("level2b", 2);
     if (glider) {
         glider->Reset();
         const Vector3 p = glider->transform().position();
@@ -74,7 +74,7 @@ void Level2b::QAVPathFollowFinished() {
 
 Routine Level2b::WormUp_TriggeredCo() {
     co_await WaitForSeconds{1};
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(CharacterDialogue::MARK_SPEECHLESS, 3);
+    Monologue(CharacterDialogue::MARK_SPEECHLESS, 3);
 }
 
 Routine Level2b::GliderCo() {

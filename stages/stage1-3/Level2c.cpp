@@ -15,12 +15,6 @@
 
 REGISTER_COMPONENT(Level2c);
 
-namespace {
-void Say(const std::string& key, float seconds) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, seconds);
-}
-}  // namespace
-
 void Level2c::Fields(Archive& a) {
     Level::Fields(a);
     a("grind1a", grind1a)("grind1b", grind1b)("sfxCoffinMummy", sfxCoffinMummy)("cutSceneOldMan", cutSceneOldMan)(
@@ -77,7 +71,7 @@ Routine Level2c::CutSceneOldManCo() {
     if (gm) gm->FreezeCharacter();
     while (player && player->controller() && !player->controller()->IsGrounded()) co_await NextFrame{};
     if (camera) camera->fixedLookAhead = Vector3{-6, 0, 0};
-    Say(CharacterDialogue::MARK_EXCLAMATION, 1.1f);
+    Monologue(CharacterDialogue::MARK_EXCLAMATION, 1.1f);
     if (camera) camera->StartCinematicMode(1);
     // the mummy turns towards the boy
     if (oldManMummy) oldManMummy->transform().localScale = Vector3{-0.8f, 0.8f, 0};
@@ -125,7 +119,7 @@ Routine Level2c::CutSceneGrimCo() {
         while (cutSceneGrim && !cutSceneGrim->isCompleted) co_await NextFrame{};
     }
     QAVCutSceneManager::Instance()->StopCutScene();
-    Say(CharacterDialogue::MARK_SPEECHLESS, 1.3f);
+    Monologue(CharacterDialogue::MARK_SPEECHLESS, 1.3f);
     if (levelManager) levelManager->CollectMemo(kMemo, true);
     if (camera) camera->fixedLookAhead = Vector3{};
     if (grimReaper) grimReaper->Hide(false);

@@ -228,9 +228,6 @@ void Level2d::Shake(float intensity, float duration) {
     if (camera) camera->Shake(Vector3{intensity, duration, 1});
 }
 
-void Level2d::Monologue(const char* key, float duration) {
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(key, duration);
-}
 
 // --- sensors ---------------------------------------------------------------------------------
 

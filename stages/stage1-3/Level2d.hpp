@@ -133,6 +133,5 @@ private:
     void SetGate(Animator* gate, bool open, const char* name);
     Transform* ShotOrigin(Animator* snake) const;
     void Shake(float intensity, float duration);
-    void Monologue(const char* key, float duration);
     int currentWave_ = -1;
 };

@@ -48,7 +48,7 @@ void Level2e::Reset() {
     Level::Reset();
     // no monologue at the first checkpoint: only a return to the second one speaks
     if (levelManager && checkPoint2 && levelManager->currentCheckPoint() == checkPoint2.get()) {
-        if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play("level2e", 2);
+        Monologue("level2e", 2);
     }
     StopAllCoroutines();
     movingGround_state = Down;

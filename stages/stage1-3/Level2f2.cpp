@@ -48,7 +48,7 @@ Routine Level2f2::CutSceneGrimCo() {
         grimReaper->Show(player->transform().position().x + 5, grimReaper->transform().position().y, true);
     }
     co_await WaitForSeconds{0.2f};
-    if (CharacterDialogue* d = CharacterDialogue::Instance()) d->Play(CharacterDialogue::MARK_EXCLAMATION, 1.1f);
+    Monologue(CharacterDialogue::MARK_EXCLAMATION, 1.1f);
     co_await WaitForSeconds{0.2f};
     if (player) player->FaceRight();
     if (cutSceneGrim) {
