@@ -1,6 +1,6 @@
 #pragma once
 // A level scene of the game loaded as a run of a given mode starts it, for the tests of its
-// level script `L`: its manager, the boy and the script, half a second in.
+// level script `L`: its manager, the boy and the script, half a second in unless told otherwise.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +20,7 @@ class LevelSceneTest : public EngineTest {
 protected:
     static constexpr double kDt = 1.0 / 60.0;
     // A fatal failure when the scene does not load or lacks its manager, boy or script.
-    void LoadLevel(const std::string& mode, const std::string& scene) {
+    void LoadLevel(const std::string& mode, const std::string& scene, int settleFrames = 30) {
         Folders::SetPersistentData(data.path());
         Folders::SetApplicationData(data.path());
         Globals::ResetForTests();
@@ -28,7 +28,7 @@ protected:
         StartGameMode(mode, scene);
         std::string error;
         ASSERT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
-        Frames(30, kDt);
+        Frames(settleFrames, kDt);
         manager = QAVLevelManager::InstanceQAV();
         ASSERT_NE(manager, nullptr);
         boy = manager->player.get();

@@ -18,6 +18,7 @@
 #include "state/RecordLibrary.hpp"
 #include "story/CutScene.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/LevelSceneFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 // The camera's shake as last asked for.
@@ -28,29 +29,16 @@ struct ShakeProbe : QAVCameraController {
 };
 
 template <class LevelT>
-class Stage2LevelTest : public EngineTest {
+class Stage2LevelTest : public LevelSceneTest<LevelT> {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
-    void Play(const std::string& scene, const std::string& mode) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        StartGameMode(mode, scene);
-        std::string error;
-        ASSERT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
-        Frames(2, kDt);
-        manager = QAVLevelManager::InstanceQAV();
-        ASSERT_NE(manager, nullptr);
-        boy = manager->player.get();
-        level = GameObject::Find("LevelManagers")->GetComponent<LevelT>();
-        ASSERT_TRUE(boy && level);
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
-    }
+    using Base = LevelSceneTest<LevelT>;
+    using Base::kDt;
+    using Base::Frames;
+    using Base::traces;
+    using Base::manager;
+    using Base::boy;
+    using Base::level;
+    void Play(const std::string& scene, const std::string& mode) { Base::LoadLevel(mode, scene, 2); }
     void Seconds(double s) { Frames(int(s / kDt + 0.5), kDt); }
     // Runs `seconds`, tapping B every half second to go through dialogue.
     void SecondsWithB(double seconds) {
@@ -91,8 +79,4 @@ protected:
         }
         return n;
     }
-    TempDir data;
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
-    LevelT* level = nullptr;
 };
