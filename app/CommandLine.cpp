@@ -3,6 +3,7 @@
 #include "app/GameModeStart.hpp"
 
 #include <charconv>
+#include <set>
 #include <cmath>
 #include <string>
 
@@ -52,8 +53,12 @@ std::string HelpText() {
 }
 
 bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // A second value would silently win over the first.
+        if (a.starts_with("-") && !given.insert(a == "-h" ? "--help" : a).second)
+            return error = a + " is given more than once", false;
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size() || args[i + 1].starts_with("--")) {
                 error = a + " needs a value";

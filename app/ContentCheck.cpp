@@ -8,6 +8,7 @@
 #include "platform/core/Content.hpp"
 #include "platform/core/Layers.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/render/Animator.hpp"
@@ -34,7 +35,15 @@ std::vector<std::string> JsonFiles(const std::string& folder) {
 
 namespace {
 bool CheckAll(std::string& error);
+
+// Every scene of the scene list, built off-stage: one that breaks would otherwise stop play
+// only when it is reached.
+bool CheckScenes(const std::vector<std::string>& scenes, std::string& error) {
+    for (const std::string& name : scenes)
+        if (!SceneManager::Check(name, &error)) return false;
+    return true;
 }
+}  // namespace
 
 bool CheckContent(std::string& error) {
     // The loaders log what they find; a failed check says it once, in its own line.
@@ -50,7 +59,8 @@ bool CheckContent(std::string& error) {
 namespace {
 bool CheckAll(std::string& error) {
     error.clear();
-    if (Content::SceneList(&error).empty()) return false;
+    const std::vector<std::string> scenes = Content::SceneList(&error);
+    if (scenes.empty()) return false;
     if (!LayerMask::error().empty()) return error = LayerMask::error(), false;
     if (!SortingLayer::error().empty()) return error = SortingLayer::error(), false;
     if (const std::string& e = SpriteTable::errors(); !e.empty()) return error = e.substr(0, e.find('\n')), false;
@@ -69,6 +79,7 @@ bool CheckAll(std::string& error) {
     for (const char* folder : {"templates", "resources"})
         for (const std::string& f : JsonFiles(folder))
             if (!Template::Load(f, &error)) return false;
+    if (!CheckScenes(scenes, error)) return false;
     return true;
 }
 }  // namespace

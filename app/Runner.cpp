@@ -117,10 +117,13 @@ int Run(const Options& o) {
     Application::SetLanguageOverride(o.language);
     Content::SetRoot(o.contentDir.empty() ? DefaultContentDir() : o.contentDir);
     LayerMask::Reload();
-    if (!o.language.empty() && !Localization::Languages().empty() && Localization::Find(o.language).empty()) {
+    bool ambiguous = false;
+    if (!o.language.empty() && !Localization::Languages().empty() && Localization::Find(o.language, &ambiguous).empty()) {
         std::string known;
         for (auto& l : Localization::Languages()) known += (known.empty() ? "" : ", ") + l;
-        return Fail("--language expects one of " + known + ", got '" + o.language + "'", 2);
+        return Fail("--language expects one of " + known + ", got '" + o.language + "'" +
+                        (ambiguous ? ", which more than one of them contains" : ""),
+                    2);
     }
     // The folders are only named here; they are made once the game has a screen to start on.
     Folders::SetPersistentData(o.dataDir.empty() ? Folders::DefaultPersistentData() : o.dataDir);
@@ -154,9 +157,11 @@ int Run(const Options& o) {
         if (!scripted) return Fail(error, 2);
         Host::SetBackend(std::make_unique<ScriptedHost>(std::move(*scripted)));
     }
-    if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return Fail(o.traceFile + ": cannot be written");
+    std::string traceSkipped;
+    if (!o.traceFile.empty() && !Trace::Open(o.traceFile, &error, &traceSkipped)) return Fail(error, 2);
     HookInput();
     Debug::SetQuiet(false);
+    if (!traceSkipped.empty()) Debug::LogWarning(traceSkipped);
 
     // The window, or headless an offscreen picture when one is asked for, at the screen's size.
     const DisplaySettings display = DisplaySettings::Current();
@@ -242,6 +247,11 @@ int Run(const Options& o) {
         }
         engine.Frame(dt);
         lastFrame = frame;
+        // A trace that stopped being written would leave the run's record short.
+        if (!Trace::error().empty()) {
+            Trace::Close();
+            return Fail(Trace::error(), 2);
+        }
         if (!o.headless) Window::Present();
         if (!engine.FatalError().empty()) {
             Trace::Close();
@@ -269,5 +279,6 @@ int Run(const Options& o) {
     if (RenderDevice::Get().framesDrawn() > 0) Trace::Event("art_fallback").Int("count", SpriteDrawing::fallbackDraws());
     engine.Shutdown();
     Trace::Close();
+    if (!Trace::error().empty()) return Fail(Trace::error(), 2);
     return 0;
 }

@@ -13,11 +13,11 @@ void GameConfig::Init() {
     ConfigDataFormat config;
     std::string path = Folders::applicationDataPath() + "/" + kFileName;
     if (Files::Exists(path)) {
-        auto text = Files::Read(path);
         std::string error;
+        auto text = Files::Read(path, Files::kSaveBytes, &error);
         if (!text || !JsonText::Overlay(*text, config, &error)) {
             // a broken developer file must not switch anything on
-            Debug::LogWarning(path + ": not read (" + (text ? error : std::string("unreadable")) +
+            Debug::LogWarning(path + ": not read (" + error +
                               "); developer switches stay off");
             config = ConfigDataFormat{};
         }

@@ -20,10 +20,11 @@ bool PersistanceManagerApplication::SaveToFile(const std::string& inString, cons
 bool PersistanceManagerApplication::LoadFromFile(std::string& outString, const std::string& fileName,
                                                  std::string* problem) {
     std::string path = PathOf(fileName);
-    if (!Files::Exists(path)) return false;
-    auto text = Files::Read(path);
+    if (Files::Missing(path)) return false;
+    std::string why;
+    auto text = Files::Read(path, Files::kSaveBytes, &why);
     if (!text) {
-        if (problem) *problem = path + ": cannot be read";
+        if (problem) *problem = path + ": cannot be read (" + why + ")";
         return false;
     }
     if (!NrbfString::IsValidUtf8(*text)) {

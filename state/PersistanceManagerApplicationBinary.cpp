@@ -20,13 +20,13 @@ bool PersistanceManagerApplicationBinary::SaveToFile(const std::string& inString
 bool PersistanceManagerApplicationBinary::LoadFromFile(std::string& outString, const std::string& fileName,
                                                        std::string* problem) {
     std::string path = PathOf(fileName);
-    if (!Files::Exists(path)) return false;
-    auto bytes = Files::Read(path);
+    if (Files::Missing(path)) return false;
+    std::string why;
+    auto bytes = Files::Read(path, Files::kSaveBytes, &why);
     if (!bytes) {
-        if (problem) *problem = path + ": cannot be read";
+        if (problem) *problem = path + ": cannot be read (" + why + ")";
         return false;
     }
-    std::string why;
     if (!NrbfString::Unwrap(*bytes, outString, &why)) {
         if (problem) *problem = path + ": " + why;
         return false;

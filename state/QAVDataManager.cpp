@@ -195,8 +195,8 @@ bool QAVDataManager::LoadDataFromFile() {
         return true;
     }
     SaveDataFile file;
-    std::string error;
-    if (!JsonText::Overlay(text, file, &error) || !file.shapeOk) {
+    std::string error, lost;
+    if (!JsonText::Overlay(text, file, &error, &lost) || !file.shapeOk) {
         if (!SetAside(error.empty() ? "not a list of save slots" : error)) {
             fileBlocked_ = true;
             return false;
@@ -207,6 +207,15 @@ bool QAVDataManager::LoadDataFromFile() {
     // Always three slots: a short list is padded with new ones, extra ones are dropped.
     file.saves.resize(kSlotCount);
     saves = std::move(file.saves);
+    // A value of the wrong type reads as its field's default; the file as it was is kept
+    // before the next save replaces it.
+    if (!lost.empty()) {
+        if (!SetAside("a value of the wrong type, read as its default: " + lost)) {
+            fileBlocked_ = true;
+            return true;
+        }
+        SaveDataToFile();
+    }
     return true;
 }
 

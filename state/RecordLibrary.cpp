@@ -64,8 +64,9 @@ std::vector<std::shared_ptr<ContentRecord>> RecordLibrary::LoadFile(const std::s
         if (error) *error = where + ": its records refer back to it";
         return {};
     }
-    auto text = Content::ReadText(where);
-    if (!text) return fail(where + ": missing");
+    std::string unread;
+    auto text = Content::ReadText(where, &unread);
+    if (!text) return fail(where + ": cannot be read (" + unread + ")");
     FileHead head;
     std::string headError;
     if (!JsonText::Overlay(*text, head, &headError)) return fail(where + ": " + headError);

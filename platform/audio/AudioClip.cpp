@@ -114,14 +114,15 @@ bool Load(std::string* error) {
     t.clips.clear();
     t.loaded = true;
     t.root = Content::Root();
-    auto text = Content::ReadText(kTableFile);
+    std::string unread;
+    auto text = Content::ReadText(kTableFile, &unread);
     auto fail = [&](const std::string& what) {
         std::string msg = Content::PathOf(kTableFile) + ": " + what;
         if (error) *error = msg;
         Debug::LogError("audio clips: " + msg);
         return false;
     };
-    if (!text) return fail("missing");
+    if (!text) return fail("cannot be read (" + unread + ")");
     Json j;
     std::string why;
     if (!JsonParse::Parse(*text, j, &why)) return fail("not JSON: " + why);

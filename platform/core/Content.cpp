@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/JsonParse.hpp"
 
@@ -22,12 +23,8 @@ std::string Content::PathOf(const std::string& relative) {
     return (std::filesystem::path(RootDir()) / relative).string();
 }
 
-std::optional<std::string> Content::ReadText(const std::string& relative) {
-    std::ifstream in(PathOf(relative), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+std::optional<std::string> Content::ReadText(const std::string& relative, std::string* error) {
+    return FileRead::Regular(PathOf(relative), FileRead::kContentBytes, error);
 }
 
 bool Content::Exists(const std::string& relative) {
@@ -37,13 +34,13 @@ bool Content::Exists(const std::string& relative) {
 
 std::vector<std::string> Content::SceneList(std::string* error) {
     std::vector<std::string> out;
-    auto text = ReadText("scene-list.json");
+    std::string why;
+    auto text = ReadText("scene-list.json", &why);
     if (!text) {
-        if (error) *error = PathOf("scene-list.json") + ": cannot be read";
+        if (error) *error = PathOf("scene-list.json") + ": cannot be read (" + why + ")";
         return out;
     }
     Json j;
-    std::string why;
     if (!JsonParse::Parse(*text, j, &why)) {
         if (error) *error = PathOf("scene-list.json") + ": not JSON: " + why;
         return out;

@@ -30,6 +30,8 @@ void JsonReader::Fail(const std::string& message) {
 
 void JsonReader::TypeError(const char* expected) {
     stack_.back().wrongType = true;
+    if (!strict_ && lost_.empty() && Current() && !Current()->is_null() && Current() != &kMissing)
+        lost_ = Where() + ": expects " + expected;
     Fail(std::string("expects ") + expected);
 }
 
@@ -186,7 +188,13 @@ bool JsonReader::BeginField(const char* key) {
     auto it = f.node->find(key);
     if (it == f.node->end()) return false;
     f.consumed.insert(key);
-    if (!strict_ && it->is_null()) return false;
+    if (!strict_ && it->is_null()) {
+        if (lost_.empty()) {
+            std::string place = Where();
+            lost_ = place + (place.empty() ? "" : ".") + key + ": null";
+        }
+        return false;
+    }
     stack_.push_back({&*it, key, {}});
     return true;
 }

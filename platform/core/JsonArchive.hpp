@@ -51,6 +51,9 @@ public:
     // Keys the caller handles itself (e.g. "type" of a component).
     void Consume(const std::string& key);
     const std::string& error() const { return error_; }
+    // Lenient: the first value that was dropped for its type (null included), with its place;
+    // empty when every value present was read.
+    const std::string& lost() const { return lost_; }
     std::vector<PendingReference>& references() { return refs_; }
     GameObject* owner = nullptr;
     GameObject* scopeRoot = nullptr;
@@ -73,6 +76,7 @@ private:
     bool strict_;
     std::string where_;
     std::string error_;
+    std::string lost_;
     std::vector<PendingReference> refs_;
     static const Json kMissing;
 };

@@ -9,8 +9,9 @@ namespace JsonParse {
 // and the library copies and compares nested values recursively.
 constexpr int kMaxDepth = 256;
 
-// Parses `text` (a leading byte-order mark is skipped). False with "line L, column C: what"
-// in `error` when it is not JSON or nests too deeply; never throws.
+// Parses `text` (a leading byte-order mark is skipped) in time linear in its size; an ordered
+// value keeps the keys in the order of the text. False with "line L, column C: what" in
+// `error` when it is not JSON or nests too deeply; never throws.
 bool Parse(std::string_view text, nlohmann::ordered_json& out, std::string* error);
 bool Parse(std::string_view text, nlohmann::json& out, std::string* error);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Content.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
@@ -25,8 +26,11 @@ std::array<std::string, 32>& Names() {
     names[4] = "Water";
     names[5] = "UI";
     fileError.clear();
-    if (auto text = Content::ReadText("layers.json")) {
-        const std::string file = Content::PathOf("layers.json");
+    const std::string file = Content::PathOf("layers.json");
+    std::string unread;
+    auto text = Content::ReadText("layers.json", &unread);
+    if (!text && !FileRead::Missing(file)) fileError = file + ": cannot be read (" + unread + ")";
+    if (text) {
         Json j;
         std::string why;
         if (!JsonParse::Parse(*text, j, &why)) {

@@ -5,6 +5,7 @@
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/EngineAccess.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Routine.hpp"
@@ -51,9 +52,12 @@ void SceneError(std::string_view name, const std::string& reason) {
 // objects kept across loads.
 std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
     const std::string file = FileOf(name);
-    auto text = Content::ReadText(file);
+    std::string unread;
+    auto text = Content::ReadText(file, &unread);
     if (!text) {
-        error = "unknown scene '" + std::string(name) + "' (no " + Content::PathOf(file) + ")";
+        error = FileRead::Missing(Content::PathOf(file))
+                    ? "unknown scene '" + std::string(name) + "' (no " + Content::PathOf(file) + ")"
+                    : Content::PathOf(file) + ": cannot be read (" + unread + ")";
         return nullptr;
     }
     const std::string where = Content::PathOf(file);
@@ -119,6 +123,13 @@ void SceneManager::DropPendingAsync() {
 }
 
 bool SceneManager::Exists(std::string_view name) { return !name.empty() && Content::Exists(FileOf(name)); }
+
+bool SceneManager::Check(std::string_view name, std::string* error) {
+    std::string why;
+    if (Prepare(name, why)) return true;
+    if (error) *error = why;
+    return false;
+}
 
 void SceneManager::LoadScene(std::string_view name) {
     EnsureHooked();

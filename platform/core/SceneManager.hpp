@@ -27,6 +27,9 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     static const std::string& ActiveSceneName();
     static bool Exists(std::string_view name);
+    // Reads and builds the scene off-stage and drops it: false with the first problem, as
+    // loading it would report.
+    static bool Check(std::string_view name, std::string* error);
     static bool IsLoading();
 
     // Loads at once (the runner's first scene, tests). False with the reason on failure;

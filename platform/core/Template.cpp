@@ -40,11 +40,11 @@ Template Template::Load(const std::string& path, std::string* error) {
         t.data_ = it->second;
         return t;
     }
-    auto text = Content::ReadText(file);
-    Json j;
     std::string why;
+    auto text = Content::ReadText(file, &why);
+    Json j;
     if (!text) {
-        if (error) *error = key + ": cannot be read";
+        if (error) *error = key + ": cannot be read (" + why + ")";
         return {};
     }
     if (!JsonParse::Parse(*text, j, &why)) {

@@ -1,17 +1,30 @@
 #include "platform/core/Trace.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <memory>
+#include <cstring>
 
 #include "platform/core/Time.hpp"
 
 namespace {
-std::unique_ptr<std::ofstream>& File() {
-    static std::unique_ptr<std::ofstream> f;
+struct File {
+    int fd = -1;
+    std::string path;
+    std::string error;
+};
+File& F() {
+    static File f;
     return f;
+}
+void Fault(const char* what) {
+    File& f = F();
+    if (f.error.empty()) f.error = f.path + ": " + what + " (" + std::strerror(errno) + ")";
 }
 Trace::Sink& TheSink() {
     static Trace::Sink s;
@@ -25,22 +38,59 @@ std::string Number(double v) {
 }
 }  // namespace
 
-bool Trace::Open(const std::string& path) {
-    auto f = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
-    if (!*f) return false;
-    File() = std::move(f);
+bool Trace::Open(const std::string& path, std::string* error, std::string* skipped) {
+    Close();
+    File& f = F();
+    f.error.clear();
+    // Non-blocking, so a pipe with no reader fails at once instead of waiting for one.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == ENXIO) {
+        if (skipped) *skipped = path + ": a pipe that nobody reads; no trace is written";
+        return true;
+    }
+    if (fd < 0) {
+        if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (error) *error = path + ": cannot be written (a folder)";
+        return false;
+    }
+    // Lines then wait for a slow reader, as a file's would for the disk.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    f.fd = fd;
+    f.path = path;
     return true;
 }
 
-void Trace::Close() { File().reset(); }
-bool Trace::Enabled() { return File() != nullptr || static_cast<bool>(TheSink()); }
+void Trace::Close() {
+    File& f = F();
+    if (f.fd < 0) return;
+    if (::close(f.fd) != 0) Fault("cannot be written");
+    f.fd = -1;
+}
+
+const std::string& Trace::error() { return F().error; }
+bool Trace::Enabled() { return F().fd >= 0 || static_cast<bool>(TheSink()); }
 void Trace::SetSink(Sink sink) { TheSink() = std::move(sink); }
 
 void Trace::Write(const std::string& line) {
     if (auto& s = TheSink()) s(line);
-    if (auto& f = File()) {
-        *f << line << '\n';
-        f->flush();
+    File& f = F();
+    if (f.fd < 0 || !f.error.empty()) return;
+    // Written at once, line by line, so a run that is killed keeps what it traced.
+    std::string text = line + '\n';
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(f.fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            Fault("cannot be written");
+            return;
+        }
+        done += static_cast<size_t>(n);
     }
 }
 

@@ -28,8 +28,13 @@ private:
 
 class Trace {
 public:
-    static bool Open(const std::string& path);  // false when the file cannot be written
+    // False with the reason when the file cannot be opened for writing. A pipe that nobody
+    // reads is not waited for: it is left alone, with a reason in `skipped`, and Open is true.
+    static bool Open(const std::string& path, std::string* error = nullptr, std::string* skipped = nullptr);
+    // Closes the file; a failure to write its last lines shows in error().
     static void Close();
+    // Why a line could not be written since the file was opened (empty while all were).
+    static const std::string& error();
     static bool Enabled();
     static TraceEvent Event(std::string_view name) { return TraceEvent(name); }
     // Tests take the lines instead of a file.

@@ -1,14 +1,16 @@
 #include "platform/host/DesktopHost.hpp"
 
 #include "platform/core/Archive.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/Json.hpp"
 #include "platform/i18n/Localization.hpp"
 
 std::optional<DesktopHost::Settings> DesktopHost::LoadSettings(const std::string& path, std::string* error) {
-    auto text = Files::Read(path);
+    std::string why;
+    auto text = Files::Read(path, FileRead::kScriptBytes, &why);
     if (!text) {
-        if (error) *error = path + ": cannot be read";
+        if (error) *error = path + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
     Settings s;

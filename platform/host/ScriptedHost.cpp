@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/store/Files.hpp"
 
 namespace {
@@ -65,9 +66,10 @@ std::optional<ScriptedHost> ScriptedHost::Parse(const std::string& text, const s
 }
 
 std::optional<ScriptedHost> ScriptedHost::Load(const std::string& path, std::string* error) {
-    auto text = Files::Read(path);
+    std::string why;
+    auto text = Files::Read(path, FileRead::kScriptBytes, &why);
     if (!text) {
-        if (error) *error = path + ": cannot be read";
+        if (error) *error = path + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
     return Parse(*text, path, error);

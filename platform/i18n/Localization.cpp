@@ -9,6 +9,7 @@
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 
@@ -129,31 +130,41 @@ Tables& Loaded() {
         if (e.path().extension() == ".tsv") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) {
-        if (auto text = Files::Read(f))
+        std::string why;
+        if (auto text = Files::Read(f, FileRead::kContentBytes, &why))
             ReadTable(t, f, *text);
         else
-            t.errors.push_back(f + ": cannot be read");
+            t.errors.push_back(f + ": cannot be read (" + why + ")");
     }
     for (auto& e : t.errors) Debug::LogError(e);
     return t;
 }
 
-// The language a request names: exactly (case aside), else the first whose name contains it.
-std::string Match(const Tables& t, std::string_view wanted) {
+// The language a request names: exactly (case aside), else the one whose name contains it;
+// none when several do (`ambiguous` then tells).
+std::string Match(const Tables& t, std::string_view wanted, bool* ambiguous = nullptr) {
+    if (ambiguous) *ambiguous = false;
     std::string w = Lower(wanted);
     if (w.empty()) return {};
     for (auto& l : t.languages)
         if (Lower(l) == w) return l;
+    std::string found;
     for (auto& l : t.languages)
-        if (Lower(l).find(w) != std::string::npos) return l;
-    return {};
+        if (Lower(l).find(w) != std::string::npos) {
+            if (!found.empty()) {
+                if (ambiguous) *ambiguous = true;
+                return {};
+            }
+            found = l;
+        }
+    return found;
 }
 
 }  // namespace
 
 const std::vector<std::string>& Localization::Languages() { return Loaded().languages; }
 
-std::string Localization::Find(std::string_view wanted) { return Match(Loaded(), wanted); }
+std::string Localization::Find(std::string_view wanted, bool* ambiguous) { return Match(Loaded(), wanted, ambiguous); }
 
 std::string Localization::CurrentLanguage() {
     Tables& t = Loaded();

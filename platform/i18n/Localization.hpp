@@ -12,9 +12,9 @@ class Localization {
 public:
     // The languages of the tables, in column order of their first appearance.
     static const std::vector<std::string>& Languages();
-    // The language of the tables that `wanted` names (exactly, case aside, else the first
-    // whose name contains it); empty when none does.
-    static std::string Find(std::string_view wanted);
+    // The language of the tables that `wanted` names (exactly, case aside, else the only one
+    // whose name contains it); empty when none does, or several do (`ambiguous` then tells).
+    static std::string Find(std::string_view wanted, bool* ambiguous = nullptr);
     // The language in use: --language when it names one, else the stored preference, else the
     // first language.
     static std::string CurrentLanguage();

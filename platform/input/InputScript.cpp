@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/core/Camera.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/input/Pointer.hpp"
 
@@ -81,16 +82,13 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-    std::error_code ec;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
-    if (!in.is_open() || !in) {
-        if (error) *error = path + ": cannot be read";
+    std::string why;
+    auto text = FileRead::Regular(path, FileRead::kScriptBytes, &why);
+    if (!text) {
+        if (error) *error = path + ": cannot be read (" + why + ")";
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 bool InputScript::Apply(double now) {

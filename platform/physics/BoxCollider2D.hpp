@@ -10,6 +10,9 @@ public:
     void Fields(Archive& a) override {
         Collider2D::Fields(a);
         a("size", size)("edgeRadius", edgeRadius);
-        if (a.reading()) CheckExtent(a, "size", {size}), CheckExtent(a, "edgeRadius", {{edgeRadius, 0}});
+        if (a.reading()) {
+            CheckExtent(a, "size", {size}), CheckExtent(a, "edgeRadius", {{edgeRadius, 0}});
+            CheckSize(a, "size", size), CheckSize(a, "edgeRadius", {edgeRadius, 0});
+        }
     }
 };

@@ -10,6 +10,6 @@ public:
     void Fields(Archive& a) override {
         Collider2D::Fields(a);
         a("radius", radius);
-        if (a.reading()) CheckExtent(a, "radius", {{radius, 0}});
+        if (a.reading()) CheckExtent(a, "radius", {{radius, 0}}), CheckSize(a, "radius", {radius, 0});
     }
 };

@@ -22,6 +22,10 @@ void Collider2D::CheckExtent(Archive& a, const char* field, const std::vector<Ve
         if (!(std::fabs(v.x) <= kMaxExtent && std::fabs(v.y) <= kMaxExtent)) return CheckExtent(a, field, {v});
 }
 
+void Collider2D::CheckSize(Archive& a, const char* field, Vector2 value) {
+    if (value.x < 0 || value.y < 0) a.Fail(std::string("field '") + field + "' expects 0 or more");
+}
+
 Collider2D::~Collider2D() {
     if (state_) World::Get().RemoveCollider(this, false);
 }

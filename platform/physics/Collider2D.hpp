@@ -40,6 +40,9 @@ public:
     static constexpr float kMaxExtent = 100000.f;
     static void CheckExtent(Archive& a, const char* field, std::initializer_list<Vector2> values);
     static void CheckExtent(Archive& a, const char* field, const std::vector<Vector2>& values);
+    // A size or radius read: negative is a content error (a mirrored shape comes from its
+    // object's scale, not from its size).
+    static void CheckSize(Archive& a, const char* field, Vector2 value);
 
     // World box of the shape; empty (zero size at the object) while not in the world.
     Bounds bounds() const;

@@ -172,7 +172,7 @@ std::shared_ptr<const AnimatorController> Parse(const std::string& text, std::st
             !r.Number(s, "length", st.length, where) || !r.Flag(s, "loop", st.loop, where) ||
             !r.Number(s, "speed", st.speed, where) || !r.List(s, "events", where) || !r.List(s, "transitions", where))
             return nullptr;
-        if (!(st.length >= 0)) return r.Fail(where + ": length expects seconds, 0 or more"), nullptr;
+        if (!(st.length > 0)) return r.Fail(where + ": length expects seconds above 0"), nullptr;
         if (s.contains("sprite")) {
             st.setsSprite = true;
             if (!s["sprite"].is_null() && !r.Text(s, "sprite", st.sprite, where)) return nullptr;
@@ -231,6 +231,7 @@ std::shared_ptr<const AnimatorController> Parse(const std::string& text, std::st
                 const std::string at = where + ": event '" + ev.function + "'";
                 if (!r.Keys(e, {"time", "function", "int", "float", "string"}, at) || !r.Number(e, "time", ev.time, at))
                     return nullptr;
+                if (!(ev.time >= 0)) return r.Fail(at + ": time expects seconds, 0 or more"), nullptr;
                 if (e.contains("int") + e.contains("float") + e.contains("string") > 1)
                     return r.Fail(at + ": takes one argument (int, float or string)"), nullptr;
                 if (e.contains("int")) {
@@ -273,8 +274,9 @@ std::shared_ptr<const AnimatorController> Load(const std::string& path, std::str
     static std::string root;
     if (root != Content::Root()) cache.clear(), root = Content::Root();
     if (auto it = cache.find(path); it != cache.end()) return it->second;
-    auto text = Content::ReadText(path);
-    if (!text) return error = Content::PathOf(path) + ": not found", nullptr;
+    std::string unread;
+    auto text = Content::ReadText(path, &unread);
+    if (!text) return error = Content::PathOf(path) + ": cannot be read (" + unread + ")", nullptr;
     auto c = Parse(*text, error);
     if (!c) {
         error = Content::PathOf(path) + ": " + error;

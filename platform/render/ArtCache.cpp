@@ -4,8 +4,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <map>
 #include <memory>
 #include <vector>
@@ -108,6 +113,67 @@ bool IsSvg(const std::string& file) {
     return file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 || file.compare(file.size() - 4, 4, ".SVG") == 0);
 }
 
+// The image loader's SVG reader loses its parsed image when the picture has no size (the
+// file is not an SVG, or lacks width, height and viewBox): such a file is refused here
+// instead. A size is a positive width and height on the root <svg>, or a viewBox that gives
+// the missing ones; the root must be the only <svg>, since a later one overrides its size.
+std::string SvgSizeProblem(std::string_view text) {
+    size_t at = 0, root = std::string_view::npos;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos) break;
+        if (text.substr(at, 4) == "<!--") {
+            at = text.find("-->", at + 4);
+            if (at == std::string_view::npos) break;
+            continue;
+        }
+        if (text.substr(at, 4) == "<svg" && at + 4 < text.size() &&
+            (std::isspace(static_cast<unsigned char>(text[at + 4])) || text[at + 4] == '>' || text[at + 4] == '/')) {
+            if (root != std::string_view::npos) return "holds more than one <svg>";
+            root = at;
+        }
+        ++at;
+    }
+    if (root == std::string_view::npos) return "not an SVG picture (no <svg>)";
+    const std::string_view tag = text.substr(root, text.find('>', root) - root);
+    auto attribute = [&](std::string_view name) -> std::optional<std::string> {
+        for (size_t i = tag.find(name); i != std::string_view::npos; i = tag.find(name, i + 1)) {
+            if (!std::isspace(static_cast<unsigned char>(tag[i - 1]))) continue;
+            size_t j = i + name.size();
+            while (j < tag.size() && std::isspace(static_cast<unsigned char>(tag[j]))) ++j;
+            if (j >= tag.size() || tag[j] != '=') continue;
+            ++j;
+            while (j < tag.size() && std::isspace(static_cast<unsigned char>(tag[j]))) ++j;
+            if (j >= tag.size() || (tag[j] != '"' && tag[j] != '\'')) continue;
+            size_t end = tag.find(tag[j], j + 1);
+            if (end == std::string_view::npos) return std::nullopt;
+            return std::string(tag.substr(j + 1, end - j - 1));
+        }
+        return std::nullopt;
+    };
+    // A length as the reader takes it: a leading number; a percentage has no length here.
+    auto length = [](const std::optional<std::string>& v) -> double {
+        if (!v) return 0;
+        char* end = nullptr;
+        double d = std::strtod(v->c_str(), &end);
+        if (end == v->c_str() || !std::isfinite(d)) return 0;
+        while (*end == ' ') ++end;
+        return *end == '%' ? 0 : d;
+    };
+    double w = length(attribute("width")), h = length(attribute("height"));
+    double vw = 0, vh = 0;
+    if (auto box = attribute("viewBox")) {
+        std::string b = *box;
+        for (char& c : b)
+            if (c == ',') c = ' ';
+        double x = 0, y = 0;
+        if (std::sscanf(b.c_str(), "%lf %lf %lf %lf", &x, &y, &vw, &vh) != 4) vw = vh = 0;
+    }
+    auto side = [](double given, double box) { return given != 0 ? given : box; };
+    if (!(side(w, vw) > 0) || !(side(h, vh) > 0)) return "has no size (a positive width and height, or a viewBox)";
+    return {};
+}
+
 // Drops everything made for an older renderer: its textures died with it.
 void Sync() {
     Cache& c = C();
@@ -129,8 +195,13 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
         return nullptr;
     };
     if (!Exists(file)) return fail("no such file");
-    const std::string path = Content::PathOf("art/" + file);
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    std::string why;
+    auto bytes = Content::ReadText("art/" + file, &why);
+    if (!bytes) return fail("cannot be read (" + why + ")");
+    if (IsSvg(file))
+        if (std::string problem = SvgSizeProblem(*bytes); !problem.empty()) return fail(problem);
+    if (bytes->empty()) return fail("empty");
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return fail("cannot be read");
     auto start = std::chrono::steady_clock::now();
     SDL_Surface* raw = nullptr;

@@ -52,6 +52,10 @@ struct RendererList {
 
 void Renderer::OnEnable() { RendererList::Get().Add(this); }
 void Renderer::OnDisable() { RendererList::Get().Remove(this); }
+void Renderer::CheckSortingLayer(Archive& a, const std::string& name) {
+    if (!SortingLayer::Exists(name)) a.Fail("unknown sorting layer '" + name + "'");
+}
+
 Renderer::~Renderer() { RendererList::Get().Remove(this); }
 
 SortKey Renderer::MakeSortKey() const {

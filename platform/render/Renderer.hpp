@@ -32,7 +32,10 @@ public:
     ~Renderer() override;
     void Fields(Archive& a) override {
         a("sortingLayerName", sortingLayerName)("sortingOrder", sortingOrder)("material", material_);
+        if (a.reading()) CheckSortingLayer(a, sortingLayerName);
     }
+    // An unknown name would draw at the default layer, unnoticed.
+    static void CheckSortingLayer(Archive& a, const std::string& name);
 
 protected:
     // Submits this frame's drawing; the default submits Draw under MakeSortKey().
@@ -61,7 +64,10 @@ class SortingGroup : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
-    void Fields(Archive& a) override { a("sortingLayerName", sortingLayerName)("sortingOrder", sortingOrder); }
+    void Fields(Archive& a) override {
+        a("sortingLayerName", sortingLayerName)("sortingOrder", sortingOrder);
+        if (a.reading()) Renderer::CheckSortingLayer(a, sortingLayerName);
+    }
     int id() const { return id_; }
 
 private:

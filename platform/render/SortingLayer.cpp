@@ -1,9 +1,11 @@
 #include "platform/render/SortingLayer.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Content.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
 
@@ -26,20 +28,26 @@ const Table& Loaded() {
     t = Table{};
     t.loaded = true;
     t.root = Content::Root();
-    if (auto text = Content::ReadText("sorting-layers.json")) {
-        const std::string file = Content::PathOf("sorting-layers.json");
+    const std::string file = Content::PathOf("sorting-layers.json");
+    std::string unread;
+    auto text = Content::ReadText("sorting-layers.json", &unread);
+    if (!text && !FileRead::Missing(file)) {
+        t.error = file + ": cannot be read (" + unread + ")";
+        Debug::LogError(t.error);
+    }
+    if (text) {
         nlohmann::json j;
         std::string why;
         if (!JsonParse::Parse(*text, j, &why)) {
             t.error = file + ": not JSON: " + why;
         } else if (j.is_object() && j.size() == 1 && j.contains("sortingLayers") && j["sortingLayers"].is_array()) {
+            std::unordered_set<std::string> seen;
             for (auto& n : j["sortingLayers"]) {
                 if (!n.is_string() || n.get<std::string>().empty()) {
                     t.error = file + ": sortingLayers: expects names";
                     break;
                 }
-                if (std::find(t.names.begin(), t.names.end(), n.get<std::string>()) == t.names.end())
-                    t.names.push_back(n.get<std::string>());
+                if (seen.insert(n.get<std::string>()).second) t.names.push_back(n.get<std::string>());
             }
         } else {
             t.error = file + ": expects {\"sortingLayers\": [\"Name\", ...]}";

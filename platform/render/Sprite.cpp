@@ -8,6 +8,7 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Content.hpp"
+#include "platform/core/FileRead.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
@@ -68,9 +69,13 @@ const Table& Loaded() {
     t = Table{};
     t.loaded = true;
     t.root = Content::Root();
-    auto text = Content::ReadText("sprites.json");
-    if (!text) return t;
     const std::string file = Content::PathOf("sprites.json");
+    std::string unread;
+    auto text = Content::ReadText("sprites.json", &unread);
+    if (!text) {
+        if (!FileRead::Missing(file)) t.errors = file + ": cannot be read (" + unread + ")";
+        return t;
+    }
     nlohmann::json j;
     std::string why;
     if (!JsonParse::Parse(*text, j, &why)) {

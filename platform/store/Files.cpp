@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/core/Application.hpp"
+#include "platform/core/FileRead.hpp"
 
 namespace fs = std::filesystem;
 
@@ -60,14 +61,11 @@ bool Folders::Ensure(const std::string& dir, std::string* error) {
 
 namespace Files {
 
-std::optional<std::string> Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+std::optional<std::string> Read(const std::string& path, size_t limit, std::string* error) {
+    return FileRead::Regular(path, limit, error);
 }
+
+bool Missing(const std::string& path) { return FileRead::Missing(path); }
 
 bool Exists(const std::string& path) {
     std::error_code ec;

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/FileRead.hpp"
+
 // The two folders a run may write to, both settable from the command line.
 class Folders {
 public:
@@ -16,7 +18,13 @@ public:
 };
 
 namespace Files {
-std::optional<std::string> Read(const std::string& path);  // whole file, bytes as they are
+// The most a save, preferences or config file may hold.
+constexpr size_t kSaveBytes = FileRead::kSaveBytes;
+// The whole of a regular file of at most `limit` bytes, bytes as they are; nullopt (with the
+// reason) for anything else, at once: a pipe or a device is never read.
+std::optional<std::string> Read(const std::string& path, size_t limit, std::string* error = nullptr);
+// True when nothing at all is at `path`.
+bool Missing(const std::string& path);
 bool Exists(const std::string& path);
 // Replaces `path` by writing a temporary file beside it and renaming it over; the old file
 // stays whole if anything fails. False (with the reason) on failure.

@@ -7,7 +7,8 @@
 
 namespace JsonText {
 
-bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error) {
+bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& fields, std::string* error,
+                 std::string* lost) {
     Json j;
     std::string why;
     if (!JsonParse::Parse(text, j, &why)) {
@@ -20,6 +21,7 @@ bool OverlayWith(const std::string& text, const std::function<void(Archive&)>& f
     }
     JsonReader reader(j, false, "");
     fields(reader);
+    if (lost) *lost = reader.lost();
     if (!reader.error().empty()) {
         if (error) *error = reader.error();
         return false;

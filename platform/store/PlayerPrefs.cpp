@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FileRead.hpp"
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/JsonParse.hpp"
 #include "platform/core/Log.hpp"
@@ -28,9 +29,12 @@ Prefs& Loaded() {
     p.loaded = true;
     p.folder = Folders::persistentDataPath();
     p.values = Json::object();
-    if (auto text = Files::Read(FilePath())) {
+    std::string why;
+    auto text = Files::Read(FilePath(), FileRead::kSaveBytes, &why);
+    if (!text && !Files::Missing(FilePath()))
+        Debug::LogWarning(FilePath() + ": not read (" + why + "); starting with no preferences");
+    if (text) {
         Json j;
-        std::string why;
         if (!JsonParse::Parse(*text, j, &why)) why = "not JSON: " + why;
         else if (!j.is_object()) why = "not a JSON object";
         if (why.empty())

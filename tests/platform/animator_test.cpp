@@ -162,7 +162,7 @@ TEST_F(AnimatorTest, ABadControllerIsAContentErrorWithItsFile) {
     EXPECT_FALSE(other->SetController("test-controllers/broken.json", &error));
     EXPECT_NE(error.find("broken.json: state 'A': transition to unknown state 'Nowhere'"), std::string::npos) << error;
     EXPECT_FALSE(other->SetController("animators/missing.json", &error));
-    EXPECT_NE(error.find("not found"), std::string::npos);
+    EXPECT_NE(error.find("no such file"), std::string::npos) << error;
     EXPECT_FALSE(other->hasController());
     other->SetBool("x", true);  // no controller: nothing happens
     other->Update(1);

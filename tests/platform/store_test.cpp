@@ -233,8 +233,8 @@ TEST_F(StoreFiles, AReplacingWriteGoesThroughATemporaryFileAndARename) {
     fs::create_hard_link(save, Path("old-link"));
     std::string error;
     ASSERT_TRUE(Files::WriteAtomic(save, "new contents", &error)) << error;
-    EXPECT_EQ(Files::Read(save), std::optional<std::string>("new contents"));
-    EXPECT_EQ(Files::Read(Path("old-link")), std::optional<std::string>("old"));
+    EXPECT_EQ(Files::Read(save, Files::kSaveBytes), std::optional<std::string>("new contents"));
+    EXPECT_EQ(Files::Read(Path("old-link"), Files::kSaveBytes), std::optional<std::string>("old"));
     std::vector<std::string> names;
     for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
@@ -250,10 +250,10 @@ TEST_F(StoreFiles, AReplacingWriteGoesThroughATemporaryFileAndARename) {
     if (::geteuid() != 0) {
         EXPECT_FALSE(wrote);
         EXPECT_NE(error.find("blocked"), std::string::npos) << error;
-        EXPECT_EQ(Files::Read(Path("blocked/file")), std::optional<std::string>("keep"));
+        EXPECT_EQ(Files::Read(Path("blocked/file"), Files::kSaveBytes), std::optional<std::string>("keep"));
     }
     EXPECT_FALSE(Files::WriteAtomic(Path("missing/dir/file"), "x", &error));
-    EXPECT_FALSE(Files::Read(Path("missing/dir/file")));
+    EXPECT_FALSE(Files::Read(Path("missing/dir/file"), Files::kSaveBytes));
 
     EXPECT_EQ(Files::Join("a/b", "c.txt"), "a/b/c.txt");
     EXPECT_TRUE(Files::Rename(save, Path("moved.json")));

@@ -20,7 +20,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadFile(const fs::path& p) { return Files::Read(p.string()).value_or(""); }
+std::string ReadFile(const fs::path& p) { return Files::Read(p.string(), Files::kSaveBytes).value_or(""); }
 void WriteFile(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 template <class T>
@@ -309,13 +309,17 @@ TEST_F(DataManagerTest, RestoreMatchesDatumsByIdAndReadsLeniently) {
          "playerData": {"numTotalDeaths": 9}},
         {"timeStampCreated": 5}],
         "timestamp": 1})";
-    WriteFile(SavePath(), NrbfString::Wrap(text) + "trailing bytes after the end");
+    const std::string original = NrbfString::Wrap(text) + "trailing bytes after the end";
+    WriteFile(SavePath(), original);
     QAVDataManager* dm = NewManager();
     ASSERT_EQ(dm->saves.size(), 3u);  // padded
     EXPECT_FALSE(dm->saves[2].isActive);
     EXPECT_EQ(dm->saves[1].timeStampCreated, 5);
-    EXPECT_EQ(Traces("save_unreadable"), 0);
-    EXPECT_EQ(Traces("save_written"), 0);  // a readable file is not rewritten at start
+    // The value of the wrong type is lost to the reading rule, but not to the player: the file
+    // as it was is set aside before it is written again.
+    EXPECT_EQ(Traces("save_unreadable"), 1);
+    EXPECT_EQ(ReadFile(SavePath("vorlanquist_1.dat.unreadable")), original);
+    EXPECT_EQ(ReadSaves().saves[1].timeStampCreated, 5);
 
     dm->SelectSaveData(0);
     EXPECT_EQ(Globals::storyModeType, StoryModeType::GoldFish);
@@ -424,6 +428,35 @@ TEST_F(DataManagerTest, AnUnreadableFileIsSetAsideAndNeverOverwritten) {
         EXPECT_EQ(dm->saves.size(), 3u);
         EXPECT_EQ(dm->currentSaveDataId, -1);
     }
+}
+
+TEST_F(DataManagerTest, AValueOfTheWrongTypeReadsAsItsDefaultAndTheFileAsItWasIsKept) {
+    struct Case {
+        const char* deaths;  // the text of numTotalDeaths
+    } cases[] = {{"7.5"}, {"\"7\""}, {"null"}, {"[7]"}, {"{\"n\": 7}"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.deaths);
+        Restart();
+        traces.clear();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const std::string bytes = NrbfString::Wrap(std::string("{\"saves\": [{\"isActive\": true, \"timeStampCreated\": 5, ") +
+                                                   "\"playerData\": {\"numTotalDeaths\": " + c.deaths + "}}]}");
+        WriteFile(SavePath(), bytes);
+        QAVDataManager* dm = NewManager();
+        EXPECT_EQ(ReadFile(SavePath("vorlanquist_1.dat.unreadable")), bytes);
+        EXPECT_EQ(Traces("save_unreadable"), 1);
+        // The rest of the slot is kept, in memory and in the file written in its place.
+        EXPECT_TRUE(dm->saves[0].isActive);
+        EXPECT_EQ(dm->saves[0].playerData.numTotalDeaths, 0);
+        EXPECT_EQ(ReadSaves().saves[0].timeStampCreated, 5);
+    }
+
+    // A file the game wrote itself reads whole: nothing is set aside.
+    Restart();
+    traces.clear();
+    NewManager();
+    EXPECT_EQ(Traces("save_unreadable"), 0);
 }
 
 TEST_F(DataManagerTest, WithoutLoadingDataNothingReadsOrWritesTheFile) {

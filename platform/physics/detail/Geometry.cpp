@@ -341,11 +341,15 @@ void World::BuildShape(ColliderState& s) {
     def.friction = std::max(0.f, c.friction);
     def.restitution = std::max(0.f, c.bounciness);
     def.isSensor = c.isTrigger;
-    def.density = c.isTrigger ? 0.f : 1.f;
+    // Made without density, which Box2D would answer by summing the body's whole mass again;
+    // the mass is worked out once, when the body next settles.
+    def.density = 0;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     auto add = [&](const b2Shape& shape, float trueRadius) {
         def.shape = &shape;
-        s.fixtures.push_back({b.BodyForNewFixture(*world_)->CreateFixture(&def), trueRadius});
+        b2Fixture* f = b.BodyForNewFixture(*world_)->CreateFixture(&def);
+        f->SetDensity(c.isTrigger ? 0.f : 1.f);
+        s.fixtures.push_back({f, trueRadius});
     };
     if (g.kind == Geometry::Circle) {
         b2CircleShape shape;

@@ -258,12 +258,15 @@ void World::Sync(float dt) {
     fresh_.clear();
     std::vector<ColliderState*> unattached;
     unattached.swap(unattached_);
+    for (ColliderState* s : unattached) s->unattachedListed = false;
     for (ColliderState* s : unattached)
         if (!s->body) {
-            if (s->collider->isActiveAndEnabled())
+            if (s->collider->isActiveAndEnabled()) {
                 Attach(*s);
-            else
+            } else {
+                s->unattachedListed = true;
                 unattached_.push_back(s);
+            }
         }
     SyncGround();
     // By index: a collider moving off the ground appends its own body, synced on creation.

@@ -116,6 +116,9 @@ BodyState* World::NewStaticBody(Collider2D* owner) {
 }
 
 void World::DestroyBody(BodyState* b) {
+    // Box2D sums the body's mass again at each fixture taken off: with no density left that
+    // is a short walk instead of a pass over every shape.
+    for (b2Fixture* f = b->body->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(0);
     for (ColliderState* s : std::vector<ColliderState*>(b->colliders)) Detach(*s);
     world_->DestroyBody(b->body);
     std::erase(bodies_, b);
@@ -132,17 +135,34 @@ void World::AddBody(Rigidbody2D* rb) {
     b->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(b);
     bodies_.push_back(b);
     rb->state_ = b;
+    ++bodiesOn_[rb->gameObject()];
     ApplyBodyFields(*b);
     b->body->SetLinearVelocity(B(rb->velocity_));
     b->body->SetAngularVelocity(rb->angularVelocity_ * Mathf::Deg2Rad);
     SyncBody(*b, 0);
-    // Colliders below that rode on another body (or their own) move onto this one.
-    for (Collider2D* c : rb->gameObject()->GetComponentsInChildren<Collider2D>(false)) {
-        ColliderState* s = c->state_;
-        if (s && s->body != b && ResolveBody(c) == b) {
-            Detach(*s);
-            Attach(*s);
+    // Colliders below that rode on another body (or their own) move onto this one: those of
+    // its object and of the active objects below, down to any that has a body of its own.
+    // Nothing moves when an earlier rigidbody of the same object is in the world.
+    std::vector<ColliderState*> riders;
+    if (FirstBodyOn(rb->gameObject()) == b) {
+        std::vector<GameObject*> stack{rb->gameObject()};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            for (auto& comp : g->components())
+                if (!comp->isDestroyPending())
+                    if (auto* c = ComponentCast<Collider2D>(comp.get()); c && c->state_ && c->state_->body != b)
+                        riders.push_back(c->state_);
+            const Transform& t = g->transform();
+            for (int i = t.childCount() - 1; i >= 0; --i) {
+                GameObject* ch = t.GetChild(i)->gameObject();
+                if (ch->activeInHierarchy() && !FirstBodyOn(ch)) stack.push_back(ch);
+            }
         }
+    }
+    for (ColliderState* s : riders) {
+        Detach(*s);
+        Attach(*s);
     }
     Flush();
 }
@@ -154,18 +174,28 @@ void World::RemoveBody(Rigidbody2D* rb, bool notify) {
     rb->angularVelocity_ = b->body->GetAngularVelocity() * Mathf::Rad2Deg;
     std::vector<ColliderState*> riders = b->colliders;
     rb->state_ = nullptr;
+    if (auto it = bodiesOn_.find(rb->gameObject()); it != bodiesOn_.end() && --it->second <= 0) bodiesOn_.erase(it);
     DestroyBody(b);
     if (!notify) return;  // the object is being freed
-    // Riders whose objects stay active fall back to another body now; the rest attach at the next step.
+    // Riders whose objects stay active fall back to another body now; the rest attach at the next
+    // step. Those being destroyed with it stay off: the next body of a dying object would take
+    // them all, then the one after it, and so on.
     for (ColliderState* s : riders)
-        if (s->collider->isActiveAndEnabled()) Attach(*s);
+        if (s->collider->isActiveAndEnabled() && !s->collider->gameObject()->isDestroyPending()) Attach(*s);
     Flush();
+}
+
+BodyState* World::FirstBodyOn(const GameObject* g) const {
+    if (!bodiesOn_.count(g)) return nullptr;
+    for (auto& comp : g->components())
+        if (!comp->isDestroyPending())
+            if (auto* rb = ComponentCast<Rigidbody2D>(comp.get()); rb && rb->state_) return rb->state_;
+    return nullptr;
 }
 
 BodyState* World::ResolveBody(Collider2D* c) {
     for (GameObject* g = c->gameObject(); g;) {
-        for (Rigidbody2D* rb : g->GetComponents<Rigidbody2D>())
-            if (rb->state_) return rb->state_;
+        if (BodyState* b = FirstBodyOn(g)) return b;
         Transform* p = g->transform().parent();
         g = p ? p->gameObject() : nullptr;
     }
@@ -210,7 +240,10 @@ void World::Detach(ColliderState& s) {
     b->massDirty = true;
     s.body = nullptr;
     s.built = {};
-    if (std::find(unattached_.begin(), unattached_.end(), &s) == unattached_.end()) unattached_.push_back(&s);
+    if (!s.unattachedListed) {
+        s.unattachedListed = true;
+        unattached_.push_back(&s);
+    }
     if (!b->rb && b->owner == s.collider) {
         world_->DestroyBody(b->body);
         std::erase(bodies_, b);
@@ -229,7 +262,7 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     std::erase(fresh_, s);
     std::erase(stepFresh_, s);
     std::erase(refused_, s);
-    std::erase(unattached_, s);
+    if (s->unattachedListed) std::erase(unattached_, s);
     if (s->changed) std::erase(changed_, s);
     c->transform().Watch(-1);
     delete s;

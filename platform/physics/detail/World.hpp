@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -68,6 +69,7 @@ struct ColliderState {
     bool movable = false;   // moved after it settled: has a static body of its own
     bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
     bool queued = false;    // in this step's list of ground colliders to sync
+    bool unattachedListed = false;  // in World::unattached_
     size_t index = 0;       // in World::colliders_
 };
 
@@ -167,6 +169,8 @@ public:
 private:
     World();
     BodyState* ResolveBody(Collider2D* c);
+    // The first rigidbody of `g` in the world, or null; a look-up when it has none.
+    BodyState* FirstBodyOn(const GameObject* g) const;
     void Attach(ColliderState& s);
     void Detach(ColliderState& s);
     void DestroyFixtures(ColliderState& s);
@@ -196,6 +200,7 @@ private:
     size_t colliderHoles_ = 0;
     void CompactColliders();
     std::vector<BodyState*> bodies_;        // by creation
+    std::unordered_map<const GameObject*, int> bodiesOn_;  // rigidbodies in the world, by object
     std::vector<ColliderState*> fresh_;     // added since the last sync (queries sync them)
     // Ground colliders are not looked at every step: only those added since the last step,
     // those under a transform that changed, and those whose shape is refused until it mends.
