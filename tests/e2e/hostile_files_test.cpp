@@ -1,6 +1,7 @@
 // Damaged content, save and preference files against the real binary: every one stops the run
 // with one line that names the file, or (saves, preferences) is set aside while the game starts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,20 +114,37 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": [{\"name\": 5, \"template\": \"BloodSplat\"}]}", "name"},
+        // Scenes after the first are read at start too.
+        {"scenes/SceneMap.json", "", "", "SceneMap.json"},
+        {"scenes/SceneLoadingLevel.json", "", "", "SceneLoadingLevel.json"},
+        // Values that once drew or played wrong without a word.
+        {"templates/Voviv.json", "\"sortingLayerName\": \"Characters\"", "\"sortingLayerName\": \"Charactres\"", "Charactres"},
+        {"templates/Voviv.json", "\"size\": [0.7, 1.4]", "\"size\": [-0.7, 1.4]", "size"},
+        {"templates/VovivDeadHead.json", "\"radius\": 0.24", "\"radius\": -0.24", "radius"},
+        {"animators/Voviv.json", "\"length\": 0.5", "\"length\": 0", "length"},
+        {"animators/Voviv.json", "\"time\": 0.125, \"function\": \"FootStep\"", "\"time\": -0.125, \"function\": \"FootStep\"", "time"},
+        // Not a file to read: refused at once, never waited on.
+        {"layers.json", "", "", "regular", true},
+        {"sprites.json", "", "", "MiB", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + (c.find[0] ? c.find : "whole file"));
         fs::path content = FreshContent();
         fs::path file = content / c.file;
         std::string text = ReadAll(file);
-        if (c.find[0]) {
+        if (std::string(c.named) == "regular") {
+            fs::remove(file);
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else if (std::string(c.named) == "MiB") {
+            WriteAll(file, "{\"sprites\": [" + std::string(3 << 20, ' ') + "]}");
+        } else if (c.find[0]) {
             auto at = text.find(c.find);
             ASSERT_NE(at, std::string::npos) << "the fixture text is not in the file";
             text.replace(at, std::string(c.find).size(), c.replace);
         } else {
             text = c.replace;
         }
-        WriteAll(file, text);
+        if (fs::is_regular_file(file) && std::string(c.named) != "MiB") WriteAll(file, text);
         Outcome r = Start(content);
         EXPECT_EQ(r.code, 1) << r.err;
         EXPECT_EQ(r.Lines(), 1u) << r.err;
@@ -184,4 +202,55 @@ TEST_F(HostileFiles, ArgumentsThatWouldFallBackToADefaultAreRefused) {
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_EQ(r.Lines(), 1u) << r.err;
     EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
+}
+
+TEST_F(HostileFiles, FilesThatAreNotFilesOrTooLargeAreNeverWaitedOnOrRead) {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kAtOnce = 5.0;
+#else
+    constexpr double kAtOnce = 1.0;
+#endif
+    const fs::path prefs = dir / "data" / "prefs.json";
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string million = "{";
+    for (int i = 0; i < 1000000; ++i) million += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
+    million += "}";
+    // Preferences: the game starts without them, and says why.
+    for (const std::string& kind : {"pipe", "device", "a million keys"}) {
+        SCOPED_TRACE(kind);
+        fs::remove(prefs);
+        if (kind == "pipe") ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
+        if (kind == "device") fs::create_symlink("/dev/zero", prefs);
+        if (kind == "a million keys") WriteAll(prefs, million);
+        Outcome r = Start(VOVIV_SOURCE_CONTENT);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_LT(r.seconds, kAtOnce);
+        EXPECT_NE(r.err.find("warning: " + prefs.string() + ": not read"), std::string::npos) << r.err;
+    }
+    fs::remove(prefs);
+    // A host timeline named on the command line that cannot be read is refused, as a missing one is.
+    for (const std::string& host : {fifo.string(), std::string("/dev/zero")}) {
+        Outcome r = Start(VOVIV_SOURCE_CONTENT, {"--host", host});
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(r.Lines(), 1u) << r.err;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        EXPECT_LT(r.seconds, kAtOnce);
+    }
+    // A trace into a pipe nobody reads is skipped, with a warning.
+    Outcome r = Start(VOVIV_SOURCE_CONTENT, {"--trace", fifo.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("nobody reads"), std::string::npos) << r.err;
+    EXPECT_LT(r.seconds, kAtOnce);
+}
+
+TEST_F(HostileFiles, AnUnwritableTraceAnAmbiguousLanguageAndARepeatedFlagAreRefused) {
+    for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
+             {"--trace", "/dev/full"}, {"--language", "i"}, {"--slot", "0", "--slot", "1"}, {"--headless"}}) {
+        Outcome r = Start(VOVIV_SOURCE_CONTENT, args);
+        EXPECT_EQ(r.code, 2) << args[0] << " -> " << r.err;
+        EXPECT_EQ(r.Lines(), args[0] == "--trace" ? 2u : 1u) << args[0] << " -> " << r.err;  // the trace after the first scene
+    }
+    Outcome r = Start(VOVIV_SOURCE_CONTENT, {"--language", "chin"});
+    EXPECT_EQ(r.code, 0) << "a part of one name still picks it: " << r.err;
 }

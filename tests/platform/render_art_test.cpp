@@ -248,3 +248,36 @@ TEST_F(ArtFiles, ASpriteListedTwiceIsAContentError) {
     SpriteTable::Reload();
     EXPECT_NE(SpriteTable::errors().find("'gate' is listed twice"), std::string::npos) << SpriteTable::errors();
 }
+
+// The image loader kept 16 bytes or more of each of these (the sanitizer build's leak check
+// sees it); each is refused with its file named, and a picture sized by its viewBox alone draws.
+TEST_F(ArtFiles, AnSvgWithoutASizeIsRefusedAndNothingOfItIsKept) {
+    const std::string rect = "<rect width=\"4\" height=\"4\"/>";
+    const std::string ns = "xmlns=\"http://www.w3.org/2000/svg\"";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"empty", "", "no <svg>"},
+        {"not a picture", "hello", "no <svg>"},
+        {"no size", "<svg " + ns + "></svg>", "no size"},
+        {"zero size", "<svg " + ns + " width=\"0\" height=\"0\"></svg>", "no size"},
+        {"negative width", "<svg " + ns + " width=\"-3\" height=\"4\">" + rect + "</svg>", "no size"},
+        {"a percentage and no box", "<svg " + ns + " width=\"50%\" height=\"50%\">" + rect + "</svg>", "no size"},
+        {"two roots", "<svg " + ns + " width=\"4\" height=\"4\">" + rect + "</svg><svg width=\"-1\"></svg>", "more than one"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("art/bad.svg", c.text);
+        ArtCache::Clear();
+        std::string error;
+        EXPECT_EQ(ArtCache::Get("bad.svg", 10, 10, &error), nullptr);
+        EXPECT_NE(error.find("art/bad.svg"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    dir.Write("art/boxed.svg", "<!-- <svg width=\"-1\"> --><svg " + ns + " viewBox=\"0 0 4 4\">" +
+                                   "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>");
+    std::string error;
+    EXPECT_NE(ArtCache::Get("boxed.svg", 10, 10, &error), nullptr) << error;
+}

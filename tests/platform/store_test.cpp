@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -260,4 +262,30 @@ TEST_F(StoreFiles, AReplacingWriteGoesThroughATemporaryFileAndARename) {
     EXPECT_TRUE(Files::Exists(Path("moved.json")));
     EXPECT_TRUE(Files::Remove(Path("moved.json")));
     EXPECT_FALSE(Files::Exists(Path("moved.json")));
+}
+
+TEST_F(StoreFiles, OnlyARegularFileWithinItsLimitIsRead) {
+    ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+    fs::create_directories(Path("folder"));
+    std::ofstream(Path("full")) << std::string(64, 'x');
+    std::ofstream(Path("over")) << std::string(65, 'x');
+    struct Case {
+        std::string path;
+        const char* says;  // empty: read
+    } cases[] = {
+        {Path("pipe"), "not a regular file"},  // a pipe with no writer would block for ever
+        {"/dev/zero", "not a regular file"},   // a device would be read until memory ran out
+        {Path("folder"), "folder"},
+        {Path("absent"), "no such file"},
+        {Path("over"), "larger than 64 bytes"},
+        {Path("full"), ""},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        auto text = Files::Read(c.path, 64, &error);
+        EXPECT_EQ(text.has_value(), !*c.says) << c.path;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.path << " -> " << error;
+    }
+    EXPECT_FALSE(Files::Missing(Path("pipe")));
+    EXPECT_TRUE(Files::Missing(Path("absent")));
 }
