@@ -10,7 +10,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_save fuzz_prefs fuzz_scene fuzz_records
+FUZZ_TARGETS = fuzz_save fuzz_prefs fuzz_scene fuzz_records fuzz_host
 PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null

@@ -10,10 +10,11 @@ declare -A seeds=(
   [fuzz_prefs]="tests/fuzz/seeds/prefs"
   [fuzz_scene]="content/scenes tests/fixtures/cli/scenes tests/fuzz/seeds/scene"
   [fuzz_records]="content/records"
+  [fuzz_host]="content/host tests/fixtures/host tests/fuzz/seeds/host"
 )
 export LSAN_OPTIONS="suppressions=$(pwd)/tests/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-for target in fuzz_save fuzz_prefs fuzz_scene fuzz_records; do
+for target in fuzz_save fuzz_prefs fuzz_scene fuzz_records fuzz_host; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus" "$build/findings"
   echo "fuzz: $target for ${seconds}s"
