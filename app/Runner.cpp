@@ -8,6 +8,7 @@
 
 #include "app/ContentCheck.hpp"
 #include "app/GameModeStart.hpp"
+#include "edition/DesktopHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
@@ -17,7 +18,6 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
-#include "platform/host/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -29,6 +29,7 @@
 #include "platform/render/SpriteDrawing.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
+#include "platform/ui/Fonts.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 #include "state/GameIdentity.hpp"
 
@@ -144,14 +145,10 @@ int Run(const Options& o) {
         Host::SetBackend(std::make_unique<NullHost>());
     } else if (o.host == "desktop") {
         // Content without the host's file gets the built-in settings; a broken file is an error.
-        DesktopHost::Settings settings;
-        if (Content::Exists(DesktopHost::kSettingsFile)) {
-            auto loaded = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
-            if (!loaded) return Fail(error);
-            settings = std::move(*loaded);
-        }
-        settings.testPanel = o.devPanel ? "true" : "false";
-        Host::SetBackend(std::make_unique<DesktopHost>(std::move(settings)));
+        auto settings = DesktopHost::ContentSettings(&error);
+        if (!settings) return Fail(error);
+        settings->testPanel = o.devPanel ? "true" : "false";
+        Host::SetBackend(std::make_unique<DesktopHost>(std::move(*settings)));
     } else {
         auto scripted = ScriptedHost::Load(o.host, &error);
         if (!scripted) return Fail(error, 2);
@@ -198,6 +195,8 @@ int Run(const Options& o) {
         Trace::Close();
         return Fail(error);
     }
+    // Fonts are found now, not inside the first frame that lays out a text.
+    Fonts::Available();
     std::string first = o.scene;
     if (first.empty()) {
         auto list = Content::SceneList(&error);
@@ -240,7 +239,8 @@ int Run(const Options& o) {
             Clock::time_point now = Clock::now();
             dt = seconds(now - clock);
             clock = now;
-            if (frame == 1 || dt <= 0) dt = o.dt;
+            // A window's screenshot is of the same frame as a headless one: frames of --dt.
+            if (frame == 1 || dt <= 0 || picture) dt = o.dt;
         } else if (picture) {
             // Headless, only the frame looked at is drawn (every frame when it is the last one).
             RenderDevice::Get().SetDrawing(shotFrame == 0 || frame == shotFrame);

@@ -20,6 +20,8 @@ public:
 namespace Files {
 // The most a save, preferences or config file may hold.
 constexpr size_t kSaveBytes = FileRead::kSaveBytes;
+// The most a timeline or settings file may hold.
+constexpr size_t kScriptBytes = FileRead::kScriptBytes;
 // The whole of a regular file of at most `limit` bytes, bytes as they are; nullopt (with the
 // reason) for anything else, at once: a pipe or a device is never read.
 std::optional<std::string> Read(const std::string& path, size_t limit, std::string* error = nullptr);

@@ -1,8 +1,8 @@
 // The phone host's readers: a scripted host's timeline and the desktop host's settings file.
 // Oracle: any text reads or is refused with a message, and what reads plays without harm.
-#include "platform/host/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
+#include "edition/DesktopHost.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
