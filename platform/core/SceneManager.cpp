@@ -201,6 +201,20 @@ void SceneManager::ProcessPending() {
     op->done_ = true;
 }
 
+bool SceneManager::Inspect(std::string_view name, const std::function<void(const std::vector<GameObject*>&)>& visit,
+                           std::string* error) {
+    std::string why;
+    auto p = Prepare(name, why);
+    if (!p) {
+        if (error) *error = why;
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    for (auto& r : p->roots) roots.push_back(r.get());
+    visit(roots);
+    return true;
+}
+
 void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {
     S().listeners.push_back(std::move(listener));
 }
