@@ -43,6 +43,9 @@ public:
                         std::string* error = nullptr);
 
     static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    // Sees a scene's objects once they are built and before they start; for a background load
+    // that is while the loading scene still shows (rendering makes the scene's art ready).
+    static void SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook);
     // End of frame: carries out a pending switch. The engine calls it.
     static void ProcessPending();
     static void ResetForTests();
