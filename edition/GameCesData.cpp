@@ -11,6 +11,7 @@
 #include "platform/core/Trace.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
+#include "screens/MenuInput.hpp"
 #include "state/Globals.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
@@ -74,20 +75,40 @@ void GameCesData::Update() {
     if (ownedPrompt_ && !heyyaOwner_) {
         ownedPrompt_ = false;
         HeyyaAction = nullptr;
-        if (HeiyeGa) HeiyeGa->SetActive(false);
+        ShowPrompt(false);
     }
+    // The prompt is a menu of one entry: Space or Return ("OK") answers it.
+    if (IsPromptShown() && (MenuInput::KeyDown(KeyCode::Space) || MenuInput::ButtonDown("OK"))) {
+        Trace::Event("menu").Str("screen", "HeiyeGa").Int("entry", 0).Str("handler", "HeyBtnInfo").Str("by", "key");
+        HeyBtnInfo();
+    }
+}
+
+bool GameCesData::IsPromptShown() const { return HeiyeGa && HeiyeGa->activeInHierarchy() && HeyyaAction; }
+
+bool GameCesData::PromptUp() {
+    GameCesData* panel = shownPrompt_.get();
+    return panel && panel->IsPromptShown();
+}
+
+void GameCesData::ShowPrompt(bool show) {
+    if (!HeiyeGa) return;
+    const bool was = HeiyeGa->activeSelf();
+    HeiyeGa->SetActive(show);
+    if (show) shownPrompt_ = this;
+    if (was != show) Trace::Event("screen").Str("name", "HeiyeGa").Str("state", show ? "shown" : "hidden");
 }
 
 void GameCesData::ArmPrompt(Object* owner, std::function<void()> action) {
     heyyaOwner_ = owner;
     ownedPrompt_ = owner != nullptr;
     HeyyaAction = std::move(action);
-    if (HeiyeGa) HeiyeGa->SetActive(true);
+    ShowPrompt(true);
 }
 
 void GameCesData::HeyBtnInfo() {
     if (!HeyyaAction) return;
-    if (HeiyeGa) HeiyeGa->SetActive(false);
+    ShowPrompt(false);
     // Cleared before the call, so an action that arms a new one keeps it.
     auto action = std::move(HeyyaAction);
     HeyyaAction = nullptr;
