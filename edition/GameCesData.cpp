@@ -11,7 +11,6 @@
 #include "platform/core/Trace.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
-#include "screens/MenuInput.hpp"
 #include "state/Globals.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
@@ -76,11 +75,6 @@ void GameCesData::Update() {
         ownedPrompt_ = false;
         HeyyaAction = nullptr;
         ShowPrompt(false);
-    }
-    // The prompt is a menu of one entry: Space or Return ("OK") answers it.
-    if (IsPromptShown() && (MenuInput::KeyDown(KeyCode::Space) || MenuInput::ButtonDown("OK"))) {
-        Trace::Event("menu").Str("screen", "HeiyeGa").Int("entry", 0).Str("handler", "HeyBtnInfo").Str("by", "key");
-        HeyBtnInfo();
     }
 }
 

@@ -32,8 +32,8 @@ public:
     // Arms the prompt: `action` waits for the button while `owner` lives; once `owner` is
     // gone the action is dropped and the prompt hidden.
     void ArmPrompt(Object* owner, std::function<void()> action);
-    // The prompt's button (also Space or Return): hides the prompt and runs the pending action
-    // once.
+    // The prompt's button (its button menu answers Space and Return too): hides the prompt
+    // and runs the pending action once.
     void HeyBtnInfo();
     bool IsPromptShown() const;
     // Whether the panel's prompt is up: the level's input waits while it is.

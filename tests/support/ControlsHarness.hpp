@@ -30,6 +30,8 @@
 #include "screens/ButtonMenu.hpp"
 #include "screens/MenuSelector.hpp"
 #include "screens/MenuSelectorMenu.hpp"
+#include "screens/ScreenOptionsPanelSettings.hpp"
+#include "screens/SettingField.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 class ControlsTest;
@@ -40,6 +42,9 @@ struct Station {
     std::function<void(ControlsTest&)> reach;
     // Whether the screen is up (for the leave check).
     std::function<bool(ControlsTest&)> shown;
+    // A screen without entries that reads the keys itself (scrolls, closes) has the focus
+    // while it is up.
+    bool ownKeys = false;
 };
 
 // What the player can press now.
@@ -69,6 +74,7 @@ public:
         for (int i = 0; i < static_cast<int>(seconds / kDt) && !done(); ++i) Frames(1, kDt);
         return done();
     }
+    std::vector<std::string>& Traces() { return traces; }
     void Fresh() {
         TearDown();
         SetUp();
@@ -106,7 +112,8 @@ public:
     }
 
     // Every control the player sees and can press: interactable buttons on top where they
-    // are, and world entries whose centre is on screen and not under an interface control.
+    // are, and world entries whose centre is on screen, not under the interface, and whose
+    // menu has the input.
     std::vector<Control> Controls() {
         for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout();
         std::vector<Control> out;
@@ -118,7 +125,9 @@ public:
                 return;
             }
             if (!AnswersPress(go)) return;
-            if (auto p = EntryCentre(go); p && OnScreen(*p) && !UiTaker(*p))
+            // An entry of a menu its screen switched off, or under the interface, is not live.
+            if (MenuSelector* m = go->GetComponentInParent<MenuSelector>(); m && !m->isEnabled()) return;
+            if (auto p = EntryCentre(go); p && OnScreen(*p) && !EventSystem::RaycastUI(*p))
                 out.push_back({Control::Kind::Entry, go->Path(), *p});
         });
         return out;
@@ -161,8 +170,8 @@ public:
             if (m->HasKeys()) out.push_back(m);
         return out;
     }
-    // What has the keyboard's focus: a selected entry of a live menu, or a focused button;
-    // "" when nothing has.
+    // What has the keyboard's focus: a selected entry of a live menu, a focused button or
+    // the current row of a settings panel; "" when nothing has.
     std::string Focus() {
         for (MenuSelector* m : LiveSelectors()) {
             int i = m->selectedMenuIndex();
@@ -171,6 +180,11 @@ public:
         }
         for (ButtonMenu* m : LiveButtonMenus())
             if (Button* b = m->focusedButton(); b && b->focused()) return b->gameObject()->Path();
+        for (ScreenOptionsPanelSettings* p : FindObjectsOfType<ScreenOptionsPanelSettings>()) {
+            const int i = p->currentFieldIndex;
+            if (i >= 0 && i < static_cast<int>(p->fields.size()) && p->fields[i] && p->fields[i]->gameObject()->activeInHierarchy())
+                return p->fields[i]->gameObject()->Path();
+        }
         return "";
     }
 
@@ -182,6 +196,8 @@ public:
         if (HasFatalFailure()) return;
         const std::vector<Control> controls = Controls();
         EXPECT_FALSE(controls.empty()) << "nothing to press";
+        if (getenv("CONTROLS_LIST"))
+            for (const Control& c : controls) printf("%s: %s\n", s.name.c_str(), c.path.c_str());
         for (const Control& c : controls) {
             SCOPED_TRACE(c.path);
             Fresh();
@@ -245,7 +261,8 @@ public:
                 EXPECT_TRUE(entry->isSelected()) << "reached but not shown as chosen";
                 const std::string handler = entry->functionHandlerName;
                 EXPECT_TRUE(Answered(entry->gameObject(), handler)) << handler << " has no receiver";
-                Key(KeyCode::Space);
+                // Return: Space may be the screen's own key (the death certificate's restart).
+                Key(KeyCode::Return);
                 EXPECT_EQ(MenuEvents(handler, "key"), 1) << handler << " did not run";
             } else {
                 ButtonMenu* m = LiveButtonMenus().front();
@@ -275,10 +292,12 @@ public:
         EXPECT_NE(before, "") << "nothing has the focus before it opens";
         open(*this);
         ASSERT_TRUE(RunUntil([&] { return s.shown(*this); }, 3)) << "does not open";
-        EXPECT_NE(Focus(), "") << "nothing has the focus on it";
+        Run(0.5);  // it settles
+        auto focus = [&] { return s.ownKeys && s.shown(*this) ? s.name : Focus(); };
+        EXPECT_NE(focus(), "") << "nothing has the focus on it";
         for (KeyCode k : keys) {
             Key(k);
-            EXPECT_NE(Focus(), "") << "nothing has the focus after " << KeyName(k);
+            EXPECT_NE(focus(), "") << "nothing has the focus after " << KeyName(k);
         }
         EXPECT_FALSE(s.shown(*this)) << "still open";
         for (int i = 0; i < 30; ++i) {
