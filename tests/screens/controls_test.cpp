@@ -17,7 +17,7 @@
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/Application.hpp"
-#include "platform/host/DesktopHost.hpp"
+#include "edition/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/store/Files.hpp"
@@ -57,7 +57,7 @@ protected:
         Pointer::Reset();
         EventSystem::Reset();
         HostInbox::Clear();
-        auto settings = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), nullptr);
+        auto settings = DesktopHost::ContentSettings(nullptr);
         ASSERT_TRUE(settings);
         Host::SetBackend(std::make_unique<DesktopHost>(*settings));
     }

@@ -1,6 +1,9 @@
-#include "platform/host/DesktopHost.hpp"
+#include "edition/DesktopHost.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Archive.hpp"
+#include "platform/core/Content.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/Json.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -23,6 +26,28 @@ std::optional<DesktopHost::Settings> DesktopHost::LoadSettings(const std::string
     if (!ok) return std::nullopt;
     return s;
 }
+
+std::optional<DesktopHost::Settings> DesktopHost::ContentSettings(std::string* error) {
+    if (!Content::Exists(kSettingsFile)) return Settings{};
+    return LoadSettings(Content::PathOf(kSettingsFile), error);
+}
+
+namespace {
+// Without a back end set, a run talks to the desktop host; a broken file falls back to the
+// built-in settings with a warning.
+const bool kDefaultHost = [] {
+    Host::SetDefaultBackend([]() -> std::unique_ptr<HostBackend> {
+        std::string error;
+        auto settings = DesktopHost::ContentSettings(&error);
+        if (!settings) {
+            Debug::LogWarning("desktop host: " + error + "; using built-in settings");
+            settings = DesktopHost::Settings{};
+        }
+        return std::make_unique<DesktopHost>(std::move(*settings));
+    });
+    return true;
+}();
+}  // namespace
 
 void DesktopHost::Send(const char* method, const std::string& text) {
     HostInbox::Post({s_.bridgeObject, method, text});
@@ -51,7 +76,8 @@ std::optional<std::string> DesktopHost::CallVoid(std::string_view hostClass, std
     } else if (method == "showInterstitialAd") {
         Send("QZADCallBack", "Close");
     } else if (method == "exitGame") {
-        Send("exitGameMode", "");
+        // A desktop has no exit dialog of its own: the program ends, as closing the window does.
+        Application::Quit();
     } else {
         return "no method " + std::string(method) + " on " + std::string(hostClass);
     }

@@ -6,7 +6,7 @@
 
 // The host of a desktop run. It answers the start-up request with its texts (a text that names
 // a term goes in the game's language), grants a rewarded video at once, closes interstitials
-// and answers an exit request with the game's exit panel. The test panel shows only when
+// and answers an exit request by ending the program. The test panel shows only when
 // `testPanel` is "true" (the --dev-panel option).
 class DesktopHost : public HostBackend {
 public:
@@ -24,6 +24,9 @@ public:
     explicit DesktopHost(Settings s) : s_(std::move(s)) {}
     // From the content file; nullopt with the reason when it is missing or malformed.
     static std::optional<Settings> LoadSettings(const std::string& path, std::string* error);
+    // This run's settings: the content file's, or the built-in ones when content has none.
+    // nullopt with the reason when the file is broken.
+    static std::optional<Settings> ContentSettings(std::string* error);
 
     std::optional<std::string> CallVoid(std::string_view hostClass, std::string_view method) override;
     const Settings& settings() const { return s_; }
