@@ -126,6 +126,8 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         // Not a file to read: refused at once, never waited on.
         {"layers.json", "", "", "regular", true},
         {"sprites.json", "", "", "MiB", true},
+        // a menu entry whose handler nobody has: the button would be dead
+        {"scenes/SceneMainMenu.json", "\"MenuContinueSelected\"", "\"MenuContinueSelectd\"", "MainMenu/Menu/Continue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + (c.find[0] ? c.find : "whole file"));
