@@ -12,9 +12,17 @@
 #include "platform/Wiring.hpp"
 
 void WirePlatformModules() {
+    // A tap goes to the collider nearest the camera (the smallest z) where several overlap,
+    // as a ray from the camera would meet it: a panel standing in front of the ground gets it.
     EventSystem::SetColliderPicker([](Vector2 world) -> GameObject* {
-        Collider2D* c = Physics2D::OverlapPoint(world);
-        return c ? c->gameObject() : nullptr;
+        GameObject* best = nullptr;
+        float bestZ = 0;
+        for (Collider2D* c : Physics2D::OverlapPointAll(world)) {
+            if (!c || !c->gameObject()) continue;
+            const float z = c->transform().position().z;
+            if (!best || z < bestZ) best = c->gameObject(), bestZ = z;
+        }
+        return best;
     });
     Terms::SetLookup([](const std::string& key, std::string& out) {
         if (!Localization::HasTerm(key)) return false;
