@@ -12,7 +12,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The panel closed on its "No": one press closes it
+// Closed on its "No", one press closes the panel
 // and does nothing else (no pause, no second entry), whether it comes before the panel has
 // stopped the level, after, or as a click on the button; the next Space pauses.
 struct PanelPress {
