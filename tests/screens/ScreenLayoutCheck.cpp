@@ -58,6 +58,49 @@ bool HasVisibleText(const std::string& s) {
 
 constexpr float kFaint = 0.05f;
 
+// Spaces that pad the lines of a left-aligned text (a typed line's room) draw nothing.
+Bounds VisibleBounds(TextMesh* t) {
+    const int a = static_cast<int>(t->anchor);
+    if (a % 3 != 0 || t->text.find(' ') == std::string::npos) return t->bounds();
+    auto trim = [](std::string line) {
+        for (bool cut = true; cut;) {
+            cut = false;
+            for (const char* pad : {" ", "\t", "\xC2\xA0", "\xE3\x80\x80"}) {
+                const size_t n = std::char_traits<char>::length(pad);
+                if (line.size() >= n && line.compare(line.size() - n, n, pad) == 0) {
+                    line.erase(line.size() - n);
+                    cut = true;
+                }
+            }
+        }
+        return line;
+    };
+    std::string full = t->text, trimmed;
+    for (size_t at = 0; at <= full.size();) {
+        size_t nl = full.find('\n', at);
+        std::string line = trim(full.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+        trimmed += line;
+        if (nl == std::string::npos) break;
+        trimmed += '\n';
+        at = nl + 1;
+    }
+    t->text = trimmed;
+    Bounds b = t->bounds();
+    t->text = full;
+    return b;
+}
+
+int LineCount(const std::string& s) { return 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n')); }
+
+std::string TrimBlankTail(std::string s) {
+    while (!s.empty()) {
+        const size_t nl = s.rfind('\n');
+        if (nl == std::string::npos || HasVisibleText(s.substr(nl + 1))) break;
+        s.erase(nl);
+    }
+    return s;
+}
+
 }  // namespace
 
 bool DrawsBefore(const Drawn& a, const Drawn& b) {
@@ -93,7 +136,10 @@ std::vector<Drawn> Collect(int width, int height) {
             d.object = g;
             d.path = g->Path();
             d.text = t->text;
-            d.box = FromWorld(t->bounds(), width, height);
+            d.box = FromWorld(VisibleBounds(t), width, height);
+            // Blank lines at the end pad the block; nothing is drawn there.
+            if (int lines = LineCount(t->text), shown = LineCount(TrimBlankTail(t->text)); shown < lines)
+                d.box.y1 = d.box.y0 + d.box.height() * shown / lines;
             d.key = t->MakeSortKey();
             d.seq = seq;
             d.alpha = t->color.a;
@@ -161,7 +207,7 @@ const Drawn* PanelOf(const std::vector<Drawn>& drawn, const GameObject* root, in
 }
 
 std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& drawn, const GameObject* root,
-                               const std::vector<GameObject*>& buttons, const std::vector<GameObject*>& scrolling) {
+                               const std::vector<GameObject*>& buttons, const std::vector<GameObject*>& moving) {
     std::vector<std::string> faults;
     const Box screen{0, 0, static_cast<float>(at.width), static_cast<float>(at.height)};
     const float screenArea = screen.area();
@@ -187,7 +233,7 @@ std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& draw
             texts.push_back(&d);
 
     auto scrolls = [&](const Drawn& d) {
-        for (GameObject* s : scrolling)
+        for (GameObject* s : moving)
             if (Under(d.object, s)) return true;
         return false;
     };
@@ -228,10 +274,18 @@ std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& draw
                                  " \"" + b.text + "\" " + box(b.box));
         }
     // A drawing over a text hides it, unless it is a backdrop over the whole screen.
+    // A marker drawn over a label with the label drawn again on it is fine.
+    auto redrawnOver = [&](const Drawn& t, const Drawn& d) {
+        for (const Drawn* o : texts)
+            if (o != &t && o->text == t.text && same(o->box, t.box) && DrawsBefore(d, *o)) return true;
+        return false;
+    };
     for (const Drawn* t : texts)
         for (auto& d : drawn) {
-            if (d.kind == Drawn::Text || !seen(d) || !DrawsBefore(*t, d) || d.box.area() >= 0.6f * screenArea) continue;
-            if (d.box.OverlapX(t->box) > 3 * px && d.box.OverlapY(t->box) > 3 * px) {
+            if (d.kind == Drawn::Text || !seen(d) || !DrawsBefore(*t, d) || d.box.area() >= 0.6f * screenArea ||
+                scrolls(d))
+                continue;
+            if (d.box.OverlapX(t->box) > 3 * px && d.box.OverlapY(t->box) > 3 * px && !redrawnOver(*t, d)) {
                 faults.push_back(at.Where(d.path) + "drawing " + box(d.box) + " covers text " + t->path + " \"" +
                                  t->text + "\" " + box(t->box));
                 break;

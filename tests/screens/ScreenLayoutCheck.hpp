@@ -60,11 +60,11 @@ struct Context {
 
 // The faults of one screen. `root` is the screen shown (null: the scene as it stands); the
 // texts checked are the screen's own and those drawn over it. `buttons` are the objects a
-// player presses; their drawings must lie on the screen. Texts under `scrolling` (a block that
-// scrolls across the screen) may cross its edge.
+// player presses; their drawings must lie on the screen. What is under `moving` (a block that
+// scrolls across the screen, a stamp the player moves, confetti) may cross the edge and texts.
 std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& drawn, const GameObject* root,
                                const std::vector<GameObject*>& buttons,
-                               const std::vector<GameObject*>& scrolling = {});
+                               const std::vector<GameObject*>& moving = {});
 
 // The pop-up's panel: its largest drawing short of a screen-wide backdrop.
 const Drawn* PanelOf(const std::vector<Drawn>& drawn, const GameObject* root, int width, int height);

@@ -3,16 +3,19 @@
 // screen is also drawn at 1280x720 into build/screens/ (SCENE-SCREEN-LANGUAGE.png) to be
 // looked at side by side.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/GameModeStart.hpp"
 #include "platform/core/Camera.hpp"
+#include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -20,6 +23,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/render/RenderDevice.hpp"
+#include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
@@ -35,8 +39,11 @@
 #include "screens/SceneMap.hpp"
 #include "screens/SceneMapStage.hpp"
 #include "screens/ScreenCredits.hpp"
+#include "screens/SceneEnding.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
+#include "screens/SceneSelectSave.hpp"
+#include "screens/ScreenLoadGame.hpp"
 #include "screens/ScreenSelectLevel.hpp"
 #include "screens/ScreenSpecialRun.hpp"
 #include "state/GameConfig.hpp"
@@ -117,6 +124,8 @@ public:
             if (c->creditsContent) out.push_back(c->creditsContent.get());
         for (auto* c : FindObjectsOfType<SceneCredits>())
             if (c->credits) out.push_back(c->credits.get());
+        for (auto* s : FindObjectsOfType<SceneEndingStamp>()) out.push_back(s->gameObject());
+        for (auto* c : FindObjectsOfType<SceneEndingConfetti>()) out.push_back(c->gameObject());
         return out;
     }
     void Shot(const std::string& screen) {
@@ -183,8 +192,20 @@ public:
             for (auto& c : v) s += 0.3 * c.r + 0.59 * c.g + 0.11 * c.b;
             return v.empty() ? 0.0 : s / v.size();
         };
-        if (light(behind) > 0.05 && light(withAll) > 0.8 * light(behind))
+        // Beside the panel: what is behind is dimmed, and still shows.
+        std::vector<Color> besideWith, besideBehind;
+        const size_t perRow = (1280 + 6) / 7;
+        for (size_t i = 0; i < withAll.size(); ++i) {
+            const int x = 7 * static_cast<int>(i % perRow), y = 7 * static_cast<int>(i / perRow);
+            if (panel->box.Contains(static_cast<float>(x), static_cast<float>(y))) continue;
+            besideWith.push_back(withAll[i]);
+            besideBehind.push_back(behind[i]);
+        }
+        const double was = light(besideBehind), now = light(besideWith);
+        if (was > 0.05 && now > 0.8 * was)
             faults.push_back(at.Where(root->Path()) + "pop-up does not dim what is behind it");
+        if (was > 0.05 && now < 0.15 * was)
+            faults.push_back(at.Where(root->Path()) + "pop-up's backdrop hides what is behind it");
     }
     // Checks the screen as it stands at every size, and draws it once.
     void Look(const std::string& screen, GameObject* root, bool popup = false) {
@@ -253,6 +274,13 @@ public:
             if (!map || map->stages.empty()) return false;
             map->Stage_Selected(map->stages[1].get());
             return select->isShown();
+        }
+        if (auto* load = dynamic_cast<ScreenLoadGame*>(s)) {
+            SceneSelectSave* select = FindObjectOfType<SceneSelectSave>();
+            if (!select) return false;
+            select->currentSlotIndex = 0;  // the slot the run plays in
+            select->SaveSlotSelected();
+            return load->isShown();
         }
         if (auto* special = dynamic_cast<ScreenSpecialRun*>(s)) {
             SceneMap* map = FindObjectOfType<SceneMap>();
@@ -331,7 +359,7 @@ TEST_F(ScreenLayout, FrontEnd) {
             t.Settle(0.3);
         }
     });
-    Scene("SceneSelectSave", "", -1, 2.0);
+    Scene("SceneSelectSave", "", 0, 2.0);
     ExpectNoFaults();
 }
 
@@ -376,6 +404,28 @@ TEST_F(ScreenLayout, DeveloperScenes) {
                               "SceneTestOrbittingFeelings", "SceneTestSFXPitch", "SceneTestSnake"})
         Scene(scene, "", -1, 1.0);
     ExpectNoFaults();
+}
+
+}  // namespace
+
+namespace {
+
+// The death certificate's photo is the level record's snapshot: every level names one that is drawn.
+TEST_F(EngineTest, EveryLevelRecordNamesADrawnSnapshot) {
+    std::ifstream in(Content::PathOf("records/levels.json"));
+    const auto levels = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(levels.is_object());
+    int named = 0;
+    for (auto& level : levels["records"]) {
+        const std::string id = level.value("id", ""), snapshot = level.value("snapshot", "");
+        EXPECT_FALSE(snapshot.empty()) << id << " names no snapshot";
+        const SpriteArt* art = SpriteTable::Find(snapshot);
+        ASSERT_NE(art, nullptr) << id << ": no sprite " << snapshot;
+        ASSERT_FALSE(art->frames.empty()) << snapshot << " has no drawing";
+        for (auto& frame : art->frames) EXPECT_TRUE(Content::Exists("art/" + frame)) << frame;
+        ++named;
+    }
+    EXPECT_GT(named, 30);
 }
 
 }  // namespace
