@@ -2,19 +2,19 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   install-deps.sh          what the game needs
 #   install-deps.sh test     and GoogleTest
-#   install-deps.sh bench    and Google Benchmark
+#   install-deps.sh bench    and Google Benchmark, and Xvfb for the window's benchmarks
 #   install-deps.sh fuzz     and clang with libFuzzer
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei
 )
 for extra in "$@"; do
   case "$extra" in
     test) PACKAGES+=(libgtest-dev libgmock-dev) ;;
-    bench) PACKAGES+=(libbenchmark-dev) ;;
+    bench) PACKAGES+=(libbenchmark-dev xvfb xauth) ;;
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
     *) echo "install-deps: unknown set '$extra' (test, bench, fuzz)" >&2; exit 2 ;;
   esac
