@@ -291,6 +291,26 @@ std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& draw
                 break;
             }
         }
+    // Nothing from elsewhere is drawn over an open screen (what it draws short of its backdrop).
+    if (root && floor) {
+        Box extent;
+        bool any = false;
+        for (auto& d : drawn) {
+            if (!Under(d.object, root) || d.box.area() >= screenArea) continue;
+            extent = any ? Box{std::min(extent.x0, d.box.x0), std::min(extent.y0, d.box.y0), std::max(extent.x1, d.box.x1),
+                               std::max(extent.y1, d.box.y1)}
+                         : d.box;
+            any = true;
+        }
+        for (auto& d : drawn) {
+            if (!any || Under(d.object, root) || !DrawsBefore(*floor, d) || scrolls(d) || d.box.area() >= 0.6f * screenArea)
+                continue;
+            if (d.box.OverlapX(extent) > 3 * px && d.box.OverlapY(extent) > 3 * px) {
+                faults.push_back(at.Where(d.path) + "drawn over the open screen " + root->Path() + " " + box(d.box));
+                break;
+            }
+        }
+    }
     for (auto& d : drawn) {
         if (d.kind != Drawn::Portrait || !seen(d)) continue;
         if (!d.box.Inside(screen, slack))

@@ -40,6 +40,7 @@
 #include "screens/SceneMapStage.hpp"
 #include "screens/ScreenCredits.hpp"
 #include "screens/SceneEnding.hpp"
+#include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
 #include "screens/SceneSelectSave.hpp"
@@ -266,7 +267,7 @@ public:
             if (!level) return false;
             growl->Show();
             growl->GrowlLevel(level, 0);
-            Settle(1.0);
+            Settle(2.2);  // the card slides in over 2 s
             return true;
         }
         if (auto* select = dynamic_cast<ScreenSelectLevel*>(s)) {
@@ -325,9 +326,9 @@ public:
             if (!Load(scene, language, mode, slot)) return;
             Settle(settle);
             Look("Scene", nullptr);
-            if (more) more(*this);
             LookAtDialogues();
             LookAtOffers();
+            if (more) more(*this);
             LookAtScreens();
         }
     }
@@ -370,10 +371,28 @@ TEST_F(ScreenLayout, WorldMap) {
 }
 
 TEST_F(ScreenLayout, Levels) {
+    // The journal opened while the level's title card slides in.
+    auto journalOverTitle = [](ScreenLayout& t) {
+        ScreenGrowl* growl = FindObjectOfType<ScreenGrowl>(true);
+        ScreenData* journal = FindObjectOfType<ScreenData>(true);
+        std::shared_ptr<LevelData> level;
+        for (auto& l : QAVDataManager::Instance()->levels)
+            if (l && l->sceneName == t.sceneName) level = l;
+        if (!growl || !journal || !level) return;
+        growl->Show();
+        growl->GrowlLevel(level, 0);
+        t.Settle(2.2);
+        journal->Show();
+        t.Settle(0.6);
+        t.Look("JournalOverTitleCard", journal->gameObject());
+        journal->Hide();
+        growl->Hide();
+        t.Settle(0.2);
+    };
     for (const char* level : {"SceneLevel0", "SceneLevel1a", "SceneLevel1b", "SceneLevel1c", "SceneLevel1d",
                               "SceneLevel2a", "SceneLevel2b", "SceneLevel2c", "SceneLevel2d", "SceneLevel2e",
                               "SceneLevel2f", "SceneLevel2f2"})
-        Scene(level, "normal", 0, 1.0);
+        Scene(level, "normal", 0, 1.0, journalOverTitle);
     ExpectNoFaults();
 }
 
