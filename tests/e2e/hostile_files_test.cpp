@@ -251,7 +251,7 @@ TEST_F(HostileFiles, AnUnwritableTraceAnAmbiguousLanguageAndARepeatedFlagAreRefu
              {"--trace", "/dev/full"}, {"--language", "i"}, {"--slot", "0", "--slot", "1"}, {"--headless"}}) {
         Outcome r = Start(VOVIV_SOURCE_CONTENT, args);
         EXPECT_EQ(r.code, 2) << args[0] << " -> " << r.err;
-        EXPECT_EQ(r.Lines(), args[0] == "--trace" ? 2u : 1u) << args[0] << " -> " << r.err;  // the trace after the first scene
+        EXPECT_EQ(r.Lines(), 1u) << args[0] << " -> " << r.err;
     }
     Outcome r = Start(VOVIV_SOURCE_CONTENT, {"--language", "chin"});
     EXPECT_EQ(r.code, 0) << "a part of one name still picks it: " << r.err;
