@@ -2,6 +2,7 @@
 # make test     install what is missing, build the game and the tests, run every test
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
+# make audio    every clip rendered to build/audio/NAME.wav and measured with sox
 # make fuzz     each fuzz target for FUZZ_SECONDS (default 60), with clang's libFuzzer
 # make install PREFIX=DIR   the game in DIR/bin, its content in DIR/share/voviv
 
@@ -15,7 +16,7 @@ PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: deps deps-test deps-bench deps-fuzz configure game build run test test-asan bench fuzz install clean
+.PHONY: deps deps-test deps-bench deps-fuzz deps-audio configure game build run test test-asan bench audio fuzz install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -28,6 +29,9 @@ deps-bench:
 
 deps-fuzz:
 	@./scripts/install-deps.sh fuzz
+
+deps-audio:
+	@./scripts/install-deps.sh audio
 
 configure:
 	@$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -55,6 +59,10 @@ test-asan: deps-test
 bench: deps-bench configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
 	./$(BUILD)/voviv_bench
+
+audio: deps-audio configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv_render_audio
+	@./scripts/measure-audio.sh $(BUILD)
 
 # Only the fuzz targets and what they link, with clang.
 fuzz: deps-fuzz

@@ -8,9 +8,12 @@
 #include "platform/core/Archive.hpp"
 
 struct AudioClipData;
+class MidiScore;
 
-// A sound by name from the clip table content/audio/clips.json. Each clip has an exact length;
-// its samples are synthesised from the table's recipe the first time a mixer needs them.
+// A sound by name from the clip table content/audio/clips.json. Each clip has an exact length.
+// An effect's samples are synthesised from the table's recipe the first time a mixer needs
+// them; a song is a MIDI score, played by the synthesiser as it sounds, and its length and
+// tempo are the score's.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 22050;  // mono, of the synthesised samples
@@ -26,8 +29,14 @@ public:
     const std::string& name() const;
     float length() const { return static_cast<float>(lengthExact()); }
     double lengthExact() const;
+    // A score's first tempo in beats per minute, and a beat's time through its tempo map;
+    // 0 for a clip with no score.
+    double bpm() const;
+    double BeatTime(double beat) const;
     const std::shared_ptr<const AudioClipData>& data() const { return data_; }
 
+    // Every clip of the table, by name.
+    static std::vector<std::string> Names();
     // Reads the table again (content root changes, tests). False with `error` on a bad table.
     static bool ReloadTable(std::string* error = nullptr);
 
@@ -53,7 +62,9 @@ struct AudioClipData {
     std::string name;
     double length = 0;
     std::vector<ClipLayer> layers;
-    // 16-bit mono samples at AudioClip::kSampleRate; filled once, on first use.
+    std::shared_ptr<const MidiScore> score;  // a song's; its samples are then a simple rendering
+    // 16-bit mono samples at AudioClip::kSampleRate; filled once, on first use. A score's are
+    // its notes on plain waves: what plays when there is no soundfont.
     const std::vector<int16_t>& Samples() const;
 
 private:
