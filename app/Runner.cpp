@@ -8,6 +8,7 @@
 
 #include "app/ContentCheck.hpp"
 #include "app/GameModeStart.hpp"
+#include "edition/DesktopHost.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
@@ -17,7 +18,6 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
-#include "platform/host/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -141,14 +141,10 @@ int Run(const Options& o) {
         Host::SetBackend(std::make_unique<NullHost>());
     } else if (o.host == "desktop") {
         // Content without the host's file gets the built-in settings; a broken file is an error.
-        DesktopHost::Settings settings;
-        if (Content::Exists(DesktopHost::kSettingsFile)) {
-            auto loaded = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
-            if (!loaded) return Fail(error);
-            settings = std::move(*loaded);
-        }
-        settings.testPanel = o.devPanel ? "true" : "false";
-        Host::SetBackend(std::make_unique<DesktopHost>(std::move(settings)));
+        auto settings = DesktopHost::ContentSettings(&error);
+        if (!settings) return Fail(error);
+        settings->testPanel = o.devPanel ? "true" : "false";
+        Host::SetBackend(std::make_unique<DesktopHost>(std::move(*settings)));
     } else {
         auto scripted = ScriptedHost::Load(o.host, &error);
         if (!scripted) return Fail(error, 2);

@@ -4,12 +4,10 @@
 #include <map>
 #include <mutex>
 
-#include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
-#include "platform/host/DesktopHost.hpp"
 
 namespace {
 std::mutex& InboxMutex() {
@@ -40,15 +38,14 @@ void EnsureHooked() {
     (void)hooked;
 }
 
+Host::Maker& DefaultMaker() {
+    static Host::Maker m;
+    return m;
+}
+
 std::unique_ptr<HostBackend> MakeDefault() {
-    if (!Content::Exists(DesktopHost::kSettingsFile)) return std::make_unique<DesktopHost>(DesktopHost::Settings{});
-    std::string error;
-    auto settings = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
-    if (!settings) {
-        Debug::LogWarning("desktop host: " + error + "; using built-in settings");
-        settings = DesktopHost::Settings{};
-    }
-    return std::make_unique<DesktopHost>(std::move(*settings));
+    if (DefaultMaker()) return DefaultMaker()();
+    return std::make_unique<NullHost>();
 }
 }  // namespace
 
@@ -107,6 +104,8 @@ void Host::SetBackend(std::unique_ptr<HostBackend> backend) {
     EnsureHooked();
     Current() = std::move(backend);
 }
+
+void Host::SetDefaultBackend(Maker maker) { DefaultMaker() = std::move(maker); }
 
 void Host::Reset() { Current().reset(); }
 

@@ -42,11 +42,14 @@ public:
     static void Clear();  // tests: drops the messages and the receivers
 };
 
-// The back end of this run. Without one set, the desktop host configured from content.
+// The back end of this run. Without one set, the one the default maker gives (no host when
+// nobody set a maker).
 class Host {
 public:
+    using Maker = std::function<std::unique_ptr<HostBackend>()>;
     static HostBackend& Backend();
     static void SetBackend(std::unique_ptr<HostBackend> backend);
+    static void SetDefaultBackend(Maker maker);
     static void Reset();  // tests: back to the default
     // A call through the back end, traced as "host_call".
     static std::optional<std::string> Call(std::string_view hostClass, std::string_view method);

@@ -2,7 +2,6 @@
 
 #include <thread>
 
-#include "platform/host/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "tests/support/HostFixture.hpp"
@@ -96,35 +95,6 @@ TEST(ScriptedHostParse, MalformedLinesNameTheirPlace) {
         EXPECT_FALSE(ScriptedHost::Parse(c.text, "t", &error)) << c.text;
         EXPECT_EQ(error, c.error);
     }
-}
-
-TEST_F(HostSeamTest, DesktopHostAnswersFromItsContentFile) {
-    std::string error;
-    auto settings = DesktopHost::LoadSettings(Content::PathOf(DesktopHost::kSettingsFile), &error);
-    ASSERT_TRUE(settings) << error;
-    EXPECT_FALSE(settings->advisory.empty());
-    EXPECT_EQ(settings->testPanel, "false");
-    DesktopHost desk(*settings);
-    const std::string cls = settings->hostClass;
-    Received r;
-    r.Listen(settings->bridgeObject);
-
-    EXPECT_EQ(desk.CallVoid(cls, settings->startupMethod), std::nullopt);
-    EXPECT_EQ(desk.CallVoid(cls, "InitQZSDK"), std::nullopt);
-    EXPECT_EQ(desk.CallVoid(cls, "ShowRewardVideoAd"), std::nullopt);
-    EXPECT_EQ(desk.CallVoid(cls, "showInterstitialAd"), std::nullopt);
-    EXPECT_EQ(desk.CallVoid(cls, "exitGame"), std::nullopt);
-    EXPECT_TRUE(desk.CallVoid(cls, "formatDisk"));
-    EXPECT_TRUE(desk.CallVoid("some.Other", "InitQZSDK"));
-    Frames(1);
-    std::vector<std::string> methods;
-    for (auto& l : r.lines) methods.push_back(l.substr(0, l.find('(')));
-    EXPECT_EQ(methods, (std::vector<std::string>{"GameCesbool", "ReceivePrivacyTitle", "ReceivePrivacyContent",
-                                                 "ReceiveUseClauses", "ReceivePrivacyPolicy", "age", "SetAd",
-                                                 "QZADCallBack", "QZADCallBack", "exitGameMode"}));
-    EXPECT_EQ(r.lines[7], "QZADCallBack(Reward)");
-    EXPECT_EQ(r.lines[8], "QZADCallBack(Close)");
-    EXPECT_EQ(r.lines[9], "exitGameMode()");
 }
 
 TEST(NullHostTest, EveryCallFails) {

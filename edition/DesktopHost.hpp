@@ -24,6 +24,9 @@ public:
     explicit DesktopHost(Settings s) : s_(std::move(s)) {}
     // From the content file; nullopt with the reason when it is missing or malformed.
     static std::optional<Settings> LoadSettings(const std::string& path, std::string* error);
+    // This run's settings: the content file's, or the built-in ones when content has none.
+    // nullopt with the reason when the file is broken.
+    static std::optional<Settings> ContentSettings(std::string* error);
 
     std::optional<std::string> CallVoid(std::string_view hostClass, std::string_view method) override;
     const Settings& settings() const { return s_; }

@@ -1,6 +1,8 @@
-#include "platform/host/DesktopHost.hpp"
+#include "edition/DesktopHost.hpp"
 
 #include "platform/core/Archive.hpp"
+#include "platform/core/Content.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/Json.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -23,6 +25,28 @@ std::optional<DesktopHost::Settings> DesktopHost::LoadSettings(const std::string
     if (!ok) return std::nullopt;
     return s;
 }
+
+std::optional<DesktopHost::Settings> DesktopHost::ContentSettings(std::string* error) {
+    if (!Content::Exists(kSettingsFile)) return Settings{};
+    return LoadSettings(Content::PathOf(kSettingsFile), error);
+}
+
+namespace {
+// Without a back end set, a run talks to the desktop host; a broken file falls back to the
+// built-in settings with a warning.
+const bool kDefaultHost = [] {
+    Host::SetDefaultBackend([]() -> std::unique_ptr<HostBackend> {
+        std::string error;
+        auto settings = DesktopHost::ContentSettings(&error);
+        if (!settings) {
+            Debug::LogWarning("desktop host: " + error + "; using built-in settings");
+            settings = DesktopHost::Settings{};
+        }
+        return std::make_unique<DesktopHost>(std::move(*settings));
+    });
+    return true;
+}();
+}  // namespace
 
 void DesktopHost::Send(const char* method, const std::string& text) {
     HostInbox::Post({s_.bridgeObject, method, text});
