@@ -57,7 +57,10 @@ bool Num(const Json& j, const char* key, float& out, double lo, double hi, std::
 
 bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
     if (!j.is_object()) return error = "a layer must be an object", false;
-    static const char* const kKeys[] = {"wave", "freq", "freqEnd", "start", "duration", "gain", "attack", "release", "every"};
+    static const char* const kKeys[] = {"wave",      "freq",       "freqEnd", "start",        "duration",
+                                        "gain",      "attack",     "release", "every",        "lowpass",
+                                        "lowpassEnd", "highpass",  "vibrato", "vibratoDepth", "tremolo",
+                                        "tremoloDepth", "decay"};
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (const char* k : kKeys) known = known || key == k;
@@ -69,7 +72,11 @@ bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
     if (!Num(j, "freq", l.freq, 0, kMaxFreq, error) || !Num(j, "freqEnd", l.freqEnd, -1, kMaxFreq, error) ||
         !Num(j, "start", l.start, 0, kMaxSeconds, error) || !Num(j, "duration", l.duration, 0, kMaxSeconds, error) ||
         !Num(j, "gain", l.gain, 0, kMaxGain, error) || !Num(j, "attack", l.attack, 0, kMaxSeconds, error) ||
-        !Num(j, "release", l.release, 0, kMaxSeconds, error) || !Num(j, "every", l.every, 0, kMaxSeconds, error))
+        !Num(j, "release", l.release, 0, kMaxSeconds, error) || !Num(j, "every", l.every, 0, kMaxSeconds, error) ||
+        !Num(j, "lowpass", l.lowpass, 0, kMaxFreq, error) || !Num(j, "lowpassEnd", l.lowpassEnd, -1, kMaxFreq, error) ||
+        !Num(j, "highpass", l.highpass, 0, kMaxFreq, error) || !Num(j, "vibrato", l.vibrato, 0, 1000, error) ||
+        !Num(j, "vibratoDepth", l.vibratoDepth, 0, 24, error) || !Num(j, "tremolo", l.tremolo, 0, 1000, error) ||
+        !Num(j, "tremoloDepth", l.tremoloDepth, 0, 1, error) || !Num(j, "decay", l.decay, 0, kMaxSeconds, error))
         return false;
     if (l.duration <= 0) return error = "layer duration must be > 0", false;
     if (l.every > 0 && l.every < kMinEvery) return error = "layer \"every\" must be 0 or at least 0.001 s", false;
@@ -204,6 +211,10 @@ void Render(const ClipLayer& l, double start, std::vector<float>& out) {
     double phase = 0;
     uint32_t noise = 22222u + static_cast<uint32_t>(first);
     float f1 = l.freqEnd >= 0 ? l.freqEnd : l.freq;
+    const double tau = 6.283185307179586;
+    const float lp1 = l.lowpassEnd >= 0 ? l.lowpassEnd : l.lowpass;
+    const double hpCoef = l.highpass > 0 ? 1 - std::exp(-tau * l.highpass / rate) : 0;
+    double lowA = 0, lowB = 0, highState = 0;  // filter memories
     for (size_t i = first; i < last; ++i) {
         double t = i / rate - start;
         double u = t / l.duration;
@@ -211,8 +222,24 @@ void Render(const ClipLayer& l, double start, std::vector<float>& out) {
         if (l.attack > 0 && t < l.attack) env = t / l.attack;
         double left = l.duration - t;
         if (l.release > 0 && left < l.release) env = std::min(env, left / l.release);
-        out[i] += static_cast<float>(WaveAt(l.wave, phase, noise) * l.gain * env);
-        phase += (l.freq + (f1 - l.freq) * u) / rate;
+        if (l.decay > 0) env *= std::exp(-t / l.decay);
+        if (l.tremolo > 0) env *= 1 - l.tremoloDepth * (0.5 - 0.5 * std::cos(tau * l.tremolo * t));
+        double x = WaveAt(l.wave, phase, noise);
+        if (l.lowpass > 0) {  // two poles, for a softer top
+            double fc = l.lowpass + (lp1 - l.lowpass) * u;
+            double a = 1 - std::exp(-tau * std::max(1.0, fc) / rate);
+            lowA += a * (x - lowA);
+            lowB += a * (lowA - lowB);
+            x = lowB;
+        }
+        if (hpCoef > 0) {
+            highState += hpCoef * (x - highState);
+            x -= highState;
+        }
+        out[i] += static_cast<float>(x * l.gain * env);
+        double f = l.freq + (f1 - l.freq) * u;
+        if (l.vibrato > 0) f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(tau * l.vibrato * t));
+        phase += f / rate;
     }
 }
 

@@ -48,7 +48,9 @@ private:
 void Serialize(Archive& a, AudioClip& clip);
 
 // One layer of a clip's recipe: a wave from `start` for `duration` seconds, with a linear
-// attack and release, a frequency sweep, optionally repeated every `every` seconds.
+// attack and release, a frequency sweep, optionally repeated every `every` seconds. Filters
+// shape it (a low-pass that may sweep, a high-pass), vibrato wobbles its pitch, tremolo its
+// level, and `decay` lets it die away like a struck thing.
 struct ClipLayer {
     enum class Wave { Sine, Square, Saw, Triangle, Noise };
     Wave wave = Wave::Sine;
@@ -56,6 +58,10 @@ struct ClipLayer {
     float start = 0, duration = 0.1f;
     float gain = 0.3f, attack = 0.005f, release = 0.05f;
     float every = 0;  // > 0: repeats until the clip ends
+    float lowpass = 0, lowpassEnd = -1, highpass = 0;  // cut-offs in Hz; 0: none
+    float vibrato = 0, vibratoDepth = 0;                // Hz, semitones
+    float tremolo = 0, tremoloDepth = 0;                // Hz, 0..1
+    float decay = 0;                                    // seconds to fall to 1/e; 0: none
 };
 
 struct AudioClipData {

@@ -234,3 +234,33 @@ TEST(GameScores, EverySongsNotesFallOnItsBeatsAndItEndsOnABeat) {
     }
     EXPECT_GT(songs, 10);
 }
+
+// Effects are shaped like their things: a low-pass softens noise, a decay lets a hit die
+// away, a full tremolo dips to silence between its swells.
+TEST_F(ScoreContent, RecipeFiltersDecayAndTremoloShapeTheSound) {
+    ASSERT_TRUE(Table(R"({"clips": [
+        {"name": "hiss", "length": 1, "layers": [{"wave": "noise", "duration": 1, "gain": 0.5, "attack": 0, "release": 0}]},
+        {"name": "rumble", "length": 1, "layers": [{"wave": "noise", "duration": 1, "gain": 0.5, "attack": 0, "release": 0, "lowpass": 200}]},
+        {"name": "hit", "length": 1, "layers": [{"wave": "sine", "freq": 100, "duration": 1, "gain": 0.5, "attack": 0, "release": 0, "decay": 0.1}]},
+        {"name": "swell", "length": 1, "layers": [{"wave": "sine", "freq": 500, "duration": 1, "gain": 0.5, "attack": 0, "release": 0, "tremolo": 1, "tremoloDepth": 1}]}
+    ]})"));
+    auto roughness = [](const char* name) {  // mean step between neighbouring samples
+        const auto& s = AudioClip::Find(name).data()->Samples();
+        double sum = 0;
+        for (size_t i = 1; i < s.size(); ++i) sum += std::abs(s[i] - s[i - 1]);
+        return sum / static_cast<double>(s.size());
+    };
+    EXPECT_LT(roughness("rumble"), roughness("hiss") / 10);
+    auto peak = [](const char* name, double from, double to) {
+        const auto& s = AudioClip::Find(name).data()->Samples();
+        int m = 0;
+        for (size_t i = static_cast<size_t>(from * AudioClip::kSampleRate); i < static_cast<size_t>(to * AudioClip::kSampleRate); ++i)
+            m = std::max(m, std::abs(static_cast<int>(s[i])));
+        return m;
+    };
+    EXPECT_NEAR(peak("hit", 0.095, 0.105) / double(peak("hit", 0, 0.01)), std::exp(-1.0), 0.05);
+    EXPECT_LT(peak("swell", 0.49, 0.51), 0.01 * peak("swell", 0, 0.01));
+    std::string error;
+    EXPECT_FALSE(Table(R"({"clips": [{"name": "x", "length": 1, "layers": [{"wave": "sine", "tremoloDepth": 2}]}]})", &error));
+    EXPECT_NE(error.find("tremoloDepth"), std::string::npos) << error;
+}
