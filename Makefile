@@ -2,6 +2,7 @@
 # make test     install what is missing, build the game and the tests, run every test
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
+# make bench-window  the drawn-frame benchmarks in a window (under Xvfb without a display)
 # make audio    every clip rendered to build/audio/NAME.wav and measured with sox
 # make fuzz     each fuzz target for FUZZ_SECONDS (default 60), with clang's libFuzzer
 # make install PREFIX=DIR   the game in DIR/bin, its content in DIR/share/voviv
@@ -16,7 +17,7 @@ PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: deps deps-test deps-bench deps-fuzz deps-audio configure game build run test test-asan bench audio fuzz install clean
+.PHONY: deps deps-test deps-bench deps-fuzz deps-audio configure game build run test test-asan bench bench-window audio fuzz install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -51,14 +52,23 @@ test: deps-test configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv voviv_tests
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
+# At -O1 with line tables only: the sanitizers' reports keep their files and lines, and the
+# build and the run take a fraction of a plain debug build's time.
 test-asan: deps-test
-	@$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF)
+	@$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target voviv voviv_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps-bench configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
 	./$(BUILD)/voviv_bench
+
+bench-window: deps-bench configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
+	elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
+	else echo "make bench-window: no display and no Xvfb (install xvfb): the window frames are skipped"; \
+	  ./$(BUILD)/voviv_bench --benchmark_filter='FirstFrame|HeadlessFrame'; fi
 
 audio: deps-audio configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_render_audio

@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "edition/HostCallAndroid.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -29,6 +30,7 @@
 #include "platform/render/SpriteDrawing.hpp"
 #include "platform/render/Window.hpp"
 #include "platform/store/Files.hpp"
+#include "platform/ui/Fonts.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 #include "state/GameIdentity.hpp"
 
@@ -189,6 +191,8 @@ int Run(const Options& o) {
         Trace::Close();
         return Fail(error);
     }
+    // Fonts are found now, not inside the first frame that lays out a text.
+    Fonts::Available();
     std::string first = o.scene;
     if (first.empty()) {
         auto list = Content::SceneList(&error);
@@ -211,6 +215,8 @@ int Run(const Options& o) {
         Trace::Close();
         return Fail(error);
     }
+    // A run started at a later scene talks to its host as a full start does.
+    HostCallAndroid::EnsureBridge();
 
     Engine& engine = Engine::Get();
     int64_t lastFrame = 0;
@@ -231,7 +237,8 @@ int Run(const Options& o) {
             Clock::time_point now = Clock::now();
             dt = seconds(now - clock);
             clock = now;
-            if (frame == 1 || dt <= 0) dt = o.dt;
+            // A window's screenshot is of the same frame as a headless one: frames of --dt.
+            if (frame == 1 || dt <= 0 || picture) dt = o.dt;
         } else if (picture) {
             // Headless, only the frame looked at is drawn (every frame when it is the last one).
             RenderDevice::Get().SetDrawing(shotFrame == 0 || frame == shotFrame);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
 #include "platform/kit/CheckPointBase.hpp"
 #include "platform/kit/FollowCamera.hpp"
@@ -50,7 +50,7 @@ void LevelManager::GotoLevel(const std::string& levelName) { StartCoroutine("Got
 
 Routine LevelManager::GotoLevelCo(std::string levelName) {
     co_await WaitForSecondsRealtime{OutroFadeDuration};
-    SceneManager::LoadScene(levelName);
+    SceneRequest::LoadNow(levelName);
 }
 
 void LevelManager::KillPlayer() { StartCoroutine("KillPlayerCo", KillPlayerCo()); }

@@ -16,6 +16,7 @@
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVInputManager.hpp"
 #include "gameplay/QAVPlayerBounds.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "gameplay/VovivDeadBody.hpp"
 #include "gameplay/VovivDeadHead.hpp"
@@ -57,13 +58,6 @@ REGISTER_COMPONENT(QAVLevelManager);
 
 namespace {
 void PlaySfx(std::string_view name) { SoundManager::Instance()->Play(name); }
-
-std::string ColorText(Color c) {
-    auto byte = [](float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
-    return text;
-}
 
 // A push of 5 to 15 sideways, either way, and 10 up.
 Vector2 RandomDeathImpulse() {
@@ -529,9 +523,7 @@ Routine QAVLevelManager::RealityRunKilledCo() {
     if (level && level->isStopMusicOnDestroy) BGMusicManager::Instance()->StopMusic(4);
     if (level && level->ambienceRotator) level->ambienceRotator->Stop(4);
     co_await WaitForSecondsRealtime{4};
-    Globals::nextSceneName = "SceneEndingRealityRun";
-    TraceSceneRequest(Globals::nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor);
-    SceneManager::LoadScene("SceneLoadingBlank");
+    SceneRequest{"SceneEndingRealityRun", "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }
 
 // --- leaving and finishing ---
@@ -579,13 +571,11 @@ Routine QAVLevelManager::GotoLevelCo(std::string levelName, float duration, bool
     LeaveTheLevel(duration, faderColor, level && level->isStopMusicOnDestroy);
     co_await WaitForSecondsRealtime{duration};
     if (Globals::isSpeedRunMode() && levelName == "SceneEnding") levelName = "SceneEndingSpeedRun";
-    Globals::nextSceneName = levelName;
     std::string loading = isForced           ? std::string()
                           : withBlankLoading ? "SceneLoadingBlank"
                           : levelInbetween   ? "SceneLoadingLevel"
                                              : "SceneLoading";
-    TraceSceneRequest(levelName, loading, faderColor);
-    SceneManager::LoadScene(loading.empty() ? levelName : loading);
+    SceneRequest{levelName, loading, faderColor}.Send();
 }
 
 void QAVLevelManager::GotoLevel(const std::string& levelName) {
@@ -613,19 +603,7 @@ Routine QAVLevelManager::GotoMapCo() {
         SoundManager::Instance()->StopAll();
         gameManagerQAV->UnFreezeCharacter();
     }
-    Globals::nextSceneName = "SceneMap";
-    TraceSceneRequest(Globals::nextSceneName, "SceneLoadingBlank", Color::black());
-    SceneManager::LoadScene("SceneLoadingBlank");
-}
-
-void QAVLevelManager::TraceSceneRequest(const std::string& next, const std::string& loading, Color color) {
-    auto ev = Trace::Event("scene_request");
-    ev.Str("next", next);
-    if (loading.empty())
-        ev.Null("loading");
-    else
-        ev.Str("loading", loading);
-    ev.Str("color", ColorText(color));
+    SceneRequest{"SceneMap", "SceneLoadingBlank", Color::black()}.Send();
 }
 
 // --- bounds ---

@@ -95,7 +95,6 @@ public:
     Routine GotoMapCo();
 
     // The trace line of a scene hand-over; an empty `loading` is a direct load.
-    static void TraceSceneRequest(const std::string& next, const std::string& loading, Color color);
 
     void MementoObtained(Memento* memento);
     void CollectMemo(const std::string& id, bool withGrowl);

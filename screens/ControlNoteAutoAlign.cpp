@@ -11,6 +11,24 @@ void ControlNoteAutoAlign::Awake() {
     Refresh();
 }
 
+std::vector<float> ControlNoteAutoAlign::Seen() const {
+    std::vector<float> k;
+    k.reserve(1 + 3 * objects.size());
+    k.push_back(transform().position().x);
+    for (const auto& o : objects) {
+        k.push_back(o.renderer ? o.renderer->bounds().extents.x : 0.f);
+        Vector3 p = o.renderer && o.transform ? o.transform->position() : Vector3{};
+        k.push_back(p.x);
+        k.push_back(p.y);
+    }
+    return k;
+}
+
+void ControlNoteAutoAlign::Update() {
+    if (Seen() == seen_) return;
+    Refresh();
+}
+
 void ControlNoteAutoAlign::Refresh() {
     for (auto& o : objects) o.Refresh();
     const int n = int(objects.size());
@@ -26,6 +44,7 @@ void ControlNoteAutoAlign::Refresh() {
         }
         s += (2 * e + (o.addGapToNext ? gapLarger : gap)) * d;
     }
+    seen_ = Seen();
 }
 
 void ControlNoteAutoAlign::Fields(Archive& a) {

@@ -5,8 +5,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 
-// Lays a row of note pieces (key icons and words) side by side every frame, whatever their
-// widths in the current language.
+// Lays a row of note pieces (key icons and words) side by side, whatever their widths in the
+// current language: again in any frame where a width, the row's place or a piece's place changed.
 class ControlNoteAutoAlign : public Component {
     VOVIV_COMPONENT(ControlNoteAutoAlign, Component)
 public:
@@ -22,6 +22,11 @@ public:
     void Refresh();
 
     void Awake() override;
-    void Update() override { Refresh(); }
+    void Update() override;
     void Fields(Archive& a) override;
+
+private:
+    // What the last layout saw: the row's x, then each piece's half width and place.
+    std::vector<float> Seen() const;
+    std::vector<float> seen_;
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "gameplay/BGMusicManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Random.hpp"
@@ -60,8 +60,7 @@ void Save() {
 }
 
 void LoadThroughBlank() {
-    QAVLevelManager::TraceSceneRequest(Globals::nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor);
-    SceneManager::LoadScene("SceneLoadingBlank");
+    SceneRequest{Globals::nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }
 
 // Halves to even, as the counters round.

@@ -1,6 +1,7 @@
 #include "screens/SceneMainMenu.hpp"
 
 #include "gameplay/BGMusicManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
@@ -97,6 +98,8 @@ void SceneMainMenu::ShowInfo() {
     if (isHalted || !popupInfo) return;
     isPopupInfoProgress = true;
     isPopupInfoShown = true;
+    // A close still fading out would switch the pop-up off under the new one.
+    StopCoroutine("HideInfoCo");
     StartCoroutine("ShowInfoCo", ShowInfoCo());
 }
 
@@ -128,5 +131,5 @@ Routine SceneMainMenu::GotoSceneCo(std::string sceneName, Color faderColor) {
     if (screenFader) screenFader->FadeIn(0.5f, faderColor);
     Globals::lastFaderColor = faderColor;
     co_await WaitForSeconds{0.5f};
-    SceneFlow::LoadLoadingScene(sceneName, "SceneLoadingBlank", faderColor);
+    SceneRequest{sceneName, "SceneLoadingBlank", faderColor}.Send();
 }

@@ -7,12 +7,11 @@
 #include "gameplay/AbstractBackground.hpp"
 #include "gameplay/QAVCheckPoint.hpp"
 #include "gameplay/QAVGameManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -316,10 +315,8 @@ Routine SceneMap::GotoLoadingCo(std::string nextSceneName) {
     Globals::lastFaderColor = Color::white();
     if (screenFader) screenFader->FadeIn(0.6f, Color::white());
     co_await WaitForSeconds{0.6f};
-    Globals::nextSceneName = nextSceneName;
     const std::string loading = nextSceneName == "SceneMainMenu" ? "SceneLoadingBlank" : "SceneLoading";
-    QAVLevelManager::TraceSceneRequest(nextSceneName, loading, Globals::lastFaderColor);
-    SceneManager::LoadScene(loading);
+    SceneRequest{nextSceneName, loading, Globals::lastFaderColor}.Send();
 }
 
 void SceneMap::Fields(Archive& a) {

@@ -1,5 +1,6 @@
 #include "screens/SceneRecommendation.hpp"
 
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
 #include "screens/SceneFlow.hpp"
@@ -34,5 +35,5 @@ Routine SceneRecommendation::PlayCo() {
     if (screenFader) screenFader->FadeIn(0.6f, Color::white());
     co_await WaitForSeconds{1};
     // The colour is left as it is: at this point of the boot it still holds its first white.
-    SceneFlow::LoadLoadingScene("SceneMainMenu", "SceneLoadingBlank", Globals::lastFaderColor);
+    SceneRequest{"SceneMainMenu", "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }

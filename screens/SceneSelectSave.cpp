@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gameplay/BGMusicManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -191,5 +192,5 @@ Routine SceneSelectSave::GotoSceneCo(std::string sceneName, Color faderColor) {
     Globals::lastFaderColor = faderColor;
     if (screenFader) screenFader->FadeIn(0.5f, faderColor);
     co_await WaitForSeconds{0.5f};
-    SceneFlow::LoadLoadingScene(sceneName, "SceneLoadingBlank", faderColor);
+    SceneRequest{sceneName, "SceneLoadingBlank", faderColor}.Send();
 }

@@ -1,8 +1,8 @@
 #include "screens/SceneSplash.hpp"
 
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/tween/NamedTween.hpp"
 
@@ -27,5 +27,5 @@ Routine SceneSplash::PlayCo() {
         NamedTween::FadeTo(screen, {{"alpha", 0.f}, {"time", 0.5f}});
     }
     co_await WaitForSeconds{0.8f};
-    SceneManager::LoadScene("SceneMainMenu");
+    SceneRequest::LoadNow("SceneMainMenu");
 }

@@ -1,17 +1,17 @@
 #include "screens/ScreenFader.hpp"
 
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/tween/Tween.hpp"
-#include "screens/SceneFlow.hpp"
 
 REGISTER_COMPONENT(ScreenFader);
 
 namespace {
 void TraceFade(Color c, const char* way) {
     if (!Trace::Enabled()) return;
-    Trace::Event("fade").Str("color", SceneFlow::ColorHex(c)).Str("way", way);
+    Trace::Event("fade").Str("color", ColorHex(c)).Str("way", way);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/ui/TextMesh.hpp"
@@ -36,7 +37,7 @@ Routine ScreenIdle::StartCo() {
         co_await WaitForSeconds{1};
     }
     // straight to the loading scene: no fade and the last fade colour kept
-    SceneFlow::LoadLoadingScene("SceneMainMenu", "SceneLoading", Globals::lastFaderColor);
+    SceneRequest{"SceneMainMenu", "SceneLoading", Globals::lastFaderColor}.Send();
 }
 
 void ScreenIdle::Fields(Archive& a) {

@@ -2,13 +2,13 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #   install-deps.sh          what the game needs
 #   install-deps.sh test     and GoogleTest
-#   install-deps.sh bench    and Google Benchmark
+#   install-deps.sh bench    and Google Benchmark, and Xvfb for the window's benchmarks
 #   install-deps.sh fuzz     and clang with libFuzzer
 #   install-deps.sh audio    and sox, to measure rendered clips
 set -euo pipefail
 
 PACKAGES=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei
   libfluidsynth-dev timgm6mb-soundfont
@@ -16,7 +16,7 @@ PACKAGES=(
 for extra in "$@"; do
   case "$extra" in
     test) PACKAGES+=(libgtest-dev libgmock-dev) ;;
-    bench) PACKAGES+=(libbenchmark-dev) ;;
+    bench) PACKAGES+=(libbenchmark-dev xvfb xauth) ;;
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
     audio) PACKAGES+=(sox) ;;
     *) echo "install-deps: unknown set '$extra' (test, bench, fuzz, audio)" >&2; exit 2 ;;

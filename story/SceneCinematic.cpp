@@ -1,7 +1,7 @@
 #include "story/SceneCinematic.hpp"
 
 #include "gameplay/BGMusicManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Registry.hpp"
@@ -125,6 +125,5 @@ void SceneCinematic::EndEnd(bool) {
         Globals::lastFaderColor = endFaderColor;
         loading = "SceneLoadingBlank";
     }
-    QAVLevelManager::TraceSceneRequest(nextSceneName, loading, Globals::lastFaderColor);
-    SceneManager::LoadScene(loading);
+    SceneRequest{nextSceneName, loading, Globals::lastFaderColor}.Send();
 }

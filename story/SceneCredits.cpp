@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "gameplay/BGMusicManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
@@ -106,9 +105,7 @@ Routine SceneCredits::EndAnimationCo() {
     if (screenFader) screenFader->FadeIn(2, Color::black());
     if (BGMusicManager* music = BGMusicManager::Instance()) music->StopMusic(2);
     co_await WaitForSeconds{2};
-    Globals::nextSceneName = nextSceneName;
-    QAVLevelManager::TraceSceneRequest(nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor);
-    SceneManager::LoadScene("SceneLoadingBlank");
+    SceneRequest{nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }
 
 void SceneAllGameEnding::Start() {
@@ -129,8 +126,6 @@ void SceneAllGameEnding::Start() {
 Routine SceneAllGameEnding::LeaveCo() {
     co_await WaitForSeconds{0.5f};
     Globals::currentStageIndex = 0;
-    Globals::nextSceneName = "SceneMap";
     Globals::lastFaderColor = Color::black();
-    QAVLevelManager::TraceSceneRequest(Globals::nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor);
-    SceneManager::LoadScene("SceneLoadingBlank");
+    SceneRequest{"SceneMap", "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }

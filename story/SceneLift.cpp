@@ -1,11 +1,10 @@
 #include "story/SceneLift.hpp"
 
 #include "gameplay/BGMusicManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Animator.hpp"
 #include "screens/ScreenFader.hpp"
@@ -56,8 +55,6 @@ Routine SceneLift::AnimationEnd() {
     if (screenFader) screenFader->FadeIn(1, Color::black());
     if (BGMusicManager* music = BGMusicManager::Instance()) music->StopMusic(2);
     co_await WaitForSeconds{1};
-    Globals::nextSceneName = "ScenePreLevel";
     Globals::lastFaderColor = Color::black();
-    QAVLevelManager::TraceSceneRequest(Globals::nextSceneName, "SceneLoadingBlank", Globals::lastFaderColor);
-    SceneManager::LoadScene("SceneLoadingBlank");
+    SceneRequest{"ScenePreLevel", "SceneLoadingBlank", Globals::lastFaderColor}.Send();
 }

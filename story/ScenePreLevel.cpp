@@ -4,13 +4,12 @@
 #include <cctype>
 
 #include "gameplay/BGMusicManager.hpp"
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "hazards/AnalogClock.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
@@ -124,6 +123,5 @@ Routine ScenePreLevel::End() {
                             " has no first level; the loading scene goes to its default");
         if (stageIndex == 3) loading = "SceneLoadingBlank";
     }
-    QAVLevelManager::TraceSceneRequest(Globals::nextSceneName, loading, Globals::lastFaderColor);
-    SceneManager::LoadScene(loading);
+    SceneRequest{Globals::nextSceneName, loading, Globals::lastFaderColor}.Send();
 }

@@ -1,9 +1,8 @@
 #include "story/SceneStoryIntro.hpp"
 
-#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "state/Globals.hpp"
 #include "story/Dialogue.hpp"
@@ -15,8 +14,7 @@ namespace {
 void LoadLift(bool& leaving) {
     if (leaving) return;
     leaving = true;
-    QAVLevelManager::TraceSceneRequest(SceneStoryIntro::kNextScene, "", Globals::lastFaderColor);
-    SceneManager::LoadScene(SceneStoryIntro::kNextScene);
+    SceneRequest{SceneStoryIntro::kNextScene, "", Globals::lastFaderColor}.Send();
 }
 
 void Scroll(GameObject* layer, float speed, float wrap) {

@@ -91,6 +91,7 @@ Component* EngineAccess::Attach(GameObject* go, std::unique_ptr<Component> c) {
 GameObject* EngineAccess::AddChild(GameObject* parent, std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = parent;
+    raw->transform_.Invalidate();
     parent->children_.push_back(std::move(child));
     return raw;
 }
@@ -107,6 +108,7 @@ void EngineAccess::AdoptScene(std::vector<std::unique_ptr<GameObject>> roots) {
     for (auto& r : roots) {
         GameObject* raw = r.get();
         raw->parent_ = nullptr;
+        raw->transform_.Invalidate();
         eng.roots_.push_back(std::move(r));
         place(raw, true);
     }
@@ -130,6 +132,7 @@ GameObject* EngineAccess::Adopt(std::unique_ptr<GameObject> tree, GameObject* pa
         return raw;
     }
     raw->parent_ = parent;
+    raw->transform_.Invalidate();
     parent->children_.push_back(std::move(tree));
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->inScene_ = true;

@@ -27,6 +27,7 @@ struct State {
     std::unique_ptr<Prepared> preparedAsync;
     int64_t asyncRequestFrame = 0;
     std::vector<std::function<void(const std::string&)>> listeners;
+    std::function<void(const std::vector<GameObject*>&)> prepared;
     bool hooked = false;
 };
 
@@ -92,6 +93,7 @@ std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
     std::vector<GameObject*> raw;
     for (auto& r : p->roots) raw.push_back(r.get());
     if (!SceneBuilder::Resolve(p->refs, raw, true, error)) return nullptr;
+    if (S().prepared) S().prepared(raw);
     return p;
 }
 
@@ -199,6 +201,10 @@ void SceneManager::ProcessPending() {
     Activate(std::move(p));
     op->progress_ = 1.f;
     op->done_ = true;
+}
+
+void SceneManager::SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook) {
+    S().prepared = std::move(hook);
 }
 
 void SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> listener) {

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class GameObject;
 
 // A scene being loaded in the background. Progress stops at 0.9 until activation is allowed.
 class AsyncOperation {
@@ -34,6 +37,9 @@ public:
     static bool LoadNow(std::string_view name, std::string* error = nullptr);
 
     static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
+    // Sees a scene's objects once they are built and before they start; for a background load
+    // that is while the loading scene still shows (rendering makes the scene's art ready).
+    static void SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook);
     // End of frame: carries out a pending switch. The engine calls it.
     static void ProcessPending();
     static void ResetForTests();

@@ -41,7 +41,14 @@ Transform::~Transform() {
     if (queuedAt_ >= 0) ChangedQueue()[queuedAt_] = nullptr;
 }
 
+void Transform::Invalidate() {
+    if (stale_) return;
+    stale_ = true;
+    for (auto& ch : go_->children_) ch->transform_.Invalidate();
+}
+
 void Transform::Changed() {
+    Invalidate();
     if (watchers_ <= 0 || queuedAt_ >= 0) return;
     auto& q = ChangedQueue();
     queuedAt_ = static_cast<int>(q.size());
@@ -116,10 +123,13 @@ Transform::Matrix Transform::LocalMatrix() const {
     return r;
 }
 
-Transform::Matrix Transform::LocalToWorld() const {
-    Matrix m = LocalMatrix();
-    for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
-    return m;
+const Transform::Matrix& Transform::LocalToWorld() const {
+    if (stale_) {
+        const Transform* p = parent();
+        world_ = p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        stale_ = false;
+    }
+    return world_;
 }
 
 Transform* Transform::parent() const { return go_->parent_ ? &go_->parent_->transform_ : nullptr; }

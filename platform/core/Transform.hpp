@@ -75,7 +75,8 @@ public:
     void Watch(int delta);
     int watchers() const { return watchers_; }
     static std::vector<Transform*> TakeChanged();
-    // A field or the parent changed.
+    // A field or the parent changed: the cached world matrices of this transform and all
+    // below it are stale.
     void Changed();
 
     Vector3 position() const;
@@ -100,11 +101,18 @@ public:
         Matrix Inverse() const;
     };
     Matrix LocalMatrix() const;
-    Matrix LocalToWorld() const;
+    // Kept until a transform of the chain changes.
+    const Matrix& LocalToWorld() const;
 
 private:
     friend class GameObject;
+    friend struct EngineAccess;
+    void Invalidate();
+
     GameObject* go_;
     int watchers_ = 0;
     int queuedAt_ = -1;  // index in the queue of changed transforms
+    // A stale transform has only stale transforms below it.
+    mutable bool stale_ = true;
+    mutable Matrix world_;
 };

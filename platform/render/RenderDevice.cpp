@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -13,6 +14,8 @@
 #include "platform/core/Camera.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(std::isfinite(v) ? v : 0.f) * 255.f)); }
@@ -80,6 +83,22 @@ bool RenderDevice::Open(int width, int height, std::string* error) {
         Close();
         return false;
     }
+    owned_ = true;
+    return Start(width, height);
+}
+
+bool RenderDevice::OpenOn(SDL_Renderer* target, int width, int height, std::string* error) {
+    if (!target || width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        if (error) *error = "no renderer to draw through at " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    Close();
+    renderer_ = target;
+    owned_ = false;
+    return Start(width, height);
+}
+
+bool RenderDevice::Start(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     width_ = width;
     height_ = height;
@@ -91,12 +110,23 @@ bool RenderDevice::Open(int width, int height, std::string* error) {
     if (!hooked) {
         hooked = true;
         Engine::Get().AddHook(EnginePhase::Render, [] { RenderDevice::Get().RenderFrame(); });
+        // A scene's art is made while it loads, not in its first drawn frame.
+        SceneManager::SetPreparedHook([](const std::vector<GameObject*>& roots) {
+            RenderDevice& d = RenderDevice::Get();
+            if (!d.drawing()) return;
+            float halfHeight = 5.f;
+            for (GameObject* g : roots)
+                if (g && g->CompareTag("MainCamera"))
+                    if (const Camera* c = g->GetComponent<Camera>()) halfHeight = c->orthographicSize;
+            if (!(halfHeight > 1e-4f) || !std::isfinite(halfHeight)) return;
+            SpriteRenderer::PrepareArt(roots, static_cast<float>(d.height()) / (2.f * halfHeight));
+        });
     }
     return true;
 }
 
 void RenderDevice::Close() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_ && owned_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = nullptr;
@@ -137,6 +167,7 @@ void RenderDevice::Submit(const SortKey& key, std::function<void(RenderDevice&)>
 
 void RenderDevice::RenderFrame() {
     if (!drawing()) return;
+    const auto started = std::chrono::steady_clock::now();
     UpdateCamera();
     items_.clear();
     fns_.clear();
@@ -152,6 +183,7 @@ void RenderDevice::RenderFrame() {
         if (x.depth != y.depth) return x.depth > y.depth;
         return a.seq < b.seq;
     });
+    collectSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_Color c = ToSdl(bg);
@@ -191,6 +223,23 @@ void RenderDevice::Shade(const std::vector<Vector2>& poly, Color color) {
     auto ref = static_cast<uint16_t>(stencilTest_);
     SDL_Color sc = ToSdl(color);
     if (sc.a == 0) return;
+    if (!surface_) {
+        int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+        ForPixels(poly, width_, height_, [&](int x, int y) {
+            if (stencil_[static_cast<size_t>(y) * width_ + x] != ref) return;
+            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        });
+        if (x1 < x0) return;
+        const int bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+        std::vector<uint32_t> box(static_cast<size_t>(bw) * bh, 0);
+        const uint32_t px = (uint32_t(sc.a) << 24) | (uint32_t(sc.r) << 16) | (uint32_t(sc.g) << 8) | sc.b;
+        ForPixels(poly, width_, height_, [&](int x, int y) {
+            if (x < x0 || y < y0 || x > x1 || y > y1 || stencil_[static_cast<size_t>(y) * width_ + x] != ref) return;
+            box[static_cast<size_t>(y - y0) * bw + (x - x0)] = px;
+        });
+        BlendPixels(x0, y0, bw, bh, box);
+        return;
+    }
     auto* pixels = static_cast<Uint8*>(surface_->pixels);
     const int pitch = surface_->pitch;
     const unsigned a = sc.a, ia = 255 - a;
@@ -261,6 +310,13 @@ void RenderDevice::BlendRect(Rect r, SDL_Color c) {
         x1 = std::min(x1, clip.x + clip.w), y1 = std::min(y1, clip.y + clip.h);
     }
     if (x0 >= x1 || y0 >= y1) return;
+    if (!surface_) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(renderer_, &box);
+        return;
+    }
     Flush();
     // dst = dst * (255 - a) / 255 + src * a / 255 per channel, each quotient floored as the
     // software renderer does; two channels at a time, 16 bits each, exact for every byte.
@@ -378,8 +434,36 @@ void RenderDevice::DrawTexture(SDL_Texture* texture, Rect r, Color tint) {
     SDL_RenderCopyF(renderer_, texture, nullptr, &f);
 }
 
+void RenderDevice::BlendPixels(int x, int y, int w, int h, const std::vector<uint32_t>& argb) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return;
+    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_Rect d{x, y, w, h};
+    SDL_RenderCopy(renderer_, t, nullptr, &d);
+    SDL_DestroyTexture(t);  // draws what is queued first
+}
+
+namespace {
+// The accelerated target's pixels, read back (the frame's drawing must not be presented yet).
+SDL_Surface* ReadBack(SDL_Renderer* r, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+}  // namespace
+
 Color RenderDevice::ReadPixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
+    if (!surface_) {
+        Uint32 d = 0;
+        SDL_Rect at{x, y, 1, 1};
+        if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, &d, 4) != 0) return Color::clear();
+        return {((d >> 16) & 255) / 255.f, ((d >> 8) & 255) / 255.f, (d & 255) / 255.f, 1.f};
+    }
     Flush();
     auto* row = static_cast<const Uint8*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch;
     Uint32 d = reinterpret_cast<const Uint32*>(row)[x];
@@ -436,13 +520,24 @@ bool WritePng(const std::string& path, const SDL_Surface* rgba) {
 }
 }  // namespace
 
-bool RenderDevice::SavePng(const std::string& path, std::string* error) const {
-    if (!surface_) {
+bool RenderDevice::SavePng(const std::string& path, std::string* error) {
+    if (!renderer_) {
         if (error) *error = "nothing has been drawn";
         return false;
     }
+    SDL_Surface* back = nullptr;
+    if (!surface_) {
+        // A presented frame is gone from the window's renderer: draw the same frame again.
+        RenderFrame();
+        back = ReadBack(renderer_, width_, height_);
+        if (!back) {
+            if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+            return false;
+        }
+    }
     Flush();
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back ? back : surface_, SDL_PIXELFORMAT_RGBA32, 0);
+    if (back) SDL_FreeSurface(back);
     if (!rgba) {
         if (error) *error = std::string("cannot convert the picture: ") + SDL_GetError();
         return false;

@@ -8,8 +8,9 @@
 
 // Platform-internal: the drawing side of rendering (game code never includes this).
 //
-// Every frame is drawn by a software renderer into an SDL_Surface of the screen's size: the
-// window shows that surface, a screenshot writes it, tests read its pixels. Components do not
+// Headless, every frame is drawn by a software renderer into an SDL_Surface of the screen's
+// size: a screenshot writes it, tests read its pixels. A window with an accelerated renderer
+// has the device draw straight through that renderer instead (OpenOn). Components do not
 // draw at once: in the engine's Render phase the device asks its collectors for the frame's
 // items, sorts them and draws them in order.
 struct SDL_Renderer;
@@ -47,8 +48,12 @@ public:
     // Opening again at another size re-creates both (textures of the old renderer are gone:
     // see generation()).
     bool Open(int width, int height, std::string* error = nullptr);
+    // Draws through a window's renderer, which the device does not own: Close before it is
+    // destroyed. Pixels are read back from it.
+    bool OpenOn(SDL_Renderer* target, int width, int height, std::string* error = nullptr);
     void Close();
     bool isOpen() const { return renderer_ != nullptr; }
+    bool accelerated() const { return renderer_ != nullptr && !surface_; }
     SDL_Renderer* renderer() const { return renderer_; }
     SDL_Surface* surface() const { return surface_; }
     int width() const { return width_; }
@@ -61,6 +66,9 @@ public:
     void SetDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_ && isOpen(); }
     int64_t framesDrawn() const { return framesDrawn_; }
+    // Seconds the last drawn frame spent collecting and sorting its items (the game's side of
+    // drawing, before any renderer call).
+    double collectSeconds() const { return collectSeconds_; }
 
     // The camera of the frame being drawn (Camera::main() when the frame began to draw).
     const Camera* camera() const { return camera_; }
@@ -108,7 +116,8 @@ public:
     void Flush() const;
     // The target's pixels (finishes pending draws first).
     Color ReadPixel(int x, int y) const;
-    bool SavePng(const std::string& path, std::string* error = nullptr) const;
+    // In a window the frame is drawn again and read back from its renderer.
+    bool SavePng(const std::string& path, std::string* error = nullptr);
 
     ~RenderDevice();
 
@@ -123,6 +132,9 @@ private:
     void Shade(const std::vector<Vector2>& poly, Color color);  // stencil-aware CPU fill
     void BlendRect(Rect pixels, struct SDL_Color color);        // translucent, straight onto the surface
     void Mark(const std::vector<Vector2>& poly, int reference);
+    // Accelerated target: pixels composited on the CPU (ARGB, straight alpha) blended on at a box.
+    void BlendPixels(int x, int y, int w, int h, const std::vector<uint32_t>& argb);
+    bool Start(int width, int height);
     void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
     void ImageBands(const ArtImage& image, const Vector2 corners[4], Color tint);
     bool clipped_ = false;
@@ -130,11 +142,13 @@ private:
     void UpdateCamera();
 
     SDL_Renderer* renderer_ = nullptr;
+    bool owned_ = true;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     bool drawing_ = true;
     int64_t framesDrawn_ = 0;
+    double collectSeconds_ = 0;
     const Camera* camera_ = nullptr;
     float ppu_ = 72.f;
     Vector2 viewMin_;  // world point at the target's bottom-left corner

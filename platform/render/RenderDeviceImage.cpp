@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/ArtCache.hpp"
 #include "platform/render/RenderDevice.hpp"
@@ -97,7 +98,10 @@ void RenderDevice::ImageTexels(SDL_Surface* pic, const Vector2 c[4], Color tint,
     if (mark) stencilUsed_ = true;
     const int pw = pic->w, ph = pic->h;
     const auto* src = static_cast<const Uint8*>(pic->pixels);
-    auto* dst = static_cast<Uint8*>(surface_->pixels);
+    // Without a surface (an accelerated target) the blended texels gather in a box drawn at the end.
+    const int bw = ix1 - ix0 + 1;
+    std::vector<uint32_t> box;
+    if (blend && !surface_) box.assign(static_cast<size_t>(bw) * (iy1 - iy0 + 1), 0);
     const float tr = std::clamp(tint.r, 0.f, 1.f), tg = std::clamp(tint.g, 0.f, 1.f), tb = std::clamp(tint.b, 0.f, 1.f),
                 ta = std::clamp(tint.a, 0.f, 1.f);
     const auto ref = static_cast<uint16_t>(blend ? stencilTest_ : mark);
@@ -115,6 +119,13 @@ void RenderDevice::ImageTexels(SDL_Surface* pic, const Vector2 c[4], Color tint,
                 continue;
             }
             if (a <= 0 || stencil_[at] != ref) continue;
+            if (!surface_) {
+                box[static_cast<size_t>(y - iy0) * bw + (x - ix0)] =
+                    (static_cast<Uint32>(a * 255.f) << 24) | (static_cast<Uint32>(((s >> 16) & 255) * tr) << 16) |
+                    (static_cast<Uint32>(((s >> 8) & 255) * tg) << 8) | static_cast<Uint32>((s & 255) * tb);
+                continue;
+            }
+            auto* dst = static_cast<Uint8*>(surface_->pixels);
             auto* d = reinterpret_cast<Uint32*>(dst + static_cast<size_t>(y) * surface_->pitch) + x;
             float ia = 1 - a;
             float r = ((s >> 16) & 255) * tr * a + ((*d >> 16) & 255) * ia;
@@ -123,4 +134,5 @@ void RenderDevice::ImageTexels(SDL_Surface* pic, const Vector2 c[4], Color tint,
             *d = 0xFF000000u | (static_cast<Uint32>(r) << 16) | (static_cast<Uint32>(g) << 8) | static_cast<Uint32>(b);
         }
     }
+    if (!box.empty()) BlendPixels(ix0, iy0, bw, iy1 - iy0 + 1, box);
 }

@@ -96,6 +96,13 @@ bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect r, float ppu, Co
     return true;
 }
 
+void Prepare(const SpriteArt& art, Vector2 quad, float ppu) {
+    if (!art.hasArt()) return;
+    const int w = art.tile ? Px(art.tileSize.x * ppu) : Px(quad.x), h = art.tile ? Px(art.tileSize.y * ppu) : Px(quad.y);
+    for (const std::string& f : art.frames) ArtCache::Get(f, w, h, nullptr, art.detail);
+    if (art.tile && !art.edge.empty()) ArtCache::Get(art.edge, w, Px(art.edgeHeight * ppu));
+}
+
 void NoteFallback(const SpriteArt& art) {
     ++fallbacks;
     if (art.frames.empty()) Tell(art, "it names no art file");

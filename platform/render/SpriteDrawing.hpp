@@ -18,6 +18,9 @@ bool DrawQuad(RenderDevice& device, const SpriteArt& art, const Vector2 corners[
 // Repeats the art over an upright rectangle of target pixels at `pixelsPerUnit`, with the edge
 // strip along the top; false as above.
 bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect pixels, float pixelsPerUnit, Color tint, float phase);
+// Rasterises every frame of the art as DrawQuad (a quad of `quad` pixels) or DrawTiled (at
+// `pixelsPerUnit`) would, ahead of the first draw.
+void Prepare(const SpriteArt& art, Vector2 quad, float pixelsPerUnit);
 // A stand-in shape is drawn for the sprite: counted, and logged once per sprite.
 void NoteFallback(const SpriteArt& art);
 int64_t fallbackDraws();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/render/Labels.hpp"
@@ -47,6 +48,23 @@ bool AxisAligned(const std::vector<Vector2>& q) {
     return q.size() == 4 && ((same(q[0].y, q[1].y) && same(q[1].x, q[2].x) && same(q[2].y, q[3].y) && same(q[3].x, q[0].x)));
 }
 }  // namespace
+
+void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu) {
+    std::vector<GameObject*> open(roots.begin(), roots.end());
+    while (!open.empty()) {
+        GameObject* g = open.back();
+        open.pop_back();
+        if (!g || !g->activeSelf()) continue;
+        for (int i = 0, n = g->transform().childCount(); i < n; ++i) open.push_back(g->transform().GetChild(i)->gameObject());
+        for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) {
+            const SpriteArt* art = r->sprite.art();
+            if (!art || !r->enabled()) continue;
+            Transform::Matrix m = r->transform().LocalToWorld();
+            Vector3 u = m.ApplyDirection({art->size.x, 0, 0}), v = m.ApplyDirection({0, art->size.y, 0});
+            SpriteDrawing::Prepare(*art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);
+        }
+    }
+}
 
 Bounds SpriteRenderer::bounds() const {
     const SpriteArt* art = sprite.art();

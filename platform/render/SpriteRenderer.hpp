@@ -18,6 +18,9 @@ public:
 
     void SetSprite(std::string_view name) { sprite = Sprite::Find(name); }
     Bounds bounds() const override;
+    // Rasterises the art of the active sprites below these objects at the size a camera of
+    // `pixelsPerUnit` draws them, before they are first drawn.
+    static void PrepareArt(const std::vector<GameObject*>& roots, float pixelsPerUnit);
     void Fields(Archive& a) override {
         Super::Fields(a);
         a("sprite", sprite)("color", color)("flipX", flipX)("flipY", flipY);

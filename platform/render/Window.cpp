@@ -10,6 +10,8 @@
 
 #include "platform/core/Application.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/input/Pointer.hpp"
@@ -19,7 +21,8 @@ namespace {
 struct State {
     SDL_Window* window = nullptr;
     SDL_Renderer* presenter = nullptr;
-    SDL_Texture* frame = nullptr;
+    SDL_Texture* frame = nullptr;      // the software path's picture
+    bool accelerated = false;          // the render device draws through the presenter
     DisplaySettings settings;
     bool closed = false;
     std::map<SDL_JoystickID, SDL_GameController*> pads;
@@ -78,9 +81,36 @@ Vector2 ToScreen(float x, float y) {
     return {x, static_cast<float>(h) - y};
 }
 
+// The window's renderer: an accelerated one when there is one, which the render device then
+// draws through; else any, showing the device's software picture.
+bool MakePresenter(std::string* error) {
+    State& s = S();
+    const Uint32 vsync = s.settings.vSync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    s.presenter = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!s.presenter) s.presenter = SDL_CreateRenderer(s.window, -1, vsync);
+    if (!s.presenter) s.presenter = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.presenter) {
+        if (error) *error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.presenter, &info);
+    s.accelerated = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    const std::string name = info.name ? info.name : "unknown";
+    const bool synced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Debug::Log("window: renderer " + name + (s.accelerated ? "" : " (no acceleration)") +
+               (synced ? ", vertical sync on" : ", vertical sync off"));
+    Trace::Event("renderer").Str("name", name).Bool("accelerated", s.accelerated).Bool("vsync", synced);
+    return true;
+}
+
 bool MakeFrameTexture(std::string* error) {
     State& s = S();
     if (s.frame) SDL_DestroyTexture(s.frame);
+    s.frame = nullptr;
+    SDL_RenderSetLogicalSize(s.presenter, s.settings.width, s.settings.height);
+    if (s.accelerated) return RenderDevice::Get().OpenOn(s.presenter, s.settings.width, s.settings.height, error);
+    if (!RenderDevice::Get().Open(s.settings.width, s.settings.height, error)) return false;
     s.frame = SDL_CreateTexture(s.presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.settings.width,
                                 s.settings.height);
     SDL_RenderSetLogicalSize(s.presenter, s.settings.width, s.settings.height);
@@ -143,12 +173,9 @@ bool Window::Open(const DisplaySettings& settings, std::string* error) {
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (settings.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     s.window = SDL_CreateWindow(Application::windowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
     if (!s.window) return fail(std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless");
-    s.presenter = SDL_CreateRenderer(s.window, -1, settings.vSync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (!s.presenter) s.presenter = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.presenter) return fail(std::string("cannot draw into the window: ") + SDL_GetError());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     std::string e;
-    if (!RenderDevice::Get().Open(settings.width, settings.height, &e)) return fail(e);
+    if (!MakePresenter(&e)) return fail(e);
     if (!MakeFrameTexture(&e)) return fail(e);
     s.closed = false;
     UseMonitorModes(settings);
@@ -272,9 +299,21 @@ void Window::Present() {
     if (want.width != s.settings.width || want.height != s.settings.height) {
         s.settings = want;
         if (!want.fullScreen) SDL_SetWindowSize(s.window, want.width, want.height);
-        if (!RenderDevice::Get().Open(want.width, want.height) || !MakeFrameTexture(nullptr)) return;
+        if (s.accelerated) {
+            // A new renderer at the new size: the art is made again at the size it is drawn.
+            RenderDevice::Get().Close();
+            SDL_DestroyRenderer(s.presenter);
+            s.presenter = nullptr;
+            if (!MakePresenter(nullptr)) return;
+        }
+        if (!MakeFrameTexture(nullptr)) return;
+        return;  // this frame was drawn at the old size
     }
     s.settings = want;
+    if (s.accelerated) {
+        SDL_RenderPresent(s.presenter);
+        return;
+    }
     SDL_Surface* surface = RenderDevice::Get().surface();
     if (!surface || !s.frame) return;
     RenderDevice::Get().Flush();
@@ -289,6 +328,8 @@ void Window::Close() {
     State& s = S();
     for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
     s.pads.clear();
+    if (s.accelerated) RenderDevice::Get().Close();
+    s.accelerated = false;
     if (s.frame) SDL_DestroyTexture(s.frame);
     if (s.presenter) SDL_DestroyRenderer(s.presenter);
     if (s.window) SDL_DestroyWindow(s.window);

@@ -2,10 +2,10 @@
 
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/SceneRequest.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "state/Globals.hpp"
@@ -35,8 +35,7 @@ Routine Level0::KillCo() {
     if (levelManager && levelManager->isLevelTransition) co_return;
     // the death halved the time scale; the cinematic starts at normal speed
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->SetTimeScale(1);
-    QAVLevelManager::TraceSceneRequest(kNextScene, "", Globals::defaultFaderColor);
-    SceneManager::LoadScene(kNextScene);
+    SceneRequest{kNextScene, "", Globals::defaultFaderColor}.Send();
 }
 
 void Level0::Fields(Archive& a) {

@@ -235,7 +235,7 @@ TEST_F(CliRun, WithoutASoundDeviceOneLineSaysPlayIsSilent) {
     std::istringstream err(ReadAll(dir / "err.txt"));
     int audio = 0;
     for (std::string l; std::getline(err, l);) {
-        if (l.empty() || l.starts_with("scene: ")) continue;
+        if (l.empty() || l.starts_with("scene: ") || l.starts_with("window: renderer ")) continue;
         EXPECT_NE(l.find("audio: no sound device"), std::string::npos) << "an unexpected line: " << l;
         ++audio;
     }

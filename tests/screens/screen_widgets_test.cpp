@@ -88,6 +88,17 @@ TEST_F(WidgetTest, ANoteRowLinesItsPiecesUpFromEitherEnd) {
             EXPECT_NEAR(pieces[1]->transform().position().x, 2 + 2 + 0.4f + 0.25f, 1e-4);
         else
             EXPECT_NEAR(pieces[0]->transform().position().x, 2 - 0.6f - 1.f, 1e-4);
+        // Laid out only on a change, but on every kind: the row moved, a piece pushed aside.
+        const float x0 = pieces[0]->transform().position().x, x1 = pieces[1]->transform().position().x;
+        Frames(2, kDt);
+        EXPECT_FLOAT_EQ(pieces[0]->transform().position().x, x0);
+        row->transform().localPosition = Vector3(3, 1, 0);
+        Frames(1, kDt);
+        EXPECT_NEAR(pieces[0]->transform().position().x, x0 + 1, 1e-4) << "the row moved";
+        EXPECT_NEAR(pieces[1]->transform().position().x, x1 + 1, 1e-4);
+        pieces[1]->transform().SetPosition({-20, 4, 0});
+        Frames(1, kDt);
+        EXPECT_NEAR(pieces[1]->transform().position().x, x1 + 1, 1e-4) << "a piece pushed aside goes back";
         Destroy(row);
         for (auto* p : pieces) Destroy(p->gameObject());
         Frames(1, kDt);

@@ -237,7 +237,8 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         return true;
     };
-    const std::string who = c.Describe();
+    // The collider's path is for a refusal only.
+    auto who = [&c] { return c.Describe(); };
 
     if (s.kind == ShapeKind::Box) {
         auto* box = static_cast<const BoxCollider2D*>(&c);
@@ -247,12 +248,12 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
                     toBody(o + Vector2{-h.x, h.y})};
         g.radius = std::max(0.f, box->edgeRadius);
         if (!finite(g.points) || !std::isfinite(g.radius)) {
-            refusal = who + ": NaN position refused";
+            refusal = who() + ": NaN position refused";
             return {};
         }
         if (SignedArea(g.points) < 0) std::reverse(g.points.begin(), g.points.end());
         if (b2Distance(g.points[0], g.points[1]) < kMinSize || b2Distance(g.points[1], g.points[2]) < kMinSize) {
-            refusal = who + ": zero-size shape refused (size " + std::to_string(box->size.x * ls.x) + " x " +
+            refusal = who() + ": zero-size shape refused (size " + std::to_string(box->size.x * ls.x) + " x " +
                       std::to_string(box->size.y * ls.y) + ")";
             return {};
         }
@@ -264,11 +265,11 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
         g.points = {toBody(c.offset)};
         g.radius = circle->radius * std::max(std::fabs(ls.x), std::fabs(ls.y));
         if (!finite(g.points) || !std::isfinite(g.radius)) {
-            refusal = who + ": NaN position refused";
+            refusal = who() + ": NaN position refused";
             return {};
         }
         if (g.radius * 2.f < kMinSize) {
-            refusal = who + ": zero-size shape refused (radius " + std::to_string(g.radius) + ")";
+            refusal = who() + ": zero-size shape refused (radius " + std::to_string(g.radius) + ")";
             return {};
         }
         return g;
@@ -280,20 +281,20 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
         std::vector<b2Vec2> pts;
         for (Vector2 p : src) pts.push_back(toBody(p + c.offset));
         if (!finite(pts)) {
-            refusal = who + ": NaN position refused";
+            refusal = who() + ": NaN position refused";
             return {};
         }
         pts = Weld(pts, poly != nullptr);
         if (poly) {
             if (pts.size() >= 3 && SignedArea(pts) < 0) std::reverse(pts.begin(), pts.end());
             if (pts.size() < 3 || std::fabs(SignedArea(pts)) < kMinArea || ConvexPieces(pts).empty()) {
-                refusal = who + ": zero-size shape refused (" + std::to_string(src.size()) + " points)";
+                refusal = who() + ": zero-size shape refused (" + std::to_string(src.size()) + " points)";
                 return {};
             }
             g.kind = Geometry::Polygon;
         } else {
             if (pts.size() < 2) {
-                refusal = who + ": zero-size shape refused (" + std::to_string(src.size()) + " points)";
+                refusal = who() + ": zero-size shape refused (" + std::to_string(src.size()) + " points)";
                 return {};
             }
             g.kind = Geometry::Edges;
@@ -301,7 +302,7 @@ Geometry World::ComputeGeometry(const ColliderState& s, std::string& refusal) co
         g.points = std::move(pts);
         return g;
     }
-    refusal = who + ": not a known collider shape";
+    refusal = who() + ": not a known collider shape";
     return {};
 }
 

@@ -1,0 +1,282 @@
+// The level replays under tests/replays, played on the real binary: each one takes its level from
+// the first spawn to its hand-over, and the run stops at the hand-over's loading scene.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "state/NrbfString.hpp"
+#include "tests/support/ReplayRun.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+using Events = std::vector<Json>;
+using Names = std::vector<std::string>;
+
+constexpr int kAnyCheckpoint = -100;
+
+struct Replay {
+    std::string name;  // the test's
+    std::string scene, input, mode;
+    int frames;
+    std::string untilScene;
+    std::string next;  // the one scene request
+    int deaths;
+    int respawnCheckpoint = kAnyCheckpoint;  // where each respawn puts the boy
+    std::optional<Names> started;            // cut-scenes, in this order
+    std::optional<Names> completed;          // played through with B (a speed run skips them)
+    std::string language = "";               // the default one when empty
+    std::string memo = "";                   // unlocked in the save the loading scene writes
+    std::function<void(const Events&)> check = nullptr;  // what else the level shows
+};
+
+void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
+
+class LevelReplay : public ::testing::TestWithParam<Replay> {
+protected:
+    Events Play(const Replay& r, const std::string& args) {
+        replay::Result run = replay::Run(dir.path(), replay::Path(r.input),
+                                         "--scene " + r.scene + " --mode " + r.mode +
+                                             (r.language.empty() ? "" : " --language " + r.language) + args);
+        EXPECT_TRUE(run.ok) << r.input;
+        return run.events;
+    }
+    Json SavedSlot() {
+        std::ifstream in(dir.path() + "/data/vorlanquist_1.dat", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text, error;
+        EXPECT_TRUE(NrbfString::Unwrap(bytes, text, &error)) << error;
+        Json file = Json::parse(text, nullptr, false);
+        return file.is_object() && !file["saves"].empty() ? file["saves"][0] : Json();
+    }
+    TempDir dir;
+};
+
+TEST_P(LevelReplay, PlaysFromTheFirstSpawnToTheHandOver) {
+    const Replay& r = GetParam();
+    const Events events = Play(r, " --frames " + std::to_string(r.frames) + " --until-scene " + r.untilScene);
+    int deaths = 0, finished = 0;
+    int64_t loadingFrame = 0;
+    Names requests, started, completed;
+    for (const Json& e : events) {
+        const std::string ev = e["event"];
+        if (ev == "death") ++deaths;
+        if (ev == "level_finished") ++finished;
+        if (ev == "scene_request") requests.push_back(e["next"]);
+        if (ev == "scene" && e["name"] == r.untilScene) loadingFrame = e["frame"];
+        if (ev == "respawn" && r.respawnCheckpoint != kAnyCheckpoint) EXPECT_EQ(e["checkpoint"], r.respawnCheckpoint);
+        if (ev == "cutscene" && e["state"] == "started") started.push_back(e["id"]);
+        if (ev == "cutscene" && e["state"] == "completed") completed.push_back(e["id"]);
+    }
+    EXPECT_EQ(deaths, r.deaths);
+    EXPECT_EQ(finished, 1) << "level_finished in the trace";
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], r.next);
+    if (r.started) EXPECT_EQ(started, *r.started);
+    if (r.completed) EXPECT_EQ(completed, *r.completed);
+    if (r.check) r.check(events);
+    if (r.memo.empty()) return;
+    // again in a save slot, on through the loading scene's save
+    ASSERT_GT(loadingFrame, 0);
+    Play(r, " --slot 0 --frames " + std::to_string(loadingFrame + 170));
+    Json slot = SavedSlot();
+    ASSERT_TRUE(slot.is_object());
+    bool unlocked = false;
+    for (auto& m : slot["memos"])
+        if (m["id"] == r.memo) unlocked = m["isUnlocked"] == true;
+    EXPECT_TRUE(unlocked) << r.memo;
+}
+
+// The boy gets up off the street once per scene load: the first life's monologue waits for the
+// get-up, the life after the death at the first checkpoint starts with it at once.
+void GetsUpOnlyOnce(const Events& events) {
+    std::vector<double> spawns, monologues;
+    for (const Json& e : events) {
+        if (e["event"] == "spawn" || e["event"] == "respawn") spawns.push_back(e["time"]);
+        if (e["event"] == "monologue" && e["key"] == "level1c1") monologues.push_back(e["time"]);
+    }
+    ASSERT_EQ(spawns.size(), 2u);
+    ASSERT_EQ(monologues.size(), 2u);
+    EXPECT_GT(monologues[0] - spawns[0], 3.9) << "after the get-up";
+    EXPECT_LT(monologues[1] - spawns[1], 0.2) << "no second get-up";
+}
+
+// The stage-1 boss's states and the level's milestones, in order.
+std::function<void(const Events&)> BossMilestones(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "boss") {
+                std::string s = e["state"];
+                if (s == "mirror") continue;
+                if (e.contains("round")) s += std::to_string(int(e["round"]));
+                if (s.rfind("crash", 0) == 0) s += "@" + std::to_string(int(std::lround(double(e["bar"]) * 1000)));
+                out.push_back(s);
+            } else if (ev == "death" || ev == "celebration" || ev == "level_finished") {
+                out.push_back(ev);
+            } else if (ev == "memo") {
+                out.push_back("memo " + std::string(e["id"]));
+            } else if (ev == "scene_request") {
+                out.push_back("next " + std::string(e["next"]));
+            }
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+
+// The re-entry speaks with the boss's voice; each new round is reported once.
+void BossReentryVoice(const Events& events) {
+    int intro = 0, reports = 0;
+    for (const Json& e : events) {
+        if (e["event"] == "sfx" && e.value("clip", "") == "vo_boss_intro") ++intro;
+        if (e["event"] == "sfx" && e.value("name", "") == "sfx_checkpoint") ++reports;
+    }
+    EXPECT_EQ(intro, 1);
+    EXPECT_EQ(reports, 1 + 2 + 1) << "the arena checkpoint, rounds 1 and 2, the checkpoint after the arena";
+}
+
+// Every ride is in the trace; every spawn puts the glider back on its first point.
+std::function<void(const Events&)> GliderRides(int rides, int deaths) {
+    return [rides, deaths](const Events& events) {
+        int seen = 0, arrivals = 0;
+        std::vector<double> resets;
+        for (const Json& e : events) {
+            if (e["event"] == "level_message" && e["name"] == "GliderTriggered") ++seen;
+            if (e["event"] == "level_message" && e["name"] == "QAVPathFollowFinished") ++arrivals;
+            if (e["event"] == "glider" && e["state"] == "reset") resets.push_back(e["x"]);
+        }
+        EXPECT_EQ(seen, rides);
+        if (!rides) return;
+        EXPECT_EQ(arrivals, 1) << "one arrival, after the last ride";
+        ASSERT_EQ(resets.size(), size_t(1 + deaths));
+        for (double x : resets) EXPECT_DOUBLE_EQ(x, resets[0]);
+    };
+}
+
+// The twin snakes' waves over every life, one bridge left after the last, the gates in order;
+// a death is by the fires of wave 2.
+std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
+    return [want](const Events& events) {
+        std::vector<int> waves;
+        Names order, bridgesLeft;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "death") EXPECT_EQ(e["record"], "fire1") << "killed by the fires of wave 2";
+            if (ev == "boss_wave") {
+                waves.push_back(e["wave"]);
+                bridgesLeft.push_back(e["bridges"]);
+            }
+            if (ev == "gate" && e["open"] == true) order.push_back(e["name"]);
+            if (ev == "cutscene" && e["state"] == "completed") order.push_back(e["id"]);
+        }
+        EXPECT_EQ(waves, want);
+        ASSERT_GE(bridgesLeft.size(), 4u);
+        EXPECT_EQ(bridgesLeft.back(), "5") << "one bridge is left standing after the last wave";
+        EXPECT_EQ(order, (Names{"gateLeft", "level2d_mummy", "secretGate"}));
+    };
+}
+
+const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
+const Names kLevel1cScenes = {"level1c_zombro"};
+const Names kNone = {};
+
+const std::vector<Replay> kReplays = {
+    // stage 1
+    {"SceneLevel1a_normal", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1b",
+     0, -1, kLevel1aScenes, kLevel1aScenes},
+    // one death past the reaper checkpoint, a respawn there, then on to the end
+    {"SceneLevel1a_death_normal", "SceneLevel1a", "SceneLevel1a-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel1b", 1, 1, kLevel1aScenes, kLevel1aScenes},
+    // the reaper's scenes skip themselves and the zombie lift plays none
+    {"SceneLevel1a_speedrun_speedrun", "SceneLevel1a", "SceneLevel1a-speedrun.input", "speedrun", 3000,
+     "SceneLoadingLevel", "SceneLevel1b", 0, -1, Names{"level1a_doublejump", "level1a_doublejump2"}, kNone},
+    {"SceneLevel1b_normal", "SceneLevel1b", "SceneLevel1b.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1c", 0,
+     -1, kNone, kNone},
+    {"SceneLevel1c_normal", "SceneLevel1c", "SceneLevel1c.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1d", 0,
+     -1, kLevel1cScenes, kLevel1cScenes},
+    // into the first pit before any checkpoint but the start, then on to the end
+    {"SceneLevel1c_death_normal", "SceneLevel1c", "SceneLevel1c-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel1d", 1, 0, kLevel1cScenes, kLevel1cScenes, "", "", GetsUpOnlyOnce},
+    // the shorter lines type out sooner: one B a line still ends each scene
+    {"SceneLevel1a_normal_Chinese", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel1b", 0, -1, kLevel1aScenes, kLevel1aScenes, "Chinese"},
+    {"SceneLevel1c_normal_Chinese", "SceneLevel1c", "SceneLevel1c.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel1d", 0, -1, kLevel1cScenes, kLevel1cScenes, "Chinese"},
+    // the boss: through the pipes and the three rounds to the portal, to the stage's results
+    {"SceneLevel1d_normal", "SceneLevel1d", "SceneLevel1d.input", "normal", 6000, "SceneLoading", "SceneEnding", 0,
+     kAnyCheckpoint, std::nullopt, std::nullopt, "", "",
+     BossMilestones({"evolving", "title", "round0", "charge0", "crash0@667", "round1", "charge1", "crash1@333",
+                     "round2", "charge2", "crash2@0", "defeated", "celebration", "memo level1d", "level_finished",
+                     "next SceneEnding"})},
+    // a goldfish death in round 1 resumes that round with the voice and no title
+    {"SceneLevel1d_death_goldfish", "SceneLevel1d", "SceneLevel1d-death.input", "goldfish", 6000, "SceneLoading",
+     "SceneEnding", 1, kAnyCheckpoint, std::nullopt, std::nullopt, "", "",
+     [](const Events& events) {
+         BossMilestones({"evolving", "title", "round0", "charge0", "crash0@667", "round1", "charge1", "death",
+                         "reentry", "round1", "charge1", "crash1@333", "round2", "charge2", "crash2@0", "defeated",
+                         "celebration", "memo level1d", "level_finished", "next SceneEnding"})(events);
+         BossReentryVoice(events);
+     }},
+    // stage 2; the levels with a reaper leave their memo in the save
+    {"SceneLevel2a", "SceneLevel2a", "SceneLevel2a.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2b", 0,
+     kAnyCheckpoint, Names{"level2a_grim"}, std::nullopt, "", "level2a", GliderRides(0, 0)},
+    {"SceneLevel2b", "SceneLevel2b", "SceneLevel2b.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2c", 0,
+     kAnyCheckpoint, kNone, std::nullopt, "", "", GliderRides(1, 0)},
+    // off the glider over the spikes, a respawn at the chamber, a second ride
+    {"SceneLevel2b_death", "SceneLevel2b", "SceneLevel2b-death.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel2c", 1, kAnyCheckpoint, kNone, std::nullopt, "", "", GliderRides(2, 1)},
+    {"SceneLevel2c", "SceneLevel2c", "SceneLevel2c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2d", 0,
+     kAnyCheckpoint, Names{"level2c_oldman", "level2c_oldman2", "level2c_grim"}, std::nullopt, "", "level2c",
+     GliderRides(0, 0)},
+    // the boss: the platform row, the twin snakes' four waves, the mummy and the secret gate
+    {"SceneLevel2d_Normal", "SceneLevel2d", "SceneLevel2d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel2e",
+     0, 2, std::nullopt, std::nullopt, "", "", SnakeWaves({0, 1, 2, 3})},
+    // dies under the fires of wave 2 and fights again from wave 0
+    {"SceneLevel2d_DeathInWave2", "SceneLevel2d", "SceneLevel2d-death.input", "normal", 9000, "SceneLoadingLevel",
+     "SceneLevel2e", 1, 2, std::nullopt, std::nullopt, "", "", SnakeWaves({0, 1, 0, 1, 2, 3})},
+    {"SceneLevel2e_normal", "SceneLevel2e", "SceneLevel2e.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel2f",
+     0, -1, kNone, kNone},
+    // the camel wins once; the respawn is at the second checkpoint
+    {"SceneLevel2e_death_normal", "SceneLevel2e", "SceneLevel2e-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel2f", 1, 1, kNone, kNone},
+    {"SceneLevel2f_normal", "SceneLevel2f", "SceneLevel2f.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel2f2",
+     0, -1, kNone, kNone},
+    {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
+     0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
+                         [](const auto& info) { return info.param.name; });
+
+// Played in a save slot, the first level's replay goes on through the between-levels loading
+// scene, which saves: the slot then holds the double jump and both memos of the level.
+TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
+    const Replay r{"", "SceneLevel1a", "SceneLevel1a.input", "normal", 3600, "SceneLevel1b", "SceneLevel1b", 0};
+    const Events events = Play(r, " --slot 0 --frames 3600 --until-scene SceneLevel1b");
+    bool saved = false;
+    for (const Json& e : events)
+        if (e["event"] == "save_written" && e["slot"] == 0) saved = true;
+    ASSERT_TRUE(saved) << "the loading scene saves slot 0";
+    const Json slot = SavedSlot();
+    ASSERT_TRUE(slot.is_object());
+    auto unlocked = [&](const char* list, const std::string& id) {
+        for (const Json& item : slot[list])
+            if (item["id"] == id) return item["isUnlocked"].get<bool>();
+        return false;
+    };
+    EXPECT_TRUE(unlocked("talents", "doublejump"));
+    EXPECT_TRUE(unlocked("memos", "level1a1"));
+    EXPECT_TRUE(unlocked("memos", "level1a2"));
+}
+
+}  // namespace

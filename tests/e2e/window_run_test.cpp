@@ -1,0 +1,105 @@
+// The game in a real window (under Xvfb when there is no display): it draws through the
+// renderer it names in the trace, and its screenshot matches the headless one closely.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// How two pictures of one size differ: the mean difference of a channel (0..255) and the
+// share of pixels with a channel off by more than 48.
+struct Difference {
+    double mean = 255, farShare = 1;
+};
+
+Difference Compare(const fs::path& a, const fs::path& b) {
+    Difference d;
+    SDL_Surface* pa = IMG_Load(a.c_str());
+    SDL_Surface* pb = IMG_Load(b.c_str());
+    SDL_Surface* ca = pa ? SDL_ConvertSurfaceFormat(pa, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* cb = pb ? SDL_ConvertSurfaceFormat(pb, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (ca && cb && ca->w == cb->w && ca->h == cb->h) {
+        double sum = 0;
+        long far = 0;
+        for (int y = 0; y < ca->h; ++y) {
+            auto* ra = static_cast<const Uint8*>(ca->pixels) + y * ca->pitch;
+            auto* rb = static_cast<const Uint8*>(cb->pixels) + y * cb->pitch;
+            for (int x = 0; x < ca->w; ++x) {
+                int worst = 0;
+                for (int c = 0; c < 3; ++c) {
+                    int diff = std::abs(ra[x * 4 + c] - rb[x * 4 + c]);
+                    sum += diff;
+                    worst = std::max(worst, diff);
+                }
+                if (worst > 48) ++far;
+            }
+        }
+        const double pixels = static_cast<double>(ca->w) * ca->h;
+        d = {sum / (pixels * 3), far / pixels};
+    }
+    for (SDL_Surface* s : {pa, pb, ca, cb})
+        if (s) SDL_FreeSurface(s);
+    return d;
+}
+
+class WindowRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(VOVIV_BUILD_DIR) / ("window-run-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The binary on a scene for some frames; "" runs it headless, else in a window.
+    int Run(bool window, const std::string& scene, const std::string& shot, const std::string& trace) {
+        std::string prefix = "timeout 120 ";
+        if (window && !std::getenv("DISPLAY")) prefix += "xvfb-run -a -s '-screen 0 1280x720x24' ";
+        std::string cmd = "cd " + Quote(dir.string()) + " && " + prefix + Quote(VOVIV_BINARY) + (window ? "" : " --headless") +
+                          " --scene " + scene + " --frames 40 --dt 0.0166667 --screenshot " + Quote(shot) + " --trace " +
+                          Quote(trace) + " --data-dir " + Quote((dir / "data").string()) + " --app-dir " +
+                          Quote((dir / "app").string()) + " >out.txt 2>err.txt";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+};
+
+TEST_F(WindowRunTest, AWindowNamesItsRendererAndItsScreenshotMatchesTheHeadlessOne) {
+    if (!std::getenv("DISPLAY") && std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display and no Xvfb (install xvfb)";
+    for (const char* scene : {"SceneMainMenu", "SceneLevel1a"}) {
+        SCOPED_TRACE(scene);
+        const fs::path windowShot = dir / "window.png", headlessShot = dir / "headless.png";
+        ASSERT_EQ(Run(true, scene, windowShot, dir / "window.jsonl"), 0) << ReadAll(dir / "err.txt");
+        const std::string trace = ReadAll(dir / "window.jsonl");
+        EXPECT_NE(trace.find("\"renderer\""), std::string::npos) << "the trace names the window's renderer";
+        EXPECT_NE(ReadAll(dir / "err.txt").find("window: renderer "), std::string::npos) << "and so does the log";
+        ASSERT_EQ(Run(false, scene, headlessShot, dir / "headless.jsonl"), 0) << ReadAll(dir / "err.txt");
+        Difference d = Compare(windowShot, headlessShot);
+        EXPECT_LT(d.mean, 3.0);
+        EXPECT_LT(d.farShare, 0.02);
+    }
+}
+}  // namespace
