@@ -18,6 +18,7 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "edition/HostCallAndroid.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -214,6 +215,8 @@ int Run(const Options& o) {
         Trace::Close();
         return Fail(error);
     }
+    // A run started at a later scene talks to its host as a full start does.
+    HostCallAndroid::EnsureBridge();
 
     Engine& engine = Engine::Get();
     int64_t lastFrame = 0;

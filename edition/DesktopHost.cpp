@@ -1,5 +1,6 @@
 #include "edition/DesktopHost.hpp"
 
+#include "platform/core/Application.hpp"
 #include "platform/core/Archive.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Log.hpp"
@@ -75,7 +76,8 @@ std::optional<std::string> DesktopHost::CallVoid(std::string_view hostClass, std
     } else if (method == "showInterstitialAd") {
         Send("QZADCallBack", "Close");
     } else if (method == "exitGame") {
-        Send("exitGameMode", "");
+        // A desktop has no exit dialog of its own: the program ends, as closing the window does.
+        Application::Quit();
     } else {
         return "no method " + std::string(method) + " on " + std::string(hostClass);
     }

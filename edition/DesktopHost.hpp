@@ -6,7 +6,7 @@
 
 // The host of a desktop run. It answers the start-up request with its texts (a text that names
 // a term goes in the game's language), grants a rewarded video at once, closes interstitials
-// and answers an exit request with the game's exit panel. The test panel shows only when
+// and answers an exit request by ending the program. The test panel shows only when
 // `testPanel` is "true" (the --dev-panel option).
 class DesktopHost : public HostBackend {
 public:

@@ -74,20 +74,35 @@ void GameCesData::Update() {
     if (ownedPrompt_ && !heyyaOwner_) {
         ownedPrompt_ = false;
         HeyyaAction = nullptr;
-        if (HeiyeGa) HeiyeGa->SetActive(false);
+        ShowPrompt(false);
     }
+}
+
+bool GameCesData::IsPromptShown() const { return HeiyeGa && HeiyeGa->activeInHierarchy() && HeyyaAction; }
+
+bool GameCesData::PromptUp() {
+    GameCesData* panel = shownPrompt_.get();
+    return panel && panel->IsPromptShown();
+}
+
+void GameCesData::ShowPrompt(bool show) {
+    if (!HeiyeGa) return;
+    const bool was = HeiyeGa->activeSelf();
+    HeiyeGa->SetActive(show);
+    if (show) shownPrompt_ = this;
+    if (was != show) Trace::Event("screen").Str("name", "HeiyeGa").Str("state", show ? "shown" : "hidden");
 }
 
 void GameCesData::ArmPrompt(Object* owner, std::function<void()> action) {
     heyyaOwner_ = owner;
     ownedPrompt_ = owner != nullptr;
     HeyyaAction = std::move(action);
-    if (HeiyeGa) HeiyeGa->SetActive(true);
+    ShowPrompt(true);
 }
 
 void GameCesData::HeyBtnInfo() {
     if (!HeyyaAction) return;
-    if (HeiyeGa) HeiyeGa->SetActive(false);
+    ShowPrompt(false);
     // Cleared before the call, so an action that arms a new one keeps it.
     auto action = std::move(HeyyaAction);
     HeyyaAction = nullptr;

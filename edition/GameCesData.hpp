@@ -32,8 +32,12 @@ public:
     // Arms the prompt: `action` waits for the button while `owner` lives; once `owner` is
     // gone the action is dropped and the prompt hidden.
     void ArmPrompt(Object* owner, std::function<void()> action);
-    // The prompt's button: hides the prompt and runs the pending action once.
+    // The prompt's button (its button menu answers Space and Return too): hides the prompt
+    // and runs the pending action once.
     void HeyBtnInfo();
+    bool IsPromptShown() const;
+    // Whether the panel's prompt is up: the level's input waits while it is.
+    static bool PromptUp();
     void ToggleWudi();
     void ToggleBeishu();
     // Shows the toggles as the host's switch says (at creation and whenever it arrives).
@@ -51,6 +55,8 @@ public:
 private:
     Routine isonTime();
     void BuildPanel();
+    void ShowPrompt(bool show);  // traced as a screen
+    static inline Ref<GameCesData> shownPrompt_;
     Ref<Object> heyyaOwner_;
     bool ownedPrompt_ = false;
 };

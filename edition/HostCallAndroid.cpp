@@ -6,15 +6,18 @@
 #include "edition/GameCesData.hpp"
 #include "platform/core/Application.hpp"
 #include "platform/core/Archive.hpp"
+#include "platform/core/Content.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/store/PlayerPrefs.hpp"
 #include "platform/ui/Text.hpp"
+#include "screens/MenuInput.hpp"
 
 REGISTER_COMPONENT(HostCallAndroid);
 
@@ -53,6 +56,17 @@ void HostCallAndroid::Awake() {
     getQZSDKMsg();
 }
 
+void HostCallAndroid::EnsureBridge() {
+    if (Instance || !Content::Exists(kTemplate)) return;  // content of its own, without a host
+    std::string error;
+    Template bridge = Template::Load(kTemplate, &error);
+    if (!bridge) {
+        Debug::LogError("no host bridge: " + error);
+        return;
+    }
+    Instantiate(bridge);
+}
+
 void HostCallAndroid::Start() {
     gameCount = 0;
     PlayerPrefs::SetInt("GameCount", gameCount);
@@ -64,12 +78,16 @@ void HostCallAndroid::OnDestroy() {
     Instance = nullptr;
 }
 
-void HostCallAndroid::Update() {
-    if (Input::GetKeyDown(KeyCode::L)) QZADCallBack("Reward$VideoComplete");
-    if (Input::GetKeyDown(KeyCode::Escape)) {
+void HostCallAndroid::LateUpdate() {
+    // After every screen's step: an Escape a screen took to close itself does not also leave.
+    if (MenuInput::KeyDown(KeyCode::Escape)) {
         Debug::Log("退出游戏");
         SDKExitGame();
     }
+}
+
+void HostCallAndroid::Update() {
+    if (Input::GetKeyDown(KeyCode::L)) QZADCallBack("Reward$VideoComplete");
     if (isStart) {
         if (max_time <= t_time) {
             if (_msgTip) _msgTip->SetActive(false);

@@ -16,7 +16,8 @@ struct QZShowResult {
 // The one link to the phone host, kept across scene loads. Game to host: argument-less calls
 // on a fresh instance of the host class `AndroidPaht`. Host to game: the callbacks of the
 // table below, addressed to this object by name with one text. It also owns the advert mask
-// and a short-lived tip, and turns Escape (the phone's back key) into the host's exit.
+// and a short-lived tip, and turns an Escape (the phone's back key) that no screen took into
+// the host's exit.
 class HostCallAndroid : public Component {
     VOVIV_COMPONENT(HostCallAndroid, Component)
 public:
@@ -68,10 +69,16 @@ public:
 
     // The name of the host's start-up request method.
     static constexpr const char* kStartupMethod = "getQZSDKMsg";
+    // The bridge as the start-up scene makes it.
+    static constexpr const char* kTemplate = "templates/HostCallAndroid.json";
+    // A run that starts past the start-up scene makes its bridge here, so it talks to the
+    // same host as a full start. Nothing when there is one.
+    static void EnsureBridge();
 
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<HostCallAndroid>& m) { m("quit", &HostCallAndroid::quit); }

@@ -1,5 +1,6 @@
 #include "gameplay/QAVInputManager.hpp"
 
+#include "edition/GameCesData.hpp"
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/Level.hpp"
@@ -78,6 +79,13 @@ void QAVInputManager::Update() {
     if (!HoldPlayer()) return;
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (!gm || gm->Paused) return;  // resuming is the screens' business
+    // The level end's prompt has the keys: the boy stops and nothing pauses under it.
+    if (GameCesData::PromptUp()) {
+        if (sentHorizontal_ != 0) _player->SetHorizontalMove(0);
+        if (sentVertical_ != 0) _player->SetVerticalMove(0);
+        sentHorizontal_ = sentVertical_ = 0;
+        return;
+    }
 
     if (isMap) {
         if (!sceneMap) sceneMap = FindObjectOfType<SceneMap>();

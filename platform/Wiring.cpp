@@ -1,5 +1,12 @@
 // Connects the platform modules that were written apart: taps on colliders, term-bound
 // texts and the screen settings.
+#include <optional>
+#include <tuple>
+
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Layers.hpp"
+#include "platform/render/Renderer.hpp"
+#include "platform/render/SortingLayer.hpp"
 #include "platform/display/Display.hpp"
 #include "platform/display/QualitySettings.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -11,11 +18,54 @@
 
 #include "platform/Wiring.hpp"
 
+namespace {
+// Where an object is drawn: the frontmost of its renderers and its children's, as the
+// renderer sorts them (layer, order, then nearer in z).
+using DrawPlace = std::tuple<int, int, float>;
+
+bool AnswersPress(const GameObject* go) {
+    for (const auto& c : go->components()) {
+        const MessageTable* table = c->Messages();
+        if (table && table->Find("OnMouseDown") && c->isActiveAndEnabled() && !c->isDestroyPending()) return true;
+    }
+    return false;
+}
+
+void Frontmost(GameObject* go, std::optional<DrawPlace>& best) {
+    if (!go->activeInHierarchy()) return;
+    for (Renderer* r : go->GetComponents<Renderer>()) {
+        if (!r->enabled()) continue;
+        SortKey k = r->MakeSortKey();
+        DrawPlace p{k.groupLayer, k.groupOrder, -k.depth};
+        if (!best || *best < p) best = p;
+    }
+    Transform& t = go->transform();
+    for (int i = 0; i < t.childCount(); ++i) Frontmost(t.GetChild(i)->gameObject(), best);
+}
+}  // namespace
+
+GameObject* PickClickable(Vector2 world) {
+    const int ignored = LayerMask::NameToLayer("Ignore Raycast");
+    GameObject* top = nullptr;
+    std::optional<DrawPlace> topPlace;
+    // Only what answers a press: triggers such as the level bounds, and whatever is drawn
+    // but deaf, never hide a button.
+    for (Collider2D* c : Physics2D::OverlapPointAll(world)) {
+        GameObject* go = c->gameObject();
+        if (!c->enabled() || !go->activeInHierarchy() || go->layer == ignored) continue;
+        if (!AnswersPress(go)) continue;
+        std::optional<DrawPlace> place;
+        Frontmost(go, place);
+        if (!top || (place && (!topPlace || *topPlace < *place))) {
+            top = go;
+            topPlace = place;
+        }
+    }
+    return top;
+}
+
 void WirePlatformModules() {
-    EventSystem::SetColliderPicker([](Vector2 world) -> GameObject* {
-        Collider2D* c = Physics2D::OverlapPoint(world);
-        return c ? c->gameObject() : nullptr;
-    });
+    EventSystem::SetColliderPicker(PickClickable);
     Terms::SetLookup([](const std::string& key, std::string& out) {
         if (!Localization::HasTerm(key)) return false;
         out = Localization::Translate(key);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.hpp"
 
@@ -24,6 +25,21 @@ Taken& Presses() {
     (void)hooked;
     return taken;
 }
+
+// Return feeds "OK" and Escape "Cancel": the key and its button are one press, so a screen
+// that reads the key and a pop-up that reads the button never both act on it.
+constexpr std::pair<KeyCode, std::string_view> kKeyButtons[] = {{KeyCode::Return, "OK"}, {KeyCode::Escape, "Cancel"}};
+
+void TakePartner(KeyCode key) {
+    for (auto [k, b] : kKeyButtons)
+        if (k == key)
+            for (size_t i = 0; i < kButtons.size(); ++i)
+                if (kButtons[i] == b) Presses().buttons[i] = true;
+}
+void TakePartner(std::string_view button) {
+    for (auto [k, b] : kKeyButtons)
+        if (b == button) Presses().keys[static_cast<int>(k)] = true;
+}
 }  // namespace
 
 bool MenuInput::KeyDown(KeyCode key) {
@@ -32,6 +48,7 @@ bool MenuInput::KeyDown(KeyCode key) {
     bool& taken = Presses().keys[i];
     if (taken) return false;
     taken = true;
+    TakePartner(key);
     return true;
 }
 
@@ -42,6 +59,7 @@ bool MenuInput::ButtonDown(std::string_view name) {
         bool& taken = Presses().buttons[i];
         if (taken) return false;
         taken = true;
+        TakePartner(name);
         return true;
     }
     return false;

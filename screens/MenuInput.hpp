@@ -9,6 +9,7 @@
 namespace MenuInput {
 // The key went down this frame and no other menu took it yet.
 bool KeyDown(KeyCode key);
-// The same for a virtual button ("OK", "Cancel").
+// The same for a virtual button ("OK", "Cancel"). Return and "OK", Escape and "Cancel" are
+// one press: taking one takes the other.
 bool ButtonDown(std::string_view name);
 }  // namespace MenuInput

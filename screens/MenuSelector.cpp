@@ -122,7 +122,8 @@ void MenuSelector::Update() {
         else
             state.clear();
     }
-    if (HasEntries() && MenuInput::KeyDown(KeyCode::Space)) Activate("key");
+    // Return ("OK") confirms as Space does; a screen that took the Space first keeps it.
+    if (HasEntries() && (MenuInput::KeyDown(KeyCode::Space) || MenuInput::ButtonDown("OK"))) Activate("key");
 }
 
 void MenuSelector::Fields(Archive& a) {

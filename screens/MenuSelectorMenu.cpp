@@ -57,6 +57,9 @@ void MenuSelectorMenu::OnSelectMe() {
 
 void MenuSelectorMenu::OnMouseDown() {
     if (SingletonPlain<UtliData>::Instance().IsonPhyUI()) return;
+    // A menu its screen switched off (a pop-up has the input) takes no taps either: the
+    // press was meant for what is in front.
+    if (MenuSelector* menu = gameObject()->GetComponentInParent<MenuSelector>(); menu && !menu->isEnabled()) return;
     Activate("tap");
 }
 

@@ -98,6 +98,8 @@ void SceneMainMenu::ShowInfo() {
     if (isHalted || !popupInfo) return;
     isPopupInfoProgress = true;
     isPopupInfoShown = true;
+    // A close still fading out would switch the pop-up off under the new one.
+    StopCoroutine("HideInfoCo");
     StartCoroutine("ShowInfoCo", ShowInfoCo());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Trace.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "screens/MenuInput.hpp"
+#include "screens/MenuSelector.hpp"
 #include "state/Globals.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Archive.hpp"
@@ -145,7 +146,16 @@ Routine ScreenDead::ShowRoutine(std::shared_ptr<LevelData> level, std::shared_pt
 }
 
 void ScreenDead::Update() {
-    if (!isShown() || !isActionEnabled) return;
+    if (!isShown()) return;
+    // The keys go to the pop-up in front, else to the certificate's own two entries.
+    GameObject* popup = VideoUI && VideoUI->activeSelf() ? VideoUI.get() : modeExit && modeExit->activeSelf() ? modeExit.get() : nullptr;
+    if (ExitNote)
+        if (auto* menu = ExitNote->GetComponent<MenuSelector>()) menu->isEnabled(isActionEnabled && !popup);
+    if (!isActionEnabled) return;
+    if (popup) {
+        if (MenuInput::ButtonDown("Cancel")) popup == VideoUI.get() ? VideoNoExit() : ExitGameMain();
+        return;
+    }
     // Taken, so the same press neither pauses the level it restarts nor reaches a menu.
     if (MenuInput::KeyDown(KeyCode::Space)) {
         Hide();

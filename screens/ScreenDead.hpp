@@ -12,7 +12,8 @@ class SpriteRenderer;
 class Text;
 
 // The death certificate shown when the last life is lost. Space restarts at the current
-// checkpoint once the stamp is down.
+// checkpoint once the stamp is down; the arrows and Return choose Revive or Leave, and in
+// their pop-ups Escape goes back.
 class ScreenDead : public QAVGUI {
     VOVIV_COMPONENT(ScreenDead, QAVGUI)
 public:
@@ -54,6 +55,8 @@ public:
     static const char* PromptFor(const std::string& scene);
 
     void Start() override;
+    // Before the menus on it, so its Space stays the restart and Return picks an entry.
+    int ExecutionOrder() const override { return -10; }
     void Update() override;
     void OnDisable() override;
     void Fields(Archive& a) override;

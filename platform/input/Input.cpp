@@ -3,6 +3,7 @@
 #include <array>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.hpp"
 #include "platform/input/Pointer.hpp"
@@ -47,6 +48,9 @@ int ButtonIdx(std::string_view name) {
         if (name == kButtons[i]) return i;
     return -1;
 }
+
+// The keys that feed a virtual button too.
+constexpr std::pair<KeyCode, const char*> kKeyButtons[] = {{KeyCode::Return, "OK"}, {KeyCode::Escape, "Cancel"}};
 
 struct VirtualState {
     std::array<bool, kButtonCount> raw{}, tap{}, cur{}, prev{};
@@ -115,6 +119,8 @@ std::vector<std::string> Input::GetJoystickNames() { return K().joysticks; }
 
 void Input::SetKey(KeyCode key, bool down) {
     if (key == KeyCode::None) return;
+    // A key that goes down and up again before the next frame is still a press in it.
+    if (down && !K().raw[Idx(key)]) K().tap[Idx(key)] = true;
     K().raw[Idx(key)] = down;
 }
 
@@ -162,7 +168,9 @@ float VirtualInput::GetAxis(std::string_view name) {
 }
 void VirtualInput::SetButtonDown(std::string_view name) {
     int i = ButtonIdx(name);
-    if (i >= 0) V().raw[i] = true;
+    if (i < 0) return;
+    if (!V().raw[i]) V().tap[i] = true;  // seen even if it is up again before the frame
+    V().raw[i] = true;
 }
 void VirtualInput::SetButtonUp(std::string_view name) {
     int i = ButtonIdx(name);
@@ -183,6 +191,9 @@ void VirtualInput::BeginFrame() {
         v.cur[i] = v.raw[i] || v.tap[i];
         v.tap[i] = false;
     }
+    // On a keyboard, Return is "OK" and Escape is "Cancel" as well (this frame's keys are
+    // already read: the input step begins the keys first).
+    for (auto [key, button] : kKeyButtons) v.cur[ButtonIdx(button)] = v.cur[ButtonIdx(button)] || K().cur[Idx(key)];
 }
 void VirtualInput::Reset() { V() = VirtualState{}; }
 InputDevice* VirtualInput::currentDevice() { return V().device; }

@@ -48,8 +48,8 @@ public:
     virtual ~InputDevice() = default;
 };
 
-// The cross-platform virtual input: buttons "OK", "Run", "Action", "Start", "Cancel" and the
-// virtual axes "Horizontal" and "Vertical", fed by touch controls and scripts.
+// The virtual input: buttons "OK", "Run", "Action", "Start", "Cancel" (Return and Escape feed
+// "OK" and "Cancel" too) and the axes "Horizontal" and "Vertical", fed by touch and scripts.
 class VirtualInput {
 public:
     static bool IsButton(std::string_view name);  // one of the five names

@@ -32,7 +32,15 @@ void Button::OnDisable() {
     ApplyTint();
 }
 
+void Button::SetFocused(bool on) {
+    focused_ = on;
+    ApplyTint();
+}
+
 void Button::ApplyTint() {
     if (Graphic* g = targetGraphic.get())
-        g->SetStateTint(!interactable ? disabledColor : pressedBy_ > 0 ? pressedColor : normalColor);
+        g->SetStateTint(!interactable       ? disabledColor
+                        : pressedBy_ > 0    ? pressedColor
+                        : focused_          ? focusedColor
+                                            : normalColor);
 }

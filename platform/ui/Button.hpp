@@ -7,7 +7,7 @@
 
 // A clickable UI object: a click (down and up on it) calls `onClick` while the button is
 // interactable. Its target graphic (the Graphic on the same object unless set) is tinted by
-// state: normal, pressed, not interactable.
+// state: normal, focused (the keyboard's choice), pressed, not interactable.
 class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
     VOVIV_COMPONENT(Button, Component)
 public:
@@ -15,10 +15,14 @@ public:
     UIEvent<> onClick;
     Ref<Graphic> targetGraphic;
     Color normalColor = Color::white();
+    Color focusedColor{1, 0.84f, 0.4f, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
     bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
+    // The keyboard's current choice among buttons: shown by the focused tint.
+    void SetFocused(bool on);
+    bool focused() const { return focused_; }
     // A click from a script or a test: the same as a tap on the button.
     void Click();
 
@@ -31,10 +35,11 @@ public:
     void OnDisable() override;
     void Fields(Archive& a) override {
         a("interactable", interactable)("onClick", onClick)("targetGraphic", targetGraphic)("normalColor", normalColor)(
-            "pressedColor", pressedColor)("disabledColor", disabledColor);
+            "focusedColor", focusedColor)("pressedColor", pressedColor)("disabledColor", disabledColor);
     }
 
 private:
     void ApplyTint();
     int pressedBy_ = 0;  // pointers holding it down
+    bool focused_ = false;
 };

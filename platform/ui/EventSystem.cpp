@@ -150,7 +150,8 @@ void EventSystem::Process() {
             auto [slot, _] = s.pressed.insert_or_assign(p.id, pr);
             PointerEventData e = Data(p, &slot->second);
             Send<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-            Tap(p.position);
+            // The interface is in front of the world: a press it takes taps nothing beneath.
+            if (!slot->second.press && !slot->second.drag) Tap(p.position);
             continue;
         }
         if (it == s.pressed.end()) continue;

@@ -47,9 +47,10 @@ public:
 
 // Routes the pointers of each frame (Pointer.hpp) to the canvases, right after the frame
 // begin hooks have read the input, every pointer on its own, so several touches act at
-// once. A pointer that goes down also taps the 2D collider under it in the world: its
-// object receives the message "OnMouseDown". Taps are not blocked by the UI; callers that must not react through a
-// canvas ask IsPointerOverGameObject first.
+// once. A pointer that goes down where no interface element takes it taps the world: the
+// object the collider pick returns receives the message "OnMouseDown". A graphic that only
+// takes hits, with no handler, does not block the tap; callers that must not react through
+// it ask IsPointerOverGameObject first.
 class EventSystem {
 public:
     // Whether the pointer (the mouse by default) is over a UI graphic that takes hits.

@@ -67,6 +67,31 @@ TEST_F(StartupRun, WithNoArgumentsANewUserReachesTheMainMenu) {
     EXPECT_NE(std::find(steps.begin(), steps.end(), "consent agreed"), steps.end());
 }
 
+// Without a pointer: the keys tick and agree; Escape on the panel ends the program at once,
+// and cleanly, on the desktop host.
+TEST_F(StartupRun, TheConsentByKeysAndEscapeEndsTheProgram) {
+    auto agreed = Play("keys", "--until-scene SceneMainMenu --frames 900 --input " + fixtures + "/host/consent_keys.input");
+    ASSERT_FALSE(agreed.empty());
+    EXPECT_EQ(agreed.back(), "scene SceneMainMenu");
+    EXPECT_NE(std::find(agreed.begin(), agreed.end(), "consent agreed"), agreed.end());
+
+    std::filesystem::remove_all(dir.path() + "/data");
+    auto left = Play("escape", "--frames 900 --input " + fixtures + "/host/consent_escape.input");
+    EXPECT_EQ(left, (std::vector<std::string>{"call getQZSDKMsg", "scene SceneStartup", "consent shown", "call exitGame"}));
+    int last = 0;
+    std::ifstream in(dir.path() + "/escape.jsonl");
+    for (std::string l; std::getline(in, l);)
+        if (Json j = Json::parse(l, nullptr, false); j.is_object()) last = j.value("frame", last);
+    EXPECT_LT(last, 200) << "the run went on after the exit";
+}
+
+// A level started on its own has the same host bridge as in the game.
+TEST_F(StartupRun, ASceneRunTalksToTheHost) {
+    auto steps = Play("scene", "--scene SceneLevel1b --mode normal --frames 30");
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "call getQZSDKMsg");
+}
+
 TEST_F(StartupRun, WithoutConsentTheGameStaysOnThePanel) {
     auto steps = Play("waits", "--frames 600 --host " + fixtures + "/host/consent.host");
     EXPECT_EQ(steps, (std::vector<std::string>{"call getQZSDKMsg", "scene SceneStartup", "consent shown"}));

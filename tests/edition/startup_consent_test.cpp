@@ -153,6 +153,52 @@ TEST_F(StartupTest, TheAdvisoryWaitsForTheHostThenShowsItsTextAndBadge) {
     }
 }
 
+// Without a pointer: the arrows and Tab move the focus over tick box, exit, the two texts
+// and agree; Space or Return presses; Escape closes the viewer, and on the panel leaves.
+TEST_F(StartupTest, TheConsentIsGivenByKeyboardAlone) {
+    Boot();
+    Run(2.1);
+    ASSERT_TRUE(ui->Privacy->activeSelf());
+    auto key = [&](KeyCode k) {  // a press, then a frame with the key up
+        Input::TapKey(k);
+        Frames(2, kDt);
+    };
+    auto focused = [&]() -> GameObject* {
+        for (auto& b : ui->PrivacyBtn)
+            if (b->focused()) return b->gameObject();
+        return ui->ExitTiaoBtn->focused() ? ui->ExitTiaoBtn->gameObject() : nullptr;
+    };
+    EXPECT_EQ(focused(), ui->PrivacyBtn[0]->gameObject()) << "the tick box first";
+    key(KeyCode::DownArrow);
+    key(KeyCode::Tab);
+    EXPECT_EQ(focused(), ui->PrivacyBtn[1]->gameObject()) << "the terms, past exit";
+    key(KeyCode::Return);
+    ASSERT_TRUE(ui->TiaoKuangGa->activeSelf());
+    EXPECT_TRUE(ui->TiaoKuangTxGa[0]->activeSelf());
+    EXPECT_EQ(focused(), ui->ExitTiaoBtn->gameObject());
+    key(KeyCode::Escape);
+    EXPECT_FALSE(ui->TiaoKuangGa->activeSelf());
+    EXPECT_EQ(Count("exitGame"), 0) << "the Escape closed the viewer only";
+    EXPECT_EQ(focused(), ui->PrivacyBtn[1]->gameObject()) << "back where it was opened";
+    key(KeyCode::RightArrow);
+    key(KeyCode::Space);
+    EXPECT_TRUE(ui->TiaoKuangTxGa[1]->activeSelf()) << "the policy";
+    key(KeyCode::Space);
+    EXPECT_FALSE(ui->TiaoKuangGa->activeSelf());
+
+    key(KeyCode::RightArrow);
+    EXPECT_EQ(focused(), ui->PrivacyBtn[0]->gameObject()) << "agree cannot be pressed yet: round to the tick box";
+    key(KeyCode::Escape);
+    EXPECT_EQ(Count("exitGame"), 1);
+    key(KeyCode::Space);
+    EXPECT_TRUE(ui->PrivacyBtn[4]->interactable);
+    key(KeyCode::UpArrow);
+    EXPECT_EQ(focused(), ui->PrivacyBtn[4]->gameObject());
+    key(KeyCode::Space);
+    EXPECT_FALSE(ui->Privacy->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetString(HeaiUI::kConsentKey), "1");
+}
+
 TEST_F(StartupTest, WithoutTheHostsTextTheAdvisoryStays) {
     ASSERT_TRUE(SceneManager::LoadNow("SceneStartup"));
     int panels = 0;  // the scene's test panel comes with its own, and builds no second one

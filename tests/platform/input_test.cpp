@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Camera.hpp"
@@ -41,6 +42,43 @@ Edges OfButton(const char* b) {
 }  // namespace
 
 using InputKeys = EngineTest;
+
+// A short tap in a window: down and up again between two frames.
+TEST_F(InputKeys, AKeyOrButtonDownAndUpBetweenTwoFramesIsAPressInTheNext) {
+    Frames(1);
+    Input::SetKey(KeyCode::DownArrow, true);
+    Input::SetKey(KeyCode::DownArrow, false);
+    VirtualInput::SetButtonDown("Start");
+    VirtualInput::SetButtonUp("Start");
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::DownArrow), (Edges{true, true, false}));
+    EXPECT_EQ(OfButton("Start"), (Edges{true, true, false}));
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::DownArrow), (Edges{false, false, true}));
+    EXPECT_EQ(OfButton("Start"), (Edges{false, false, true}));
+    // A held key told again that it is down is no new press.
+    Input::SetKey(KeyCode::Space, true);
+    Frames(1);
+    Input::SetKey(KeyCode::Space, true);
+    Frames(1);
+    EXPECT_EQ(Of(KeyCode::Space), (Edges{true, false, false}));
+}
+
+// The keyboard's Return and Escape are the virtual "OK" and "Cancel" as well.
+TEST_F(InputKeys, ReturnAndEscapeAlsoFeedOkAndCancel) {
+    for (auto [key, button] : {std::pair{KeyCode::Return, "OK"}, std::pair{KeyCode::Escape, "Cancel"}}) {
+        SCOPED_TRACE(button);
+        Input::SetKey(key, true);
+        Frames(1);
+        EXPECT_EQ(OfButton(button), (Edges{true, true, false}));
+        Frames(1);
+        EXPECT_EQ(OfButton(button), (Edges{true, false, false}));
+        Input::SetKey(key, false);
+        Frames(1);
+        EXPECT_EQ(OfButton(button), (Edges{false, false, true}));
+    }
+    EXPECT_FALSE(VirtualInput::GetButton("Start"));
+}
 
 TEST_F(InputKeys, KeysGoDownStayHeldAndGoUpOnceEach) {
     Input::SetKey(KeyCode::Space, true);

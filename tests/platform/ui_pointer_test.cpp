@@ -196,14 +196,21 @@ TEST_F(UiPointerTest, TapsReachTheColliderUnderThePointerThroughTheMainCamera) {
     EXPECT_NEAR(asked[1].x, -1, 1e-4f);
     EXPECT_EQ(rec->calls, std::vector<std::string>{"OnMouseDown"});
 
-    // A tap is not blocked by a canvas in front: callers test "pointer over UI" themselves.
-    Pad("Panel", {72, 0});
+    // A picture in front that takes no press does not block the tap (callers test "pointer
+    // over UI" themselves); an interface control in front takes the press alone.
+    Ui("Picture", {72, 0}, {100, 100})->gameObject()->AddComponent<Image>();
     Pointer::SetTouch(2, At(72, 0), false);
     Step();
     Pointer::SetTouch(3, At(72, 0), true);
     Step();
     EXPECT_EQ(rec->calls.size(), 2u);
     EXPECT_TRUE(EventSystem::IsPointerOverGameObject(3));
+    Pad("Panel", {72, 0});
+    Pointer::SetTouch(3, At(72, 0), false);
+    Step();
+    Pointer::SetTouch(4, At(72, 0), true);
+    Step();
+    EXPECT_EQ(rec->calls.size(), 2u);
 }
 
 TEST_F(UiPointerTest, ButtonClicksOnlyOnReleaseOverItWhileInteractable) {

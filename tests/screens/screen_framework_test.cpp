@@ -17,6 +17,7 @@
 #include "platform/ui/TextMesh.hpp"
 #include "screens/MenuSelector.hpp"
 #include "screens/MenuSelectorMenu.hpp"
+#include "screens/MenuInput.hpp"
 #include "screens/Modal.hpp"
 #include "screens/QAVGUI.hpp"
 #include "screens/QAVGUIManager.hpp"
@@ -48,6 +49,16 @@ public:
         m("MenuFirstSelected", &MenuOwner::MenuFirstSelected)("MenuSecondSelected", &MenuOwner::MenuSecondSelected)(
             "MenuThirdSelected", &MenuOwner::MenuThirdSelected)("MenuChanged", &MenuOwner::MenuChanged)(
             "MenuOpenModal", &MenuOwner::MenuOpenModal);
+    }
+};
+
+// A screen that reads Escape itself, as the main menu does to ask before quitting.
+class EscapeOpener : public Component {
+    VOVIV_COMPONENT(EscapeOpener, Component)
+public:
+    Ref<Modal> modal;
+    void Update() override {
+        if (modal && !modal->isShown() && MenuInput::KeyDown(KeyCode::Escape)) modal->Show();
     }
 };
 
@@ -97,6 +108,7 @@ protected:
 }  // namespace
 
 REGISTER_COMPONENT(MenuOwner);
+REGISTER_COMPONENT(EscapeOpener);
 
 // --- layering ---
 
@@ -535,6 +547,7 @@ TEST_F(ModalTest, TheConfirmEntryProceedsAndLeavesThePopUpShown) {
 TEST_F(ModalTest, WithoutASelectorOkProceedsAndCancelHides) {
     BuildModal(false);
     modal->Show();
+    menu->isEnabled(false);  // "OK" confirms a menu too: the owner's gives the pop-up the input
     Frames(1, kDt);
     VirtualInput::TapButton("OK");
     Frames(1, kDt);
@@ -544,6 +557,31 @@ TEST_F(ModalTest, WithoutASelectorOkProceedsAndCancelHides) {
     Frames(1, kDt);
     EXPECT_FALSE(modal->isShown());
     EXPECT_EQ(owner->proceeded, 1);
+}
+
+// On a keyboard Escape is also "Cancel": it closes a pop-up, and the Escape a screen took to
+// open one does not also close it.
+TEST_F(ModalTest, EscapeClosesThePopUpButNotTheOneItOpened) {
+    for (bool withSelector : {true, false}) {
+        SCOPED_TRACE(withSelector ? "with a selector" : "without");
+        TearDown();
+        SetUp();
+        BuildModal(withSelector);
+        menu->isEnabled(false);
+        modal->Show();
+        Frames(1, kDt);
+        Tap(KeyCode::Escape);
+        EXPECT_FALSE(modal->isShown());
+        EXPECT_EQ(owner->proceeded, 0);
+
+        owner->gameObject()->AddComponent<EscapeOpener>()->modal = modal;
+        Tap(KeyCode::Escape);
+        EXPECT_TRUE(modal->isShown()) << "one press, one step";
+        if (!withSelector) {
+            Tap(KeyCode::Return);  // "OK"
+            EXPECT_EQ(owner->proceeded, 1);
+        }
+    }
 }
 
 TEST_F(ModalTest, OneSpaceOpensThePopUpAndDoesNotAlsoActOnIt) {

@@ -1,0 +1,344 @@
+// Every control of the game's screens answers a click at its centre and the keys, and every
+// screen that opens can be left by keys, on the game's own scenes: the start-up consent, the
+// main menu and its screens, and a level's pause screen, death certificate and level-end
+// prompt. The faults these checks were written for each have a test of their own below.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameModeStart.hpp"
+#include "edition/GameCesData.hpp"
+#include "edition/GameTipsStop.hpp"
+#include "edition/HeaiUI.hpp"
+#include "edition/HostCallAndroid.hpp"
+#include "gameplay/QAVFinishLevel.hpp"
+#include "gameplay/QAVGameManager.hpp"
+#include "gameplay/QAVLevelManager.hpp"
+#include "gameplay/VovivCharacter.hpp"
+#include "platform/core/Application.hpp"
+#include "edition/DesktopHost.hpp"
+#include "platform/host/Host.hpp"
+#include "platform/i18n/Localization.hpp"
+#include "platform/store/Files.hpp"
+#include "platform/store/PlayerPrefs.hpp"
+#include "platform/ui/LocalizedText.hpp"
+#include "platform/ui/TextMesh.hpp"
+#include "screens/Modal.hpp"
+#include "screens/QAVGUIManager.hpp"
+#include "screens/SceneMainMenu.hpp"
+#include "screens/ScreenCredits.hpp"
+#include "screens/ScreenDead.hpp"
+#include "screens/ScreenOptions.hpp"
+#include "screens/ScreenPause.hpp"
+#include "state/Globals.hpp"
+#include "state/RecordLibrary.hpp"
+#include "tests/support/ControlsHarness.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+// The game's scenes with the desktop host, preferences and saves in a folder of the test's.
+class GameControls : public ControlsTest {
+protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        data = std::make_unique<TempDir>();
+        Folders::SetPersistentData(data->path());
+        Folders::SetApplicationData(data->path());
+        PlayerPrefs::Reload();
+        Application::SetLanguageOverride("English");
+        Localization::Reload();
+        Localization::SetCurrentLanguage("English");
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+        Camera::SetPixelSize(1280, 720);
+        WirePlatformModules();
+        Pointer::Reset();
+        EventSystem::Reset();
+        HostInbox::Clear();
+        auto settings = DesktopHost::ContentSettings(nullptr);
+        ASSERT_TRUE(settings);
+        Host::SetBackend(std::make_unique<DesktopHost>(*settings));
+    }
+    void TearDown() override {
+        Pointer::Reset();
+        EventSystem::Reset();
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+        ControlsTest::TearDown();
+        HostInbox::Clear();
+        Host::Reset();
+        Application::SetLanguageOverride("");
+        Localization::Reload();
+        data.reset();
+    }
+    std::unique_ptr<TempDir> data;
+};
+
+void Load(const std::string& scene) {
+    std::string error;
+    ASSERT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
+    HostCallAndroid::EnsureBridge();  // as a run of the game does
+}
+
+// --- the screens, each from a fresh start ---
+
+HeaiUI* Consent() { return HeaiUI::_instance(); }
+SceneMainMenu* MainMenu() { return FindObjectOfType<SceneMainMenu>(); }
+QAVGUIManager* Gui() { return QAVGUIManager::Instance(); }
+ScreenDead* Dead() { return Gui() ? Gui()->screenDead.get() : nullptr; }
+bool Active(GameObject* go) { return go && go->activeInHierarchy(); }
+
+void ReachConsent(ControlsTest& t) {
+    Load("SceneStartup");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(t.RunUntil([] { return Consent() && Active(Consent()->Privacy.get()); }, 4));
+}
+
+void ReachMainMenu(ControlsTest& t) {
+    PlayerPrefs::SetString(HeaiUI::kConsentKey, "1");
+    Load("SceneMainMenu");
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Run(2.5);  // the title and the menu settle
+    ASSERT_TRUE(MainMenu() && MainMenu()->menuSelector->isEnabled());
+}
+
+GameObject* Offer() {
+    GameTipsStop* tips = FindObjectOfType<GameTipsStop>();
+    return tips ? tips->gabegin.get() : nullptr;
+}
+
+// The level of the first stage that opens with an offer, as a run of `mode` starts it.
+void ReachOffer(ControlsTest& t, const std::string& mode = "normal") {
+    StartGameMode(mode, "SceneLevel1b");
+    Load("SceneLevel1b");
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_NE(QAVLevelManager::InstanceQAV(), nullptr);
+    ASSERT_TRUE(t.RunUntil([] { return Active(Offer()); }, 2)) << "no offer at the start";
+    t.Run(0.3);
+}
+
+// The same level in play, the offer declined.
+void ReachLevel(ControlsTest& t, const std::string& mode) {
+    ReachOffer(t, mode);
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Key(KeyCode::Space);  // the offer opens on "no"
+    ASSERT_FALSE(Active(Offer()));
+    // Until the level's opening is over nothing may pause it.
+    ASSERT_TRUE(t.RunUntil(
+        [] {
+            QAVGameManager* gm = QAVGameManager::InstanceQAV();
+            return gm && gm->canBePaused && gm->CanMove && !gm->Paused;
+        },
+        8));
+}
+
+void ReachDeath(ControlsTest& t) {
+    ReachLevel(t, "normal");
+    if (::testing::Test::HasFatalFailure()) return;
+    Globals::gameNumDeaths = 0;
+    Dead()->Show(nullptr, nullptr);
+    t.Run(2);
+    ASSERT_TRUE(Dead()->isShown() && Dead()->isActionEnabled);
+}
+
+const Station kConsent{"consent", ReachConsent, [](ControlsTest&) { return Consent() && Active(Consent()->Privacy.get()); }};
+const Station kConsentText{"consent text viewer",
+                           [](ControlsTest& t) {
+                               ReachConsent(t);
+                               if (!::testing::Test::HasFatalFailure()) Consent()->BtnShiyong();
+                               t.Run(0.1);
+                           },
+                           [](ControlsTest&) { return Consent() && Active(Consent()->TiaoKuangGa.get()); }};
+const Station kMainMenu{"main menu", ReachMainMenu, [](ControlsTest&) { return MainMenu() != nullptr; }};
+const Station kOptions{"options",
+                       [](ControlsTest& t) {
+                           ReachMainMenu(t);
+                           if (!::testing::Test::HasFatalFailure()) MainMenu()->MenuOptionsSelected();
+                           t.Run(0.5);
+                       },
+                       [](ControlsTest&) { return MainMenu()->screenOptions->isShown(); }};
+const Station kCredits{"credits",
+                       [](ControlsTest& t) {
+                           ReachMainMenu(t);
+                           if (!::testing::Test::HasFatalFailure()) MainMenu()->MenuCreditsSelected();
+                           t.Run(0.5);
+                       },
+                       [](ControlsTest&) { return MainMenu()->screenCredits->isShown(); }, true};
+const Station kQuit{"quit pop-up",
+                    [](ControlsTest& t) {
+                        ReachMainMenu(t);
+                        if (!::testing::Test::HasFatalFailure()) t.Key(KeyCode::Escape);
+                        t.Run(0.5);
+                    },
+                    [](ControlsTest&) { return MainMenu()->popupConfirmExit->isShown(); }};
+const Station kInfo{"information pop-up",
+                    [](ControlsTest& t) {
+                        ReachMainMenu(t);
+                        if (!::testing::Test::HasFatalFailure()) MainMenu()->ShowInfo();
+                        t.Run(0.5);
+                    },
+                    [](ControlsTest&) { return MainMenu()->isPopupInfoShown; }};
+const Station kStartOffer{"start-of-level offer", [](ControlsTest& t) { ReachOffer(t); },
+                          [](ControlsTest&) { return Active(Offer()); }};
+const Station kPause{"pause",
+                     [](ControlsTest& t) {
+                         ReachLevel(t, "normal");
+                         if (::testing::Test::HasFatalFailure()) return;
+                         t.Key(KeyCode::Space);
+                         t.Run(0.5);
+                         ASSERT_TRUE(Gui()->screenPause->isShown());
+                     },
+                     [](ControlsTest&) { return Gui()->screenPause->isShown(); }};
+const Station kDeath{"death certificate", ReachDeath, [](ControlsTest&) { return Dead()->isShown(); }};
+const Station kOffer{"revive offer",
+                     [](ControlsTest& t) {
+                         ReachDeath(t);
+                         if (!::testing::Test::HasFatalFailure()) Dead()->OnClickReplay();
+                         t.Run(0.2);
+                     },
+                     [](ControlsTest&) { return Active(Dead()->VideoUI.get()); }};
+const Station kLeave{"leave pop-up",
+                     [](ControlsTest& t) {
+                         ReachDeath(t);
+                         if (!::testing::Test::HasFatalFailure()) Dead()->ExitMain();
+                         t.Run(0.2);
+                     },
+                     [](ControlsTest&) { return Active(Dead()->modeExit.get()); }};
+const Station kLevelEnd{"level-end prompt",
+                        [](ControlsTest& t) {
+                            ReachLevel(t, "narrative");
+                            if (::testing::Test::HasFatalFailure()) return;
+                            FindObjectOfType<QAVFinishLevel>()->GoToNextLevel();
+                            t.Run(0.3);
+                            ASSERT_TRUE(GameCesData::PromptUp());
+                        },
+                        [](ControlsTest&) { return GameCesData::PromptUp(); }};
+
+const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
+                                    &kInfo,    &kStartOffer, &kPause,       &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
+
+// The credits have nothing to press; the options screen has no pointer controls yet.
+TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
+    for (const Station* s : kStations)
+        if (s != &kCredits && s != &kOptions) CheckEveryControlByPointer(*s);
+}
+
+// The options rows are settings fields, stepped and changed by the options tests.
+TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
+    for (const Station* s : kStations)
+        if (s != &kCredits && s != &kOptions) CheckEveryEntryByKeys(*s);
+}
+
+// Each screen closes by keys back to where it was opened, with the focus somewhere all along.
+TEST_F(GameControls, EveryScreenIsLeftByKeys) {
+    auto call = [](void (SceneMainMenu::*f)()) { return [f](ControlsTest&) { (MainMenu()->*f)(); }; };
+    CheckLeftByKeys(kMainMenu, call(&SceneMainMenu::MenuOptionsSelected), kOptions, {KeyCode::Escape});
+    CheckLeftByKeys(kMainMenu, call(&SceneMainMenu::MenuCreditsSelected), kCredits, {KeyCode::Escape});
+    CheckLeftByKeys(kMainMenu, [](ControlsTest& t) { t.Key(KeyCode::Escape); }, kQuit, {KeyCode::Escape});
+    CheckLeftByKeys(kMainMenu, call(&SceneMainMenu::ShowInfo), kInfo, {KeyCode::Escape});
+    CheckLeftByKeys(kConsent, [](ControlsTest&) { Consent()->BtnShiyong(); }, kConsentText, {KeyCode::Escape});
+    CheckLeftByKeys(kDeath, [](ControlsTest&) { Dead()->OnClickReplay(); }, kOffer, {KeyCode::Escape});
+    CheckLeftByKeys(kDeath, [](ControlsTest&) { Dead()->ExitMain(); }, kLeave, {KeyCode::Escape});
+}
+
+// The level end of a narrative run asks before leaving: the keys answer it, and while it is up
+// the level's keys do nothing (no pause under it, the boy stands).
+TEST_F(GameControls, TheLevelEndPromptTakesTheKeysAndHoldsTheLevel) {
+    kLevelEnd.reach(*this);
+    if (HasFatalFailure()) return;
+    VovivCharacter* boy = QAVLevelManager::InstanceQAV()->player.get();
+    ASSERT_NE(boy, nullptr);
+    EXPECT_EQ(Focus(), "SingletonCarrier/GameCesPanel/HeiyeGa/HeyBtn");
+    const float x = boy->transform().position().x;
+    Input::SetKey(KeyCode::RightArrow, true);
+    Run(0.5);
+    Input::SetKey(KeyCode::RightArrow, false);
+    EXPECT_NEAR(boy->transform().position().x, x, 0.05f) << "walked on under the prompt";
+    traces.clear();
+    Key(KeyCode::Space);
+    EXPECT_FALSE(Gui()->screenPause->isShown()) << "the Space paused the level";
+    EXPECT_FALSE(GameCesData::PromptUp());
+    int shown = 0, hidden = 0;
+    for (const auto& t : traces) {
+        hidden += t.find("\"event\":\"screen\",\"name\":\"HeiyeGa\",\"state\":\"hidden\"") != std::string::npos;
+        shown += t.find("\"name\":\"HeiyeGa\",\"state\":\"shown\"") != std::string::npos;
+    }
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(RunUntil([] { return Globals::nextSceneName == "SceneMap"; }, 3)) << "not on the way to the map";
+}
+
+// The death certificate in a level: a click on Leave, then Revive, and the revive grants three
+// lives through the host, as the same keys do.
+TEST_F(GameControls, TheDeathCertificatesButtonsWorkByClickAndByKeys) {
+    for (bool keys : {false, true}) {
+        SCOPED_TRACE(keys ? "keys" : "clicks");
+        Fresh();
+        kDeath.reach(*this);
+        if (HasFatalFailure()) return;
+        auto press = [&](const char* path) {
+            GameObject* go = GameObject::Find(std::string("Main Camera/GUI/ScreenDead/") + path);
+            ASSERT_NE(go, nullptr) << path;
+            Click(*EntryCentre(go));
+        };
+        if (keys) {
+            Key(KeyCode::RightArrow);
+            Key(KeyCode::Return);
+        } else {
+            press("ExitNote/Exit");
+        }
+        ASSERT_TRUE(Active(Dead()->modeExit.get())) << "Leave";
+        if (keys)
+            Key(KeyCode::Escape);
+        else
+            press("ModeExit/No");
+        ASSERT_FALSE(Active(Dead()->modeExit.get()));
+        if (keys) {
+            Key(KeyCode::LeftArrow);
+            Key(KeyCode::Return);
+        } else {
+            press("ExitNote/Replay");
+        }
+        ASSERT_TRUE(Active(Dead()->VideoUI.get())) << "Revive";
+        if (keys)
+            Key(KeyCode::Return);  // "watch" is chosen first
+        else
+            press("VideoUI/Yes");
+        Run(0.2);
+        EXPECT_FALSE(Dead()->isShown());
+        EXPECT_EQ(Globals::gameNumDeaths, 3);
+    }
+}
+
+// Closed and opened again before its fade-out ends, the information pop-up stays.
+TEST_F(GameControls, TheInformationPopUpReopenedQuicklyStaysOpen) {
+    ReachMainMenu(*this);
+    if (HasFatalFailure()) return;
+    SceneMainMenu* menu = MainMenu();
+    menu->ShowInfo();
+    Run(0.5);
+    menu->HideInfo();
+    Run(0.1);
+    menu->ShowInfo();
+    Run(1);
+    EXPECT_TRUE(Active(menu->popupInfo.get()));
+    EXPECT_FALSE(menu->menuSelector->isEnabled());
+    Key(KeyCode::Space);
+    Run(0.5);
+    EXPECT_FALSE(Active(menu->popupInfo.get()));
+    EXPECT_TRUE(menu->menuSelector->isEnabled());
+}
+
+// The credits say how to leave them.
+TEST_F(GameControls, TheCreditsHintNamesEscape) {
+    kCredits.reach(*this);
+    if (HasFatalFailure()) return;
+    bool told = false;
+    for (TextMesh* t : MainMenu()->screenCredits->GetComponentsInChildren<TextMesh>())
+        told = told || t->text.find("[Esc]") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+}  // namespace
