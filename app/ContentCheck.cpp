@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/HandlerCheck.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Layers.hpp"
@@ -69,6 +70,7 @@ bool CheckAll(std::string& error) {
     for (const char* folder : {"templates", "resources"})
         for (const std::string& f : JsonFiles(folder))
             if (!Template::Load(f, &error)) return false;
+    if (!CheckSceneHandlers(error)) return false;
     return true;
 }
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
+#include "platform/physics/Physics2D.hpp"
 #include "state/Globals.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
@@ -41,7 +42,11 @@ void GameTipsStop::FaceCamera() {
     if (!cam || !gabegin) return;
     const Vector3 at = cam->transform().position();
     const Vector3 p = gabegin->transform().position();
+    if (p.x == at.x && p.y == at.y) return;
     gabegin->transform().SetPosition(Vector3(at.x, at.y, p.z));
+    // The buttons are tapped on their colliders, which must stand where they are drawn even
+    // while the stopped level takes no physics step.
+    Physics2D::SyncTransforms();
 }
 
 void GameTipsStop::Start() {
@@ -61,7 +66,10 @@ void GameTipsStop::HoldPause() {
 }
 
 void GameTipsStop::Update() {
-    if (!pauseHeld_ && gabegin && gabegin->activeInHierarchy()) HoldPause();
+    if (!gabegin || !gabegin->activeInHierarchy()) return;
+    // The camera settles on the boy in the first frames: the open panel stays in front of it.
+    FaceCamera();
+    if (!pauseHeld_) HoldPause();
 }
 
 void GameTipsStop::GameStop() {

@@ -91,6 +91,12 @@ void QAVCameraController::ZoomTo(float zoom, float duration, bool stillFollowsPl
     StartCoroutine("ZoomToCo", ZoomToCo(zoom, duration, stillFollowsPlayer));
 }
 
+void QAVCameraController::StopZoom() {
+    StopCoroutine("ZoomToCo");
+    isZoomAnimation = false;
+    isZoomAnimationAndStillFollowsPlayer = false;
+}
+
 void QAVCameraController::ChangeLevelBounds(LevelLimitsBox* newLevelBound) {
     Bounds = newLevelBound;
     GetLevelBounds();

@@ -52,6 +52,7 @@ public:
 
     void MoveTo(Vector3 position, float duration, Ease easeType = Ease::Linear);  // always linear
     void ZoomTo(float zoom, float duration, bool stillFollowsPlayer);
+    void StopZoom();  // ends a running ZoomTo where it stands
     void ChangeLevelBounds(LevelLimitsBox* newLevelBound);
     void ChangeLevelBounds(LevelLimitsBox* newLevelBound, float zoom, float duration);
     // Where the follow would put the camera inside `levelBound` at `zoom`.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
 #   install-deps.sh          what the game needs
-#   install-deps.sh test     and GoogleTest
+#   install-deps.sh test     and GoogleTest, and Xvfb with xdotool for the window tests
 #   install-deps.sh bench    and Google Benchmark, and Xvfb for the window's benchmarks
 #   install-deps.sh fuzz     and clang with libFuzzer
 set -euo pipefail
@@ -13,7 +13,7 @@ PACKAGES=(
 )
 for extra in "$@"; do
   case "$extra" in
-    test) PACKAGES+=(libgtest-dev libgmock-dev) ;;
+    test) PACKAGES+=(libgtest-dev libgmock-dev xvfb xauth xdotool) ;;
     bench) PACKAGES+=(libbenchmark-dev xvfb xauth) ;;
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
     *) echo "install-deps: unknown set '$extra' (test, bench, fuzz)" >&2; exit 2 ;;

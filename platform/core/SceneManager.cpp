@@ -50,7 +50,7 @@ void SceneError(std::string_view name, const std::string& reason) {
 
 // Reads and builds a scene off-stage. References resolve against the new objects and the
 // objects kept across loads.
-std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
+std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error, bool toPlay = true) {
     const std::string file = FileOf(name);
     auto text = Content::ReadText(file);
     if (!text) {
@@ -93,7 +93,7 @@ std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error) {
     std::vector<GameObject*> raw;
     for (auto& r : p->roots) raw.push_back(r.get());
     if (!SceneBuilder::Resolve(p->refs, raw, true, error)) return nullptr;
-    if (S().prepared) S().prepared(raw);
+    if (toPlay && S().prepared) S().prepared(raw);
     return p;
 }
 
@@ -201,6 +201,20 @@ void SceneManager::ProcessPending() {
     Activate(std::move(p));
     op->progress_ = 1.f;
     op->done_ = true;
+}
+
+bool SceneManager::Inspect(std::string_view name, const std::function<void(const std::vector<GameObject*>&)>& visit,
+                           std::string* error) {
+    std::string why;
+    auto p = Prepare(name, why, false);
+    if (!p) {
+        if (error) *error = why;
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    for (auto& r : p->roots) roots.push_back(r.get());
+    visit(roots);
+    return true;
 }
 
 void SceneManager::SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook) {

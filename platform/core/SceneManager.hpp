@@ -36,6 +36,12 @@ public:
     // the current scene is then kept.
     static bool LoadNow(std::string_view name, std::string* error = nullptr);
 
+    // Builds a scene off-stage for a content check and shows `visit` its root objects: nothing
+    // is activated, no creation callback runs, the objects are gone when it returns. False with
+    // the reason when the scene does not build.
+    static bool Inspect(std::string_view name, const std::function<void(const std::vector<GameObject*>&)>& visit,
+                        std::string* error = nullptr);
+
     static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
     // Sees a scene's objects once they are built and before they start; for a background load
     // that is while the loading scene still shows (rendering makes the scene's art ready).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <string>
 
@@ -68,24 +69,32 @@ bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect r, float ppu, Co
         if (device.isOpen()) Tell(art, why);
         return false;
     }
+    // Tiles step by the picture's own size from a whole pixel, so that each lands on whole
+    // pixels at its own size and meets the next one without a gap (the cache may hand back
+    // a picture a pixel off the size asked for).
+    auto near = [](int got, int want) { return std::abs(got - want) <= 2 ? std::max(1, got) : want; };
+    const int iw = near(img->width, tw), ih = near(img->height, th);
+    const float ox = std::floor(r.x), oy = std::floor(r.y);
     const float x1 = r.x + r.width, y1 = r.y + r.height;
     // Only the tiles on the target: skip whole rows and columns outside it.
-    const float sx = std::max(0.f, std::floor(-r.x / tw)) * tw, sy = std::max(0.f, std::floor(-r.y / th)) * th;
+    const float sx = std::max(0.f, std::floor(-ox / iw)) * iw, sy = std::max(0.f, std::floor(-oy / ih)) * ih;
     const float ex = std::min(x1, static_cast<float>(device.width())), ey = std::min(y1, static_cast<float>(device.height()));
     device.SetClip(&r);
-    for (float y = r.y + sy; y < ey; y += th)
-        for (float x = r.x + sx; x < ex; x += tw) {
-            Vector2 q[4] = {{x, y}, {x + tw, y}, {x + tw, y + th}, {x, y + th}};
+    for (float y = oy + sy; y < ey; y += ih)
+        for (float x = ox + sx; x < ex; x += iw) {
+            Vector2 q[4] = {{x, y}, {x + iw, y}, {x + iw, y + ih}, {x, y + ih}};
             device.DrawImage(*img, q, tint);
         }
     if (!art.edge.empty()) {
         const int eh = Px(art.edgeHeight * ppu);
         if (const ArtImage* edge = ArtCache::Get(art.edge, tw, eh, &why)) {
-            const float top = r.y - eh * 0.25f;
-            Rect strip{r.x, top, r.width, static_cast<float>(eh)};
+            const int ew = near(edge->width, tw), ehh = near(edge->height, eh);
+            const float top = std::floor(r.y - ehh * 0.25f);
+            Rect strip{r.x, top, r.width, static_cast<float>(ehh)};
             device.SetClip(&strip);
-            for (float x = r.x + sx; x < ex; x += tw) {
-                Vector2 q[4] = {{x, top}, {x + tw, top}, {x + tw, top + eh}, {x, top + eh}};
+            const float ex0 = ox + std::max(0.f, std::floor(-ox / ew)) * ew;
+            for (float x = ex0; x < ex; x += ew) {
+                Vector2 q[4] = {{x, top}, {x + ew, top}, {x + ew, top + ehh}, {x, top + ehh}};
                 device.DrawImage(*edge, q, tint);
             }
         } else {

@@ -191,8 +191,33 @@ POSES["celebrate-2"] = {"legs": [(-14, 20), (16, 26)], "arms": [(-150, -5), (145
 GLOW = (f'<circle cx="40" cy="80" r="36" fill="{BLUE_LIT}" opacity="0.35"/>')
 POSES["powered-1"] = dict(STAND, arms=[(-30, 20), (30, 20)], face="happy", extra=f'<path d="M14,40 l4,-8 4,8 -4,8z M62,60 l3,-6 3,6 -3,6z" fill="{BLUE_LIT}" stroke="{BLUE}" stroke-width="1.5"/>')
 POSES["powered-2"] = dict(STAND, arms=[(-40, 20), (40, 20)], face="happy", bob=-2, extra=f'<path d="M60,30 l4,-8 4,8 -4,8z M10,70 l3,-6 3,6 -3,6z" fill="{BLUE_LIT}" stroke="{BLUE}" stroke-width="1.5"/>')
+# the turn back: he stands facing the way he came (mirrored below), looking up at the end
+POSES["look-back-1"] = dict(STAND, arms=[(-4, 10), (4, 10)])
+POSES["look-back-2"] = dict(STAND, arms=[(-4, 10), (4, 10)], tilt=-12)
+# exhausted: a stooped shuffle, then down on his knees
+POSES["exhausted-1"] = {"legs": [(-8, 10), (10, 16)], "arms": [(12, 4), (18, 4)], "lean": 18, "bob": 4, "tilt": 22, "face": "closed"}
+POSES["exhausted-2"] = {"legs": [(4, 14), (-2, 8)], "arms": [(16, 4), (12, 4)], "lean": 20, "bob": 5, "tilt": 26, "face": "closed"}
+POSES["exhausted-drop"] = {"legs": [(14, 104), (24, 112)], "arms": [(30, 10), (36, 6)], "lean": 28, "bob": 20, "tilt": 30, "face": "closed"}
 POSES["float"] = {"legs": [(-20, 30), (10, 40)], "arms": [(-100, -10), (95, 10)], "lean": 10, "tilt": -6}
 POSES["dash"] = {"legs": [(-60, 20), (-35, 40)], "arms": [(-90, 0), (-70, 10)], "lean": 35, "dx": 4}
+
+
+MIRRORED = {"look-back-1", "look-back-2"}
+PORTAL, PORTAL_LIT = "#A855F7", "#D8B4FE"
+
+
+def warp_frame(i):
+    """Pulled into the portal: lifted, turned and shrunk a little more each frame, with the
+    portal's swirl around him (an effect, no outline)."""
+    pose = {"legs": [(-20, 30), (16, 40)], "arms": [(-150, -10), (150, 10)], "bob": -4, "face": "closed"}
+    a, k = ((10, 1.0), (35, 0.85), (70, 0.65), (110, 0.4))[i]
+    body = figure(pose)
+    swirl = []
+    for j, r in enumerate((30, 42)):
+        swirl.append(f'<path d="M{40 - r},{80} A{r},{r * 0.6:.0f} 0 0 1 {40 + r},{80}" fill="none" stroke="{PORTAL_LIT if j else PORTAL}" '
+                     f'stroke-width="{5 - j}" stroke-linecap="round" opacity="{0.75 - 0.15 * i:.2f}" '
+                     f'transform="rotate({-30 * i - 40 * j} 40 80)"/>')
+    return (f'<g transform="translate(40 80) rotate({a}) scale({k}) translate(-40 -80)">{body}</g>' + "".join(swirl))
 
 
 def background_glow(name, body):
@@ -268,8 +293,14 @@ def main():
     out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "boy")
     os.makedirs(out, exist_ok=True)
     for name, pose in POSES.items():
+        body = figure(pose)
+        if name in MIRRORED:
+            body = f'<g transform="translate({W} 0) scale(-1 1)">{body}</g>'
         with open(os.path.join(out, name + ".svg"), "w") as f:
-            f.write(svg(background_glow(name, figure(pose))))
+            f.write(svg(background_glow(name, body)))
+    for i in range(4):
+        with open(os.path.join(out, f"warp-{i + 1}.svg"), "w") as f:
+            f.write(svg(warp_frame(i)))
     for name, fn in (("dead-sprawled", dead_sprawled), ("dead-curled", dead_curled), ("dead-slumped", dead_slumped)):
         with open(os.path.join(out, name + ".svg"), "w") as f:
             f.write(fn())

@@ -11,6 +11,7 @@
 #include "platform/core/Time.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stages/stage1-3/RythmicPlatform.hpp"
 #include "state/Globals.hpp"
 #include "story/CharacterDialogue.hpp"
@@ -84,6 +85,12 @@ void Level2e::ObstacleCamel_Triggered(Obstacle*) {
 void Level2e::SetGroundSolid(bool solid) {
     if (!movingGround) return;
     if (BoxCollider2D* box = movingGround->GetComponent<BoxCollider2D>()) box->SetEnabled(solid);
+    // the drawing says what the collider does: a block that no longer holds the boy fades
+    for (SpriteRenderer* sprite : movingGround->GetComponentsInChildren<SpriteRenderer>(true)) {
+        Color c = sprite->color;
+        c.a = solid ? 1.f : kGhostAlpha;
+        sprite->color = c;
+    }
 }
 
 void Level2e::PlaceGround(float x, float y) {

@@ -17,6 +17,7 @@ class Level2e : public Level {
 public:
     enum MovingGroundState { Down = 0, Rising = 1, Up = 2, Sinking = 3, DownAgain = 4 };
     static constexpr float kTopY = 3.19f;  // a world height, whatever the block's start
+    static constexpr float kGhostAlpha = 0.3f;  // the block's drawing while it cannot be stood on
     static constexpr float kRiseSpeed = 7.5f;
     static constexpr float kSinkSpeed = 11.f;
 

@@ -32,8 +32,10 @@ void Level2f::Start() {
 
 void Level2f::Reset() {
     Level::Reset();
-    // only the zoom comes back: the run's walk, silence and song outlive a death
+    // only the zoom comes back: the run's walk, silence and song outlive a death; a zoom
+    // still widening would undo the pin
     if (camera) {
+        camera->StopZoom();
         camera->ZoomSpeed = 0;
         camera->SetCameraZoom(kZoom);
     }

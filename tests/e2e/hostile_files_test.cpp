@@ -113,6 +113,8 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         {"terms/general.tsv", "", "Key\tEnglish\nGeneral/january\tJanuary\textra\n", "general.tsv"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": " + Deep(100000) + "}", "nested"},
         {"scenes/SceneStartup.json", "", "{\"scene\": \"SceneStartup\", \"objects\": [{\"name\": 5, \"template\": \"BloodSplat\"}]}", "name"},
+        // a menu entry whose handler nobody has: the button would be dead
+        {"scenes/SceneMainMenu.json", "\"MenuContinueSelected\"", "\"MenuContinueSelectd\"", "MainMenu/Menu/Continue"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " / " + (c.find[0] ? c.find : "whole file"));

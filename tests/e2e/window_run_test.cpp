@@ -102,4 +102,41 @@ TEST_F(WindowRunTest, AWindowNamesItsRendererAndItsScreenshotMatchesTheHeadlessO
         EXPECT_LT(d.farShare, 0.02);
     }
 }
+
+// Short taps in a real window, as a keyboard sends them: each key down for 12 ms, so down and
+// up often arrive between two frames. Down three times and Up once move the main menu's focus
+// to its third entry, one step a tap, and Space opens that entry's screen.
+TEST_F(WindowRunTest, ShortTapsOfDownAndSpaceWorkTheMainMenu) {
+    for (const char* tool : {"xvfb-run", "xdotool"})
+        if (std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "no " << tool << " (scripts/install-deps.sh test installs it)";
+    const fs::path trace = dir / "taps.jsonl";
+    auto tap = [](const std::string& key) {
+        return "xdotool keydown --delay 0 " + key + " sleep 0.012 keyup --delay 0 " + key + "; sleep 0.4; ";
+    };
+    const std::string script = Quote(VOVIV_BINARY) + " --scene SceneMainMenu --frames 480 --trace " + Quote(trace.string()) +
+                               " --data-dir " + Quote((dir / "data").string()) + " --app-dir " +
+                               Quote((dir / "app").string()) + " >out.txt 2>err.txt & game=$!; " +
+                               "xdotool search --sync --pid $game windowfocus --sync >/dev/null 2>&1; sleep 3; " +
+                               tap("Down") + tap("Down") + tap("Down") + tap("Up") + tap("space") + "wait $game";
+    const std::string cmd = "cd " + Quote(dir.string()) + " && timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
+                            Quote(script);
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
+    std::istringstream lines(ReadAll(trace));
+    int downs = 0, ups = 0;
+    bool pressed = false, shown = false;
+    for (std::string l; std::getline(lines, l);) {
+        if (l.find("\"event\":\"menu\"") != std::string::npos) {
+            downs += l.find("\"by\":\"Down\"") != std::string::npos;
+            ups += l.find("\"by\":\"Up\"") != std::string::npos;
+            pressed = pressed || (l.find("\"by\":\"key\"") != std::string::npos && l.find("\"entry\":2") != std::string::npos);
+        }
+        shown = shown || (pressed && l.find("\"event\":\"screen\"") != std::string::npos &&
+                          l.find("\"state\":\"shown\"") != std::string::npos);
+    }
+    EXPECT_EQ(downs, 3) << "a 12 ms Down was lost";
+    EXPECT_EQ(ups, 1) << "the 12 ms Up was lost";
+    EXPECT_TRUE(pressed) << "the 12 ms Space did not press the third entry";
+    EXPECT_TRUE(shown) << "the entry's screen did not open";
+}
 }  // namespace

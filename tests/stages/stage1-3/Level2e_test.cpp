@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
 #include "stages/stage1-3/Level2e.hpp"
 #include "stages/stage1-3/RythmicPlatform.hpp"
@@ -33,6 +34,8 @@ protected:
     }
     float BlockY() const { return block->transform().position().y; }
     bool BlockSolid() const { return block->GetComponent<BoxCollider2D>()->enabled(); }
+    // The block is drawn at full strength exactly while it can be stood on.
+    bool DrawnSolid() const { return block->GetComponent<SpriteRenderer>()->color.a == 1.f; }
     void Die() {
         manager->KillPlayer(nullptr);
         Frames(240, kDt);
@@ -76,6 +79,7 @@ TEST_F(Level2eTest, EachSensorActsOnlyInItsStateAndTheBlockMovesOncePerLife) {
     EXPECT_GE(BlockY(), Level2e::kTopY);
     EXPECT_LT(BlockY(), Level2e::kTopY + 7.5f * kDt + 1e-3f) << "at most one frame's rise above the top";
     EXPECT_FALSE(BlockSolid()) << "the raised block cannot be stood on";
+    EXPECT_FALSE(DrawnSolid()) << "and does not look as if it could";
     EXPECT_GE(lastY, start);
 
     level->SensorMovingGroundUpTouched();
@@ -83,6 +87,7 @@ TEST_F(Level2eTest, EachSensorActsOnlyInItsStateAndTheBlockMovesOncePerLife) {
     level->SensorMovingGroundDownTouched();
     EXPECT_EQ(level->movingGround_state, Level2e::Sinking);
     EXPECT_TRUE(BlockSolid());
+    EXPECT_TRUE(DrawnSolid());
     Frames(60, kDt);
     EXPECT_EQ(level->movingGround_state, Level2e::DownAgain);
     EXPECT_FLOAT_EQ(BlockY(), start) << "the sink stops exactly at the start height";
@@ -94,6 +99,7 @@ TEST_F(Level2eTest, EachSensorActsOnlyInItsStateAndTheBlockMovesOncePerLife) {
     EXPECT_EQ(level->movingGround_state, Level2e::Down);
     EXPECT_FLOAT_EQ(BlockY(), start);
     EXPECT_TRUE(BlockSolid());
+    EXPECT_TRUE(DrawnSolid());
     level->SensorMovingGroundUpTouched();
     EXPECT_EQ(level->movingGround_state, Level2e::Rising) << "a new life, a new ride";
 }

@@ -141,6 +141,20 @@ TEST_F(Stage2EndTest, ADeathDuringTheRunBringsBackOnlyTheZoomAndTheSongHandsOver
     EXPECT_FALSE(level->isStopMusicOnDestroy) << "the music carries into the next scene";
 }
 
+TEST_F(Stage2EndTest, ADeathWhileTheZoomWidensEndsTheZoomAtItsPin) {
+    Level2f* level = Play<Level2f>("normal", "SceneLevel2f");
+    ASSERT_TRUE(level && boy);
+    level->SensorStartMonumentalTouched();
+    Frames(int(2.0 / kDt), kDt);
+    ASSERT_GT(level->camera->cameraZoom(), 9.f) << "the zoom is under way";
+    Die();
+    EXPECT_FALSE(level->camera->isZoomAnimation);
+    for (int i = 0; i < 8; ++i) {
+        Frames(30, kDt);
+        EXPECT_FLOAT_EQ(level->camera->cameraZoom(), 8.1f) << "half-second " << i << " after the respawn";
+    }
+}
+
 TEST_F(Stage2EndTest, TheSongTitleFadesInForItsDurationAndOut) {
     Level2f* level = Play<Level2f>("normal", "SceneLevel2f");
     ASSERT_TRUE(level && boy);
