@@ -65,10 +65,10 @@ bench: deps-bench configure
 
 bench-window: deps-bench configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
-	elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
-	else echo "make bench-window: no display and no Xvfb (install xvfb): the window frames are skipped"; \
-	  ./$(BUILD)/voviv_bench --benchmark_filter='FirstFrame|HeadlessFrame'; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame'; \
+	elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame'; \
+	else echo "make bench-window: no display and no Xvfb (install xvfb): the window frames are skipped"; fi
+	./$(BUILD)/voviv_bench --benchmark_filter='FirstFrame|HeadlessFrame'
 
 audio: deps-audio configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_render_audio
