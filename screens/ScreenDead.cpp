@@ -178,7 +178,7 @@ void ScreenDead::VideoYes() {
 
 void ScreenDead::GameVideoPlay() {
     Hide();
-    Globals::gameNumDeaths = 3;
+    Globals::RestoreLives();
     QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
     if (!lm) return;
     lm->Restart();
@@ -195,7 +195,7 @@ void ScreenDead::VideoNo() {
     Hide();
     ResGameMain();
     Globals::leve2bVideo = false;
-    Globals::gameNumDeaths = 3;
+    Globals::RestoreLives();
     QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
     if (!lm) return;
     lm->currentCheckPointIndex(0);
