@@ -3,6 +3,7 @@
 # make test-asan  the tests again in an address+undefined sanitizer build
 # make bench    the benchmarks
 # make bench-window  the drawn-frame benchmarks in a window (under Xvfb without a display)
+# make audio    every clip rendered to build/audio/NAME.wav and measured with sox
 # make fuzz     each fuzz target for FUZZ_SECONDS (default 60), with clang's libFuzzer
 # make install PREFIX=DIR   the game in DIR/bin, its content in DIR/share/voviv
 
@@ -16,7 +17,7 @@ PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
 
-.PHONY: deps deps-test deps-bench deps-fuzz configure game build run test test-asan bench bench-window fuzz install clean
+.PHONY: deps deps-test deps-bench deps-fuzz deps-audio configure game build run test test-asan bench bench-window audio fuzz install clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -29,6 +30,9 @@ deps-bench:
 
 deps-fuzz:
 	@./scripts/install-deps.sh fuzz
+
+deps-audio:
+	@./scripts/install-deps.sh audio
 
 configure:
 	@$(call CONFIGURE,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
@@ -61,10 +65,14 @@ bench: deps-bench configure
 
 bench-window: deps-bench configure
 	@cmake --build $(BUILD) -j $(JOBS) --target voviv_bench
-	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
-	elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame|FirstFrame|HeadlessFrame'; \
-	else echo "make bench-window: no display and no Xvfb (install xvfb): the window frames are skipped"; \
-	  ./$(BUILD)/voviv_bench --benchmark_filter='FirstFrame|HeadlessFrame'; fi
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame'; \
+	elif command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x720x24" ./$(BUILD)/voviv_bench --benchmark_filter='WindowFrame'; \
+	else echo "make bench-window: no display and no Xvfb (install xvfb): the window frames are skipped"; fi
+	./$(BUILD)/voviv_bench --benchmark_filter='FirstFrame|HeadlessFrame'
+
+audio: deps-audio configure
+	@cmake --build $(BUILD) -j $(JOBS) --target voviv_render_audio
+	@./scripts/measure-audio.sh $(BUILD)
 
 # Only the fuzz targets and what they link, with clang.
 fuzz: deps-fuzz

@@ -185,7 +185,11 @@ void WindowFrameBench(benchmark::State& state, const std::string& scene) {
 
 // A level loaded in the background behind an empty scene, drawn offscreen, then its frames.
 void FirstFrameBench(benchmark::State& state, const std::string& level) {
-    std::vector<double> first, tenth;
+    if (Window::isOpen()) {
+        state.SkipWithError("a window is open: run the first frames apart from the window's (make bench-window does)");
+        return;
+    }
+    std::vector<double> first, tenth, firstArt;
     for (auto _ : state) {
         Session session;
         Fonts::Available();  // as the runner does at start
@@ -206,9 +210,11 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
         }
         std::vector<double> t;
         for (int i = 0; i < 10; ++i) {
+            ArtCache::ResetStats();
             double t0 = ProcessCpu();
             Engine::Get().Frame(kDt);
             t.push_back(ProcessCpu() - t0);
+            if (i == 0) firstArt.push_back(ArtCache::loadSeconds());
         }
         first.push_back(t.front());
         tenth.push_back(t.back());
@@ -220,6 +226,7 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
     state.counters["first_ms"] = f * 1e3;
     state.counters["tenth_ms"] = l * 1e3;
     state.counters["extra_ms"] = (f - l) * 1e3;
+    state.counters["first_art_ms"] = Median(firstArt) * 1e3;  // pictures still made in the first frame
 }
 
 void HeadlessFrameBench(benchmark::State& state, const std::string& scene) {

@@ -11,9 +11,8 @@ void ControlNoteAutoAlign::Awake() {
     Refresh();
 }
 
-std::vector<float> ControlNoteAutoAlign::Seen() const {
-    std::vector<float> k;
-    k.reserve(1 + 3 * objects.size());
+void ControlNoteAutoAlign::See(std::vector<float>& k) const {
+    k.clear();
     k.push_back(transform().position().x);
     for (const auto& o : objects) {
         k.push_back(o.renderer ? o.renderer->bounds().extents.x : 0.f);
@@ -21,11 +20,11 @@ std::vector<float> ControlNoteAutoAlign::Seen() const {
         k.push_back(p.x);
         k.push_back(p.y);
     }
-    return k;
 }
 
 void ControlNoteAutoAlign::Update() {
-    if (Seen() == seen_) return;
+    See(now_);
+    if (now_ == seen_) return;
     Refresh();
 }
 
@@ -44,7 +43,7 @@ void ControlNoteAutoAlign::Refresh() {
         }
         s += (2 * e + (o.addGapToNext ? gapLarger : gap)) * d;
     }
-    seen_ = Seen();
+    See(seen_);
 }
 
 void ControlNoteAutoAlign::Fields(Archive& a) {

@@ -27,6 +27,6 @@ public:
 
 private:
     // What the last layout saw: the row's x, then each piece's half width and place.
-    std::vector<float> Seen() const;
-    std::vector<float> seen_;
+    void See(std::vector<float>& out) const;
+    std::vector<float> seen_, now_;
 };

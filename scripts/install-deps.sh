@@ -4,19 +4,22 @@
 #   install-deps.sh test     and GoogleTest, and Xvfb with xdotool for the window tests
 #   install-deps.sh bench    and Google Benchmark, and Xvfb for the window's benchmarks
 #   install-deps.sh fuzz     and clang with libFuzzer
+#   install-deps.sh audio    and sox, to measure rendered clips
 set -euo pipefail
 
 PACKAGES=(
   cmake g++ make pkg-config ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libbox2d-dev nlohmann-json3-dev libstb-dev libfontconfig-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei
+  libfluidsynth-dev timgm6mb-soundfont
 )
 for extra in "$@"; do
   case "$extra" in
     test) PACKAGES+=(libgtest-dev libgmock-dev xvfb xauth xdotool) ;;
     bench) PACKAGES+=(libbenchmark-dev xvfb xauth) ;;
     fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
-    *) echo "install-deps: unknown set '$extra' (test, bench, fuzz)" >&2; exit 2 ;;
+    audio) PACKAGES+=(sox) ;;
+    *) echo "install-deps: unknown set '$extra' (test, bench, fuzz, audio)" >&2; exit 2 ;;
   esac
 done
 

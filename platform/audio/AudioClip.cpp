@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/audio/MidiScore.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/JsonArchive.hpp"
 #include "platform/core/JsonParse.hpp"
@@ -56,7 +57,10 @@ bool Num(const Json& j, const char* key, float& out, double lo, double hi, std::
 
 bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
     if (!j.is_object()) return error = "a layer must be an object", false;
-    static const char* const kKeys[] = {"wave", "freq", "freqEnd", "start", "duration", "gain", "attack", "release", "every"};
+    static const char* const kKeys[] = {"wave",      "freq",       "freqEnd", "start",        "duration",
+                                        "gain",      "attack",     "release", "every",        "lowpass",
+                                        "lowpassEnd", "highpass",  "vibrato", "vibratoDepth", "tremolo",
+                                        "tremoloDepth", "decay"};
     for (auto& [key, value] : j.items()) {
         bool known = false;
         for (const char* k : kKeys) known = known || key == k;
@@ -68,7 +72,11 @@ bool ParseLayer(const Json& j, ClipLayer& l, std::string& error) {
     if (!Num(j, "freq", l.freq, 0, kMaxFreq, error) || !Num(j, "freqEnd", l.freqEnd, -1, kMaxFreq, error) ||
         !Num(j, "start", l.start, 0, kMaxSeconds, error) || !Num(j, "duration", l.duration, 0, kMaxSeconds, error) ||
         !Num(j, "gain", l.gain, 0, kMaxGain, error) || !Num(j, "attack", l.attack, 0, kMaxSeconds, error) ||
-        !Num(j, "release", l.release, 0, kMaxSeconds, error) || !Num(j, "every", l.every, 0, kMaxSeconds, error))
+        !Num(j, "release", l.release, 0, kMaxSeconds, error) || !Num(j, "every", l.every, 0, kMaxSeconds, error) ||
+        !Num(j, "lowpass", l.lowpass, 0, kMaxFreq, error) || !Num(j, "lowpassEnd", l.lowpassEnd, -1, kMaxFreq, error) ||
+        !Num(j, "highpass", l.highpass, 0, kMaxFreq, error) || !Num(j, "vibrato", l.vibrato, 0, 1000, error) ||
+        !Num(j, "vibratoDepth", l.vibratoDepth, 0, 24, error) || !Num(j, "tremolo", l.tremolo, 0, 1000, error) ||
+        !Num(j, "tremoloDepth", l.tremoloDepth, 0, 1, error) || !Num(j, "decay", l.decay, 0, kMaxSeconds, error))
         return false;
     if (l.duration <= 0) return error = "layer duration must be > 0", false;
     if (l.every > 0 && l.every < kMinEvery) return error = "layer \"every\" must be 0 or at least 0.001 s", false;
@@ -133,13 +141,32 @@ bool Load(std::string* error) {
             return fail("every clip needs a \"name\"");
         d->name = c["name"].get<std::string>();
         const std::string where = "clip \"" + d->name + "\": ";
-        if (!c.contains("length") || !c["length"].is_number() || !(c["length"].get<double>() > 0) ||
-            !(c["length"].get<double>() <= kMaxSeconds))
+        const bool hasLength = c.contains("length");
+        if (hasLength && (!c["length"].is_number() || !(c["length"].get<double>() > 0) ||
+                          !(c["length"].get<double>() <= kMaxSeconds)))
             return fail(where + "needs a \"length\" > 0 (seconds), at most an hour");
-        d->length = c["length"].get<double>();
+        if (hasLength) d->length = c["length"].get<double>();
         std::string err;
+        if (auto it = c.find("score"); it != c.end()) {
+            if (!it->is_string()) return fail(where + "\"score\" expects a MIDI file's path under content/");
+            const std::string file = it->get<std::string>();
+            if (file.empty() || file.front() == '/' || file.find("..") != std::string::npos)
+                return fail(where + "\"score\" must be a path inside content/");
+            auto bytes = Content::ReadText(file);
+            if (!bytes) return fail(where + "score " + Content::PathOf(file) + " is missing");
+            d->score = MidiScore::Parse(*bytes, &err);
+            if (!d->score) return fail(where + "score " + Content::PathOf(file) + ": " + err);
+            if (d->score->length() > kMaxSeconds) return fail(where + "the score runs past an hour");
+            // A stated length is a check on the score: the two must agree to the millisecond.
+            if (hasLength && std::abs(d->length - d->score->length()) > 0.001)
+                return fail(where + "\"length\" " + c["length"].dump() + " but the score lasts " +
+                            std::to_string(d->score->length()) + " s");
+            d->length = d->score->length();
+        } else if (!hasLength) {
+            return fail(where + "needs a \"length\" > 0 (seconds), at most an hour");
+        }
         for (auto& [key, value] : c.items()) {
-            if (key == "name" || key == "length") continue;
+            if (key == "name" || key == "length" || key == "score") continue;
             if (key == "layers") {
                 if (!value.is_array()) return fail(where + "\"layers\" expects a list");
                 for (const Json& l : value) {
@@ -184,6 +211,10 @@ void Render(const ClipLayer& l, double start, std::vector<float>& out) {
     double phase = 0;
     uint32_t noise = 22222u + static_cast<uint32_t>(first);
     float f1 = l.freqEnd >= 0 ? l.freqEnd : l.freq;
+    const double tau = 6.283185307179586;
+    const float lp1 = l.lowpassEnd >= 0 ? l.lowpassEnd : l.lowpass;
+    const double hpCoef = l.highpass > 0 ? 1 - std::exp(-tau * l.highpass / rate) : 0;
+    double lowA = 0, lowB = 0, highState = 0;  // filter memories
     for (size_t i = first; i < last; ++i) {
         double t = i / rate - start;
         double u = t / l.duration;
@@ -191,9 +222,75 @@ void Render(const ClipLayer& l, double start, std::vector<float>& out) {
         if (l.attack > 0 && t < l.attack) env = t / l.attack;
         double left = l.duration - t;
         if (l.release > 0 && left < l.release) env = std::min(env, left / l.release);
-        out[i] += static_cast<float>(WaveAt(l.wave, phase, noise) * l.gain * env);
-        phase += (l.freq + (f1 - l.freq) * u) / rate;
+        if (l.decay > 0) env *= std::exp(-t / l.decay);
+        if (l.tremolo > 0) env *= 1 - l.tremoloDepth * (0.5 - 0.5 * std::cos(tau * l.tremolo * t));
+        double x = WaveAt(l.wave, phase, noise);
+        if (l.lowpass > 0) {  // two poles, for a softer top
+            double fc = l.lowpass + (lp1 - l.lowpass) * u;
+            double a = 1 - std::exp(-tau * std::max(1.0, fc) / rate);
+            lowA += a * (x - lowA);
+            lowB += a * (lowA - lowB);
+            x = lowB;
+        }
+        if (hpCoef > 0) {
+            highState += hpCoef * (x - highState);
+            x -= highState;
+        }
+        out[i] += static_cast<float>(x * l.gain * env);
+        double f = l.freq + (f1 - l.freq) * u;
+        if (l.vibrato > 0) f *= std::exp2(l.vibratoDepth / 12.0 * std::sin(tau * l.vibrato * t));
+        phase += f / rate;
     }
+}
+
+// A score's notes as layers: drums as noise and thumps, the rest on plain waves.
+void ScoreLayers(const MidiScore& score, std::vector<ClipLayer>& out) {
+    struct Held {
+        double start = -1;
+        uint8_t velocity = 0;
+    };
+    Held held[16][128];
+    uint8_t program[16] = {};
+    auto add = [&](int ch, int key, double start, double end, uint8_t vel) {
+        ClipLayer l;
+        float v = vel / 127.f;
+        l.start = static_cast<float>(start);
+        if (ch == 9) {
+            const bool kick = key == 35 || key == 36, snare = key == 38 || key == 40 || key == 37 || key == 39;
+            const bool cymbal = key == 49 || key == 51 || key == 52 || key == 55 || key == 57 || key == 59;
+            l.wave = kick ? ClipLayer::Wave::Sine : ClipLayer::Wave::Noise;
+            l.freq = kick ? 110.f : 0.f;
+            l.freqEnd = kick ? 45.f : -1.f;
+            l.duration = kick ? 0.16f : snare ? 0.12f : cymbal ? 0.6f : 0.05f;
+            l.gain = v * (kick ? 0.35f : snare ? 0.14f : 0.05f);
+            l.attack = 0.001f;
+            l.release = l.duration * 0.9f;
+        } else {
+            const int p = program[ch];
+            l.wave = p >= 32 && p < 40 ? ClipLayer::Wave::Sine          // basses
+                     : p >= 80 && p < 88 ? ClipLayer::Wave::Square      // leads
+                     : p >= 88 && p < 96 ? ClipLayer::Wave::Sine        // pads
+                                         : ClipLayer::Wave::Triangle;
+            l.freq = static_cast<float>(440.0 * std::pow(2.0, (key - 69) / 12.0));
+            l.duration = static_cast<float>(std::max(0.02, end - start) + 0.05);
+            l.gain = v * (l.wave == ClipLayer::Wave::Square ? 0.04f : 0.1f);
+            l.attack = 0.006f;
+            l.release = std::min(0.08f, l.duration * 0.5f);
+        }
+        out.push_back(l);
+    };
+    for (const MidiScore::Event& e : score.events()) {
+        const int ch = e.channel();
+        if (e.kind() == 0xC0) program[ch] = e.data1;
+        if (e.kind() != 0x80 && e.kind() != 0x90) continue;
+        Held& h = held[ch][e.data1];
+        if (h.start >= 0) add(ch, e.data1, h.start, e.time, h.velocity);
+        h.start = e.kind() == 0x90 ? e.time : -1;
+        h.velocity = e.data2;
+    }
+    for (int ch = 0; ch < 16; ++ch)
+        for (int key = 0; key < 128; ++key)
+            if (held[ch][key].start >= 0) add(ch, key, held[ch][key].start, score.length(), held[ch][key].velocity);
 }
 }  // namespace
 
@@ -201,6 +298,9 @@ const std::vector<int16_t>& AudioClipData::Samples() const {
     if (synthesised_) return samples_;
     synthesised_ = true;
     std::vector<float> mix(static_cast<size_t>(std::ceil(length * AudioClip::kSampleRate)), 0.f);
+    std::vector<ClipLayer> notes;
+    if (score) ScoreLayers(*score, notes);
+    for (const ClipLayer& l : notes) Render(l, l.start, mix);
     for (const ClipLayer& l : layers) {
         if (l.every > 0) {
             for (double s = l.start; s < length; s += l.every) Render(l, s, mix);
@@ -238,7 +338,18 @@ const std::string& AudioClip::name() const {
 
 double AudioClip::lengthExact() const { return data_ ? data_->length : 0.0; }
 
+double AudioClip::bpm() const { return data_ && data_->score ? data_->score->bpm() : 0.0; }
+
+double AudioClip::BeatTime(double beat) const { return data_ && data_->score ? data_->score->BeatTime(beat) : 0.0; }
+
 bool AudioClip::ReloadTable(std::string* error) { return Load(error); }
+
+std::vector<std::string> AudioClip::Names() {
+    EnsureLoaded();
+    std::vector<std::string> out;
+    for (auto& [name, data] : T().clips) out.push_back(name);
+    return out;
+}
 
 void Serialize(Archive& a, AudioClip& clip) {
     std::string name = clip.name();

@@ -17,6 +17,11 @@
 #include <unistd.h>
 #endif
 
+AudioMixer::~AudioMixer() {
+    if (pool_)
+        for (Binding& b : bindings_) pool_->Release(b.player);
+}
+
 void AudioMixer::Submit(std::vector<MixVoice> voices) {
     std::lock_guard lock(mutex_);
     incoming_ = std::move(voices);
@@ -39,35 +44,84 @@ void AudioMixer::Render(float* stereo, int frames) {
             hasIncoming_ = false;
         }
     }
-    const double clipRate = AudioClip::kSampleRate;
+    // Players of voices that are gone go back to the pool.
+    for (size_t i = 0; i < bindings_.size();) {
+        bool kept = false;
+        for (const MixVoice& v : voices_) kept = kept || (v.id == bindings_[i].id && Streams(v));
+        if (kept) {
+            ++i;
+            continue;
+        }
+        if (pool_) pool_->Release(bindings_[i].player);
+        bindings_.erase(bindings_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     for (MixVoice& v : voices_) {
         if (!v.clip || v.position < 0) continue;
-        const std::vector<int16_t>& s = v.clip->Samples();
-        const size_t n = s.size();
-        if (n == 0 || v.volume <= 0 || v.rate <= 0) continue;
-        const double step = v.rate * clipRate / rate_;
-        double pos = v.position * clipRate;
-        const float gain = v.volume / 32768.f;
-        float* out = stereo;
-        for (int i = 0; i < frames; ++i) {
-            if (pos >= static_cast<double>(n)) {
-                if (!v.loop) {
-                    pos = -1;  // ended: stays silent until the game moves it
-                    break;
-                }
-                pos = std::fmod(pos, static_cast<double>(n));
-            }
-            size_t k = static_cast<size_t>(pos);
-            float frac = static_cast<float>(pos - static_cast<double>(k));
-            float a = s[k], b = k + 1 < n ? s[k + 1] : (v.loop ? s[0] : 0.f);
-            float x = (a + (b - a) * frac) * gain;
-            out[0] += x;
-            out[1] += x;
-            out += 2;
-            pos += step;
-        }
-        v.position = pos < 0 ? -1 : pos / clipRate;
+        if (Streams(v)) MixScore(v, stereo, frames);
+        else MixSamples(v, stereo, frames);
     }
+}
+
+bool AudioMixer::Streams(const MixVoice& v) const {
+    return v.clip && v.clip->score && pool_ && !pool_->fallback();
+}
+
+AudioMixer::Binding* AudioMixer::Bind(const MixVoice& v) {
+    for (Binding& b : bindings_)
+        if (b.id == v.id) {
+            if (b.generation != v.generation || b.clip != v.clip.get()) {
+                b.player->Start(v.clip->score, v.position);  // the game moved it: seek
+                b.generation = v.generation;
+                b.clip = v.clip.get();
+            }
+            return &b;
+        }
+    ScorePlayer* p = pool_->Acquire();
+    if (!p) return nullptr;  // still loading, or every player busy
+    p->Start(v.clip->score, v.position);
+    bindings_.push_back({v.id, v.generation, p, v.clip.get()});
+    return &bindings_.back();
+}
+
+void AudioMixer::MixScore(MixVoice& v, float* stereo, int frames) {
+    const double length = v.clip->length;
+    if (v.rate > 0) {
+        Binding* b = Bind(v);
+        if (b && v.volume > 0) b->player->Mix(stereo, frames, v.rate, v.volume, v.loop);
+    }
+    // The position runs on whether or not the voice is heard, as a sample voice's does.
+    double pos = v.position + static_cast<double>(frames) * v.rate / rate_;
+    if (pos >= length) pos = v.loop && length > 0 ? std::fmod(pos, length) : -1;
+    v.position = pos;
+}
+
+void AudioMixer::MixSamples(MixVoice& v, float* stereo, int frames) {
+    const double clipRate = AudioClip::kSampleRate;
+    const std::vector<int16_t>& s = v.clip->Samples();
+    const size_t n = s.size();
+    if (n == 0 || v.volume <= 0 || v.rate <= 0) return;
+    const double step = v.rate * clipRate / rate_;
+    double pos = v.position * clipRate;
+    const float gain = v.volume / 32768.f;
+    float* out = stereo;
+    for (int i = 0; i < frames; ++i) {
+        if (pos >= static_cast<double>(n)) {
+            if (!v.loop) {
+                pos = -1;  // ended: stays silent until the game moves it
+                break;
+            }
+            pos = std::fmod(pos, static_cast<double>(n));
+        }
+        size_t k = static_cast<size_t>(pos);
+        float frac = static_cast<float>(pos - static_cast<double>(k));
+        float a = s[k], b = k + 1 < n ? s[k + 1] : (v.loop ? s[0] : 0.f);
+        float x = (a + (b - a) * frac) * gain;
+        out[0] += x;
+        out[1] += x;
+        out += 2;
+        pos += step;
+    }
+    v.position = pos < 0 ? -1 : pos / clipRate;
 }
 
 AudioSystem& AudioSystem::Get() {
@@ -109,6 +163,7 @@ void AudioSystem::AdvanceClocks() {
 
 void AudioSystem::SubmitVoices() {
     if (!deviceOpen_) return;
+    scores_.ReportProblems();
     std::vector<MixVoice> voices;
     for (AudioSource* s : sources_) {
         if (!s->sounding() || s->mute) continue;
@@ -116,7 +171,8 @@ void AudioSystem::SubmitVoices() {
         v.id = s->id();
         v.generation = s->generation();
         v.clip = s->clip.data();
-        v.clip->Samples();  // synthesised here, on the game thread
+        // Effects are synthesised here, on the game thread, once; a score only without a soundfont.
+        if (!v.clip->score || scores_.fallback()) v.clip->Samples();
         v.position = s->timeExact();
         v.rate = s->pitch();
         v.volume = s->volume();
@@ -129,6 +185,8 @@ void AudioSystem::SubmitVoices() {
 #if defined(VOVIV_SDL2)
 namespace {
 SDL_AudioDeviceID g_device = 0;
+// Two songs cross-fading and one more starting.
+constexpr int kScorePlayers = 3;
 
 void Callback(void* user, Uint8* stream, int bytes) {
     auto* mixer = static_cast<AudioMixer*>(user);
@@ -193,6 +251,9 @@ void AudioSystem::OpenDevice() {
         Debug::LogWarning("audio: no sound device (" + problem + "), play is silent");
         return;
     }
+    // The synthesisers load on their own thread; the scores are silent for that moment.
+    mixer_.SetScorePool(&scores_);
+    scores_.Begin(DefaultSoundFonts(), mixer_.sampleRate(), kScorePlayers, false);
     deviceOpen_ = true;
     std::atexit(CloseDevice);
     SDL_PauseAudioDevice(g_device, 0);

@@ -104,6 +104,18 @@ bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& ban
     return true;
 }
 
+// One opaque colour all over (a shade, a plain panel): drawn as a fill.
+bool Flat(const SDL_Surface* s, uint32_t& argb) {
+    argb = *static_cast<const Uint32*>(s->pixels);
+    if ((argb >> 24) != 255) return false;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (row[x] != argb) return false;
+    }
+    return true;
+}
+
 bool IsSvg(const std::string& file) {
     return file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 || file.compare(file.size() - 4, 4, ".SVG") == 0);
 }
@@ -149,9 +161,11 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     if (!argb) return fail(std::string("cannot be converted (") + SDL_GetError() + ")");
-    if (coarse) {
-        // Drawn at less detail, then stretched once to the size asked for.
-        int w = std::max(1, static_cast<int>(std::lround(argb->w / detail))), h = std::max(1, static_cast<int>(std::lround(argb->h / detail)));
+    // An SVG keeps its proportions when drawn; drawn at less detail, or into a box of other
+    // proportions, it is stretched once to the size asked for, so that every frame copies it
+    // unscaled.
+    if (IsSvg(file) && (argb->w != width || argb->h != height)) {
+        int w = width, h = height;
         SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!big || SDL_SoftStretchLinear(argb, nullptr, big, nullptr) != 0) {
             if (big) SDL_FreeSurface(big);
@@ -229,6 +243,7 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
     e->image.pixels = s;
     e->image.width = s->w;
     e->image.height = s->h;
+    e->image.flat = Flat(s, e->image.flatColor);
     e->image.bands = std::move(bands);
     e->wantW = width;
     e->wantH = height;

@@ -23,6 +23,8 @@ struct ArtImage {
     int width = 0, height = 0;
     std::vector<ArtBand> bands;
     SDL_Texture* whole = nullptr;  // the whole picture, made when first drawn turned or skewed
+    bool flat = false;             // one opaque colour all over: drawn as a fill of flatColor
+    uint32_t flatColor = 0;        // ARGB
 };
 
 class ArtCache {

@@ -137,6 +137,7 @@ private:
     bool Start(int width, int height);
     void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
     void ImageBands(const ArtImage& image, const Vector2 corners[4], Color tint);
+    bool Visible(struct SDL_FRect& d, struct SDL_Rect& src, bool flipX, bool flipY) const;
     bool clipped_ = false;
     Rect clip_;
     void UpdateCamera();

@@ -35,6 +35,22 @@ void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color ti
         ImageTexels(image.pixels, c, tint, true, 0);
         return;
     }
+    if (image.flat) {
+        const uint32_t p = image.flatColor;
+        const Color fill{((p >> 16) & 255) / 255.f * tint.r, ((p >> 8) & 255) / 255.f * tint.g, (p & 255) / 255.f * tint.b,
+                         std::clamp(tint.a, 0.f, 1.f)};
+        const int mark = stencilWrite_;
+        stencilWrite_ = 0;
+        if (Same(c[0].y, c[1].y) && Same(c[1].x, c[2].x) && Same(c[2].y, c[3].y) && Same(c[3].x, c[0].x)) {
+            const float x0 = std::min(c[0].x, c[1].x), y0 = std::min(c[0].y, c[3].y);
+            FillRect({x0, y0, std::fabs(c[1].x - c[0].x), std::fabs(c[3].y - c[0].y)}, fill);
+        } else {
+            FillQuad(c, fill);
+        }
+        stencilWrite_ = mark;
+        if (stencilWrite_) ImageTexels(image.pixels, c, tint, false, stencilWrite_);
+        return;
+    }
     const bool upright = Same(c[0].y, c[1].y) && Same(c[1].x, c[2].x) && Same(c[2].y, c[3].y) && Same(c[3].x, c[0].x);
     if (upright) {
         ImageBands(image, c, tint);
@@ -47,6 +63,38 @@ void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color ti
         DrawTexture(whole, c, tint);
     }
     if (stencilWrite_) ImageTexels(image.pixels, c, tint, false, stencilWrite_);
+}
+
+// Crops a scaled copy of `src` onto `d` to the whole source pixels that reach the target (and
+// the clip), `d` shrinking with them at the same scale; false when nothing shows.
+bool RenderDevice::Visible(SDL_FRect& d, SDL_Rect& src, bool flipX, bool flipY) const {
+    float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(width_), vy1 = static_cast<float>(height_);
+    if (clipped_) {
+        vx0 = std::max(vx0, clip_.x), vy0 = std::max(vy0, clip_.y);
+        vx1 = std::min(vx1, clip_.x + clip_.width), vy1 = std::min(vy1, clip_.y + clip_.height);
+    }
+    if (d.x >= vx0 && d.y >= vy0 && d.x + d.w <= vx1 && d.y + d.h <= vy1) return true;  // all of it shows
+    // One axis: the target span [a, a + len] shows image pixels [0, n), mirrored or not.
+    auto crop = [](float a, float len, int n, bool mirrored, float v0, float v1, float& outA, float& outLen, int& u0,
+                   int& count) {
+        const float s = len / static_cast<float>(n);
+        v0 = std::max(v0, a), v1 = std::min(v1, a + len);
+        if (!(v1 > v0) || !(s > 0)) return false;
+        float f0 = (v0 - a) / s, f1 = (v1 - a) / s;
+        if (mirrored) f0 = n - f1, f1 = n - (v0 - a) / s;
+        int lo = std::clamp(static_cast<int>(std::floor(f0)), 0, n), hi = std::clamp(static_cast<int>(std::ceil(f1)), 0, n);
+        if (hi <= lo) return false;
+        u0 = lo;
+        count = hi - lo;
+        outA = mirrored ? a + (n - hi) * s : a + lo * s;
+        outLen = count * s;
+        return true;
+    };
+    float ax, lx, ay, ly;
+    if (!crop(d.x, d.w, src.w, flipX, vx0, vx1, ax, lx, src.x, src.w)) return false;
+    if (!crop(d.y, d.h, src.h, flipY, vy0, vy1, ay, ly, src.y, src.h)) return false;
+    d = {ax, ay, lx, ly};
+    return true;
 }
 
 // An upright copy, mirrored when the corners say so: each band at its rows, opaque bands
@@ -72,7 +120,11 @@ void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color t
             else SDL_RenderCopy(renderer_, b.texture, nullptr, &d);
         } else {
             SDL_FRect d{x0, y0 + top * sy, w, b.height * sy};
-            SDL_RenderCopyExF(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            // Only the part on the target is scaled: a picture far larger than the screen (a
+            // full-screen shade) would otherwise be stretched whole every frame.
+            SDL_Rect src{0, 0, image.width, b.height};
+            if (!Visible(d, src, flipX, flipY)) continue;
+            SDL_RenderCopyExF(renderer_, b.texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
     }
 }

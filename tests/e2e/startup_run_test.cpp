@@ -85,6 +85,21 @@ TEST_F(StartupRun, TheConsentByKeysAndEscapeEndsTheProgram) {
     EXPECT_LT(last, 200) << "the run went on after the exit";
 }
 
+// A new user gets from the consent to the first level with the keys alone, and again with the
+// mouse alone.
+TEST_F(StartupRun, ANewGameReachesTheFirstLevelByKeysAloneAndByMouseAlone) {
+    for (const char* way : {"keys", "mouse"}) {
+        SCOPED_TRACE(way);
+        std::filesystem::remove_all(dir.path() + "/data");
+        auto steps = Play(std::string("new-") + way, "--until-scene SceneLevel0 --frames 2400 --input " + fixtures +
+                                                         "/host/new_game_" + way + ".input");
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), "scene SceneLevel0");
+        EXPECT_NE(std::find(steps.begin(), steps.end(), "consent agreed"), steps.end());
+        EXPECT_NE(std::find(steps.begin(), steps.end(), "scene SceneSelectSave"), steps.end());
+    }
+}
+
 // A level started on its own has the same host bridge as in the game.
 TEST_F(StartupRun, ASceneRunTalksToTheHost) {
     auto steps = Play("scene", "--scene SceneLevel1b --mode normal --frames 30");

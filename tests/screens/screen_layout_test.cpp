@@ -247,6 +247,13 @@ public:
             } else {
                 Look(name, go, popup);
             }
+            // The death screen's advert offer, as Revive opens it.
+            if (auto* dead = dynamic_cast<ScreenDead*>(s); dead && dead->VideoUI) {
+                dead->VideoUI->SetActive(true);
+                Settle(0.3);
+                Look(name + "-Advert", dead->VideoUI.get(), true);
+                dead->VideoUI->SetActive(false);
+            }
             s->Hide();
             for (QAVGUI* outer : under) outer->Hide();
             Settle(0.2);

@@ -7,9 +7,12 @@
 //     arrows and pressed with Space (or Return), and its handler must run;
 //   CheckLeftByKeys: keys close the screen, back to what opened it, and at no frame on the
 //     way does nothing have the focus.
-// Later stages add their stations to a table and run the same checks.
+// Later stages add their stations to a table and run the same checks. CONTROLS_LIST=1 in the
+// environment prints what each station offers to the pointer, with its screen point.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -197,7 +200,7 @@ public:
         const std::vector<Control> controls = Controls();
         EXPECT_FALSE(controls.empty()) << "nothing to press";
         if (getenv("CONTROLS_LIST"))
-            for (const Control& c : controls) printf("%s: %s\n", s.name.c_str(), c.path.c_str());
+            for (const Control& c : controls) printf("%s: %s at %.0f %.0f\n", s.name.c_str(), c.path.c_str(), c.screen.x, c.screen.y);
         for (const Control& c : controls) {
             SCOPED_TRACE(c.path);
             Fresh();
