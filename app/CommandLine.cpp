@@ -23,7 +23,7 @@ std::string HelpText() {
            "             [--input FILE] [--dt SECONDS] [--content DIR] [--data-dir DIR] [--app-dir DIR]\n"
            "             [--language NAME] [--trace FILE] [--seed N]\n"
            "             [--screenshot FILE [--at-frame N]] [--host desktop|none|FILE] [--dev-panel]\n"
-           "             [--help]\n"
+           "             [--verbose] [--help]\n"
            "\n"
            "  --headless          no window and no audio device; each frame advances --dt of real time\n"
            "  --scene NAME        start at this scene instead of the first one of the scene list\n"
@@ -49,6 +49,8 @@ std::string HelpText() {
            "  --host HOST         the phone host: desktop (default: answers at once), none (every call\n"
            "                      fails) or a scripted host's timeline file (see README)\n"
            "  --dev-panel         the desktop host lets the developer test panel show\n"
+           "  --verbose           every log line on standard error too, not only warnings and errors\n"
+           "                      (the data folder's voviv.log has them all)\n"
            "  --help              this text\n";
 }
 
@@ -73,6 +75,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             o.headless = true;
         } else if (a == "--dev-panel") {
             o.devPanel = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

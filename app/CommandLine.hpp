@@ -23,6 +23,7 @@ struct Options {
     std::string screenshot;          // PNG of one frame
     std::optional<int64_t> atFrame;  // that frame, counted from 1; default the last
     std::string host = "desktop";    // desktop, none, or a scripted host's timeline file
+    bool verbose = false;            // every log line on standard error, not only warnings and errors
     bool devPanel = false;           // the desktop host shows the developer test panel
 };
 

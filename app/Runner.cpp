@@ -42,6 +42,10 @@
 #endif
 
 namespace {
+// The last run's log lines, in the data folder.
+constexpr const char* kLogFileName = "voviv.log";
+constexpr size_t kLogFileBytes = 512 * 1024;
+
 // One line, whatever bytes the message quotes: control bytes are shown escaped.
 std::string Printable(const std::string& message) {
     std::string out;
@@ -114,6 +118,12 @@ int RunMain(const std::vector<std::string>& args) {
 }
 
 int Run(const Options& o) {
+    // The run's log lines wait for the data folder, where they go to the log file.
+    Debug::SetVerbose(o.verbose);
+    Debug::HoldForFile(kLogFileBytes);
+    struct LogCloser {
+        ~LogCloser() { Debug::CloseFile(); }
+    } logCloser;
     GameIdentity::Apply();
     Application::SetHeadless(o.headless);
     Application::SetLanguageOverride(o.language);
@@ -135,7 +145,14 @@ int Run(const Options& o) {
     if (!o.inputFile.empty()) {
         auto script = InputScript::Load(o.inputFile, &error);
         if (!script) return Fail(error, 2);
+        for (const InputScript::Anchor& a : script->anchors())
+            if (!SceneManager::Exists(a.scene))
+                return Fail(o.inputFile + ":" + std::to_string(a.line) + ": unknown scene '" + a.scene + "'", 2);
         Script() = std::make_unique<InputScript>(std::move(*script));
+        // Parts of the script anchored to a scene start when it loads.
+        SceneManager::AddSceneLoadedListener([](const std::string& name) {
+            if (auto& s = Script()) s->SceneLoaded(name, Time::unscaledTimeExact());
+        });
     }
     // The host answers from this run's content, or from its timeline.
     HostInbox::Clear();
@@ -154,7 +171,6 @@ int Run(const Options& o) {
     }
     if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return Fail(o.traceFile + ": cannot be written");
     HookInput();
-    Debug::SetQuiet(false);
 
     // The window, or headless an offscreen picture when one is asked for, at the screen's size.
     const DisplaySettings display = DisplaySettings::Current();
@@ -186,6 +202,8 @@ int Run(const Options& o) {
         return Fail(Folders::persistentDataPath() + ": the data folder cannot be written, so no progress would be saved (" +
                     error + ")");
     }
+    if (!Debug::OpenFile(Files::Join(Folders::persistentDataPath(), kLogFileName), &error))
+        Debug::LogWarning("no log file: " + error);
 
     if (!CheckContent(error)) {
         Trace::Close();

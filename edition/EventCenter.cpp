@@ -1,12 +1,9 @@
 #include "edition/EventCenter.hpp"
 
-#include <cstdio>
+#include "platform/core/Log.hpp"
 
 namespace {
-void Console(const std::string& line) {
-    std::fputs((line + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
+void Console(const std::string& line) { Debug::Log(line); }
 }  // namespace
 
 const char* EventTypesName(EventTypes t) { return t == EventTypes::LevelRes ? "LevelRes" : "UINit"; }

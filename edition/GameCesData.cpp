@@ -17,6 +17,14 @@
 REGISTER_COMPONENT(GameCesData);
 
 namespace {
+// The panel's invincibility suspends the run's counting.
+const bool kSuspendsCounting = [] {
+    Globals::SuspendCountingWhile([] { return SingletonComponent<GameCesData>::Instance()->Wudi; });
+    return true;
+}();
+}  // namespace
+
+namespace {
 template <class T>
 T* Part(GameObject* root, const char* path) {
     Transform* t = root->transform().Find(path);

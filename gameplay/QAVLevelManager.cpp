@@ -171,8 +171,7 @@ void QAVLevelManager::Start() {
             Globals::currentLevelIndex =
                 int(std::find(levels.begin(), levels.end(), level->levelData) - levels.begin());
         }
-    Globals::levelTimer = 0;
-    Globals::levelNumDeaths = 0;
+    Globals::StartLevel();
 
     const Template& bubble = SharedEffectLibrary::Instance()->characterBubbleNarrative;
     if (bubble && _player)
@@ -311,8 +310,7 @@ void QAVLevelManager::Update() {
         QAVDataManager* data = QAVDataManager::Instance();
         data->SetTimePlayed(data->timePlayed() + dt);
         if (!cinematic) {
-            Globals::levelTimer += dt;
-            Globals::gameTimer += dt;
+            Globals::CountTime(dt);
         }
     }
 
@@ -417,9 +415,7 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
             Vector2 point = XY(player->transform().position()) + Random::insideUnitCircle() * 0.1f;
             deadBody->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
         }
-        Globals::gameNumDeaths -= 1;
-        Globals::runNumDeaths += 1;
-        Globals::levelNumDeaths += 1;
+        Globals::LoseALife();
         if (obstacle && obstacle->isObstacleStatCounted) {
             counted = true;
             // The obstacle framework has already logged an obstacle without a record.

@@ -119,7 +119,8 @@ void SceneSelectSave::Update() {
 }
 
 void SceneSelectSave::OnSelectSlot(int index) {
-    if (isHalted) return;
+    // A tap on a card behind the new-game, load-game or options screen is not for the cards.
+    if (isHalted || !isMenuEnabled) return;
     if (index != currentSlotIndex) {
         SelectSlot(index);
     } else {

@@ -8,6 +8,7 @@
 #include "gameplay/QAVPlayerBounds.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "screens/MenuInput.hpp"
@@ -52,14 +53,14 @@ std::string CurrentScene() {
 }  // namespace
 
 const char* ScreenDead::PromptFor(const std::string& scene) {
-    if (scene == "SceneLevel1b") return "亲爱的闯关者观看广告可再次获得3条生命，同时拥有“buff免疫”保护您一段时间";
-    if (IsStage4AidScene(scene)) return "您可以通过观看广告复活再次获得“特殊buff”效果和三条生命";
-    return "是否观看广告获得三条生命，并从最近的检查点开始挑战";
+    if (scene == "SceneLevel1b") return "ScreenDead/advert_prompt_level1b";
+    if (IsStage4AidScene(scene)) return "ScreenDead/advert_prompt_stage4";
+    return "ScreenDead/advert_prompt";
 }
 
 void ScreenDead::Start() {
     if (GameObject* cam = GameObject::Find("QAVMainCamera")) Qavcam = cam->GetComponent<QAVCameraController>();
-    if (ResTx) ResTx->text = PromptFor(CurrentScene());
+    if (ResTx) ResTx->text = Localization::Translate(PromptFor(CurrentScene()));
     isActionEnabled = false;
     if (panel) panel->gameObject()->SetActive(false);
 }
@@ -177,7 +178,7 @@ void ScreenDead::VideoYes() {
 
 void ScreenDead::GameVideoPlay() {
     Hide();
-    Globals::gameNumDeaths = 3;
+    Globals::RestoreLives();
     QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
     if (!lm) return;
     lm->Restart();
@@ -194,7 +195,7 @@ void ScreenDead::VideoNo() {
     Hide();
     ResGameMain();
     Globals::leve2bVideo = false;
-    Globals::gameNumDeaths = 3;
+    Globals::RestoreLives();
     QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
     if (!lm) return;
     lm->currentCheckPointIndex(0);

@@ -52,6 +52,7 @@ public:
     // The level's first bounds again, for camera and player.
     void ResGameMain();
 
+    // The term of the advert prompt in `scene`.
     static const char* PromptFor(const std::string& scene);
 
     void Start() override;

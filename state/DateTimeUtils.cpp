@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <utility>
 
 #include "platform/i18n/Localization.hpp"
 #include "platform/i18n/NumberFormat.hpp"
@@ -48,10 +50,32 @@ DateTime DateTimeUtils::LocalNow() {
     return d;
 }
 
+// The language's own form of a date: its term's {month} (the month's name), {m} (its number),
+// {day} and {year}; without the term, "November 11, 1999".
 std::string DateTimeUtils::GetDateString(const DateTime& date) {
     int m = date.month < 1 ? 1 : (date.month > 12 ? 12 : date.month);
-    return Localization::Translate(std::string("General/") + monthNames[m - 1]) + " " + std::to_string(date.day) +
-           ", " + std::to_string(date.year);
+    std::string form = Localization::HasTerm(kDateFormatTerm) ? Localization::Translate(kDateFormatTerm) : "";
+    if (form.empty()) form = "{month} {day}, {year}";
+    const std::pair<const char*, std::string> fields[] = {
+        {"{month}", Localization::Translate(std::string("General/") + monthNames[m - 1])},
+        {"{m}", std::to_string(m)},
+        {"{day}", std::to_string(date.day)},
+        {"{year}", std::to_string(date.year)}};
+    std::string out;
+    for (size_t i = 0; i < form.size();) {
+        bool matched = false;
+        for (auto& [key, value] : fields) {
+            const size_t n = std::char_traits<char>::length(key);
+            if (form.compare(i, n, key) == 0) {
+                out += value;
+                i += n;
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += form[i++];
+    }
+    return out;
 }
 
 std::string DateTimeUtils::GetTodayDateString() { return GetDateString(LocalNow()); }

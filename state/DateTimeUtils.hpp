@@ -24,7 +24,8 @@ public:
     static int64_t GetUnixTime();
     static DateTime FromUnixTime(int64_t unixTime);  // UTC
     static DateTime LocalNow();
-    // "November 11, 1998" in the current language.
+    // A date in the current language's own form (the term kDateFormatTerm).
+    static constexpr const char* kDateFormatTerm = "General/date_format";
     static std::string GetDateString(const DateTime& date);
     static std::string GetTodayDateString();
     // The hero's birth date: he is always 27 on the date given.

@@ -3,17 +3,43 @@
 #include <array>
 #include <utility>
 
-#include "edition/GameCesData.hpp"
-#include "edition/SingletonComponent.hpp"
+namespace {
+std::function<bool()>& Suspended() {
+    static std::function<bool()> f;
+    return f;
+}
+}  // namespace
+
+void Globals::SuspendCountingWhile(std::function<bool()> suspended) { Suspended() = std::move(suspended); }
+
+bool Globals::isCountingSuspended() { return Suspended() && Suspended()(); }
 
 bool Globals::isNarrativeModeRun() {
     if (ZhonDian) return false;
-    if (SingletonComponent<GameCesData>::Instance()->Wudi) return true;
+    if (isCountingSuspended()) return true;
     return isNarrativeMode() && gameType == GameType::StoryMode;
 }
 
+void Globals::StartLevel() {
+    levelTimer = 0;
+    levelNumDeaths = 0;
+}
+
+void Globals::CountTime(float dt) {
+    levelTimer += dt;
+    gameTimer += dt;
+}
+
+void Globals::LoseALife() {
+    gameNumDeaths -= 1;
+    runNumDeaths += 1;
+    levelNumDeaths += 1;
+}
+
+void Globals::RestoreLives() { gameNumDeaths = kLives; }
+
 void Globals::InitGame(GameType pGameType, int stageIndex, int levelIndex) {
-    gameNumDeaths = 3;
+    RestoreLives();
     runNumDeaths = 0;
     gameTimer = 0;
     levelNumDeaths = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
     static inline bool isStageStartedAtBeginning = false;
     static inline int currentStageIndex = -1;
     static inline int currentLevelIndex = 0;
+    static constexpr int kLives = 3;          // a run's lives, and the death screen's fresh set
     static inline int gameNumDeaths = 0;      // the lives left
     static inline int runNumDeaths = 0;       // deaths counted in this run (the lives lost)
     static inline float gameTimer = 0;
@@ -51,6 +53,18 @@ public:
     static bool isNarrativeModeRun();
 
     static void InitGame(GameType pGameType, int stageIndex, int levelIndex);
+    // A level starts: its time and deaths from nought.
+    static void StartLevel();
+    // Play time of the level and the run.
+    static void CountTime(float dt);
+    // A counted death: a life fewer, a death more in the run and in the level.
+    static void LoseALife();
+    // A fresh set of lives.
+    static void RestoreLives();
+    // While `suspended` answers true a story run counts nothing, as a narrative run does (the
+    // developer panel's invincibility; edition/ sets it).
+    static void SuspendCountingWhile(std::function<bool()> suspended);
+    static bool isCountingSuspended();
     // The scene loaded in place of a stage's first level scene; others come back unchanged.
     static std::string GetSceneMapping(const std::string& sceneName);
 

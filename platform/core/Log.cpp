@@ -1,13 +1,52 @@
 #include "platform/core/Log.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 Debug::Sink& TheSink() {
     static Debug::Sink sink;
     return sink;
 }
-bool quietInfo = false;
+struct FileLog {
+    bool holding = false;
+    std::string held;
+    std::FILE* file = nullptr;
+    size_t maxBytes = 0;
+    size_t written = 0;
+    bool full = false;
+};
+FileLog& TheFile() {
+    static FileLog f;
+    return f;
+}
+bool verboseInfo = true;
+
+void ToFile(const std::string& text) {
+    FileLog& f = TheFile();
+    if (f.full || (!f.file && !f.holding)) return;
+    if (f.written + f.held.size() + text.size() > f.maxBytes) {
+        f.full = true;
+        const std::string bound = f.maxBytes >= 1024 ? std::to_string(f.maxBytes / 1024) + " KiB"
+                                                     : std::to_string(f.maxBytes) + " bytes";
+        const std::string note = "log: the rest of this run's lines are left out (the log keeps " + bound + ")\n";
+        if (f.file) {
+            std::fputs(note.c_str(), f.file);
+            std::fflush(f.file);
+        } else {
+            f.held += note;
+        }
+        return;
+    }
+    if (f.file) {
+        std::fputs(text.c_str(), f.file);
+        std::fflush(f.file);
+        f.written += text.size();
+    } else {
+        f.held += text;
+    }
+}
 }  // namespace
 
 void Debug::Log(std::string_view m) { Write(LogLevel::Info, m); }
@@ -20,10 +59,43 @@ void Debug::Write(LogLevel level, std::string_view message) {
         sink(level, line);
         return;
     }
-    if (level == LogLevel::Info && quietInfo) return;
     const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-    std::fprintf(stderr, "%s%s\n", prefix, line.c_str());
+    const std::string text = prefix + line + "\n";
+    ToFile(text);
+    if (level == LogLevel::Info && !verboseInfo) return;
+    std::fputs(text.c_str(), stderr);
 }
 
 void Debug::SetSink(Sink sink) { TheSink() = std::move(sink); }
-void Debug::SetQuiet(bool quiet) { quietInfo = quiet; }
+void Debug::SetVerbose(bool verbose) { verboseInfo = verbose; }
+
+void Debug::HoldForFile(size_t maxBytes) {
+    CloseFile();
+    FileLog& f = TheFile();
+    f.holding = true;
+    f.maxBytes = maxBytes;
+}
+
+bool Debug::OpenFile(const std::string& path, std::string* error) {
+    FileLog& f = TheFile();
+    if (f.file) std::fclose(f.file);
+    f.file = std::fopen(path.c_str(), "wb");
+    if (!f.file) {
+        if (error) *error = path + ": " + std::strerror(errno);
+        f.holding = false;
+        f.held.clear();
+        return false;
+    }
+    std::fputs(f.held.c_str(), f.file);
+    std::fflush(f.file);
+    f.written = f.held.size();
+    f.held.clear();
+    f.holding = false;
+    return true;
+}
+
+void Debug::CloseFile() {
+    FileLog& f = TheFile();
+    if (f.file) std::fclose(f.file);
+    f = FileLog{};
+}

@@ -37,8 +37,14 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         std::vector<std::string> w;
         for (std::string x; words >> x;) w.push_back(x);
         if (w.empty()) continue;
+        if (w[0] == "scene") {
+            if (w.size() != 2) return fail("scene expects one scene name");
+            script.anchors_.push_back({w[1], lineNo});
+            continue;
+        }
         Event ev;
         ev.line = lineNo;
+        ev.part = static_cast<int>(script.anchors_.size());
         if (!ParseNumber(w[0], ev.time) || ev.time < 0) return fail("expects a time in seconds, got '" + w[0] + "'");
         if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, click, pause-app, resume-app, quit)");
         const std::string& verb = w[1];
@@ -76,7 +82,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         script.events_.push_back(std::move(ev));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
-                     [](const Event& a, const Event& b) { return a.time < b.time; });
+                     [](const Event& a, const Event& b) { return a.part != b.part ? a.part < b.part : a.time < b.time; });
     return script;
 }
 
@@ -93,14 +99,58 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return Parse(ss.str(), path, error);
 }
 
+void InputScript::SceneLoaded(const std::string& name, double now) {
+    if (part_ >= static_cast<int>(anchors_.size()) || anchors_[part_].scene != name) return;
+    ++part_;
+    origin_ = now;
+    while (next_ < events_.size() && events_[next_].part < part_) ++next_;
+    letGo_ = true;
+}
+
+void InputScript::Hold(const Event& e) {
+    auto add = [](auto& list, const auto& v) {
+        if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+    };
+    auto drop = [](auto& list, const auto& v) { std::erase(list, v); };
+    if (e.verb == Event::Verb::Axis) {
+        if (e.value != 0)
+            add(heldAxes_, e.axis);
+        else
+            drop(heldAxes_, e.axis);
+    } else if (e.verb == Event::Verb::Down || e.verb == Event::Verb::Up) {
+        const bool down = e.verb == Event::Verb::Down;
+        if (!e.button.empty())
+            down ? add(heldButtons_, e.button) : drop(heldButtons_, e.button);
+        else
+            down ? add(heldKeys_, e.key) : drop(heldKeys_, e.key);
+    }
+}
+
+void InputScript::LetGo() {
+    for (KeyCode k : heldKeys_) Input::SetKey(k, false);
+    for (const std::string& b : heldButtons_) VirtualInput::SetButtonUp(b);
+    for (const std::string& a : heldAxes_) {
+        Input::SetStickAxis(a, 0);
+        VirtualInput::SetAxis(a, 0);
+    }
+    heldKeys_.clear();
+    heldButtons_.clear();
+    heldAxes_.clear();
+}
+
 bool InputScript::Apply(double now) {
     bool quit = false;
     if (clickHeld_) {
         Pointer::SetMouse(clickAt_, false);
         clickHeld_ = false;
     }
-    while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
+    if (letGo_) {
+        LetGo();
+        letGo_ = false;
+    }
+    while (next_ < events_.size() && events_[next_].part == part_ && origin_ + events_[next_].time <= now + 1e-9) {
         const Event& e = events_[next_++];
+        Hold(e);
         switch (e.verb) {
             case Event::Verb::Down:
                 if (!e.button.empty())

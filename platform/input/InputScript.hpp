@@ -12,6 +12,11 @@
 // screenshot, for one frame.
 // KEY is a key name (Left, Right, Up, Down, Space, Return, Escape, LeftShift, Tab, A-Z, 0-9) or a
 // virtual button (OK, Run, Action, Start, Cancel). `#` starts a comment.
+//
+// A line `scene NAME` anchors the lines after it to that scene: their times count from the
+// moment NAME loads, the first time it loads after the anchor before it. When it loads, what
+// the lines before it had still to do is dropped and every key, button and axis the script
+// holds is let go, so a part reads as a script of its own started on that scene.
 class InputScript {
 public:
     struct Event {
@@ -24,6 +29,11 @@ public:
         float value = 0;
         Vector2 point;  // click: pixels from the top left
         int line = 0;
+        int part = 0;  // 0 before the first anchor, then the anchor's number from 1
+    };
+    struct Anchor {
+        std::string scene;
+        int line = 0;
     };
 
     // nullopt with "FILE:LINE: what" in `error` for a malformed line.
@@ -33,12 +43,24 @@ public:
     // Feeds every event due by `now` into Input and VirtualInput, and an application pause or
     // resume to the engine; true when a quit came due.
     bool Apply(double now);
+    // A scene finished loading at `now`: the next anchor starts its part when it names it.
+    void SceneLoaded(const std::string& name, double now);
     bool finished() const { return next_ >= events_.size(); }
     const std::vector<Event>& events() const { return events_; }
+    const std::vector<Anchor>& anchors() const { return anchors_; }
 
 private:
+    void Hold(const Event& e);
+    void LetGo();
+
     std::vector<Event> events_;
+    std::vector<Anchor> anchors_;
     size_t next_ = 0;
+    int part_ = 0;       // the part being played
+    double origin_ = 0;  // when it started
+    bool letGo_ = false;  // release what is held at the next frame
+    std::vector<KeyCode> heldKeys_;
+    std::vector<std::string> heldButtons_, heldAxes_;
     bool clickHeld_ = false;  // released at the next frame
     Vector2 clickAt_;
 };

@@ -94,7 +94,6 @@ TEST_F(CliRun, AnUnknownSceneStopsWithItsName) {
 TEST_F(CliRun, TheTraceHoldsTheFirstScene) {
     Result r = Run({"--headless", "--frames", "30", "--trace", "run.trace"});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("scene: TestEmpty"), std::string::npos) << r.err;
     std::istringstream lines(ReadAll(dir / "run.trace"));
     int scenes = 0;
     for (std::string l; std::getline(lines, l);) {
@@ -108,6 +107,21 @@ TEST_F(CliRun, TheTraceHoldsTheFirstScene) {
     EXPECT_EQ(scenes, 1);
 }
 
+// Log lines go to the last run's log file in the data folder; the terminal shows them only with
+// --verbose, and warnings and errors always.
+TEST_F(CliRun, LogLinesGoToTheDataFoldersLogFile) {
+    Result r = Run({"--headless", "--frames", "3", "--scene", "TestEmpty"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("scene: TestEmpty"), std::string::npos) << r.err;
+    const std::string log = ReadAll(dir / "data" / "voviv.log");
+    EXPECT_NE(log.find("scene: TestEmpty"), std::string::npos) << log;
+
+    r = Run({"--headless", "--frames", "3", "--scene", "TestEmpty", "--verbose"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("scene: TestEmpty"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir / "data" / "voviv.log"), log) << "the last run's lines only";
+}
+
 TEST_F(CliRun, AMalformedInputFileStopsBeforeTheFirstFrame) {
     {
         std::ofstream in(dir / "bad.input");
@@ -118,6 +132,16 @@ TEST_F(CliRun, AMalformedInputFileStopsBeforeTheFirstFrame) {
     ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
     EXPECT_NE(r.err.find("bad.input:2:"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("scene:"), std::string::npos) << "no scene was loaded";
+
+    // an anchor to a scene the game does not have
+    {
+        std::ofstream in(dir / "anchor.input");
+        in << "0 down Right\nscene TestEmpty\n0.5 up Right\n\nscene NoSuchScene\n1 quit\n";
+    }
+    r = Run({"--headless", "--frames", "10", "--input", (dir / "anchor.input").string()});
+    EXPECT_EQ(r.code, 2);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_NE(r.err.find("anchor.input:5: unknown scene 'NoSuchScene'"), std::string::npos) << r.err;
 
     r = Run({"--headless", "--frames", "10", "--input", "missing.input"});
     EXPECT_NE(r.code, 0);
@@ -214,7 +238,7 @@ TEST_F(CliRun, AnInstalledCopyRunsFromItsPrefix) {
     };
     Result r = runInstalled();
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("scene: SceneLevel0"), std::string::npos) << r.err;
+    EXPECT_NE(ReadAll(dir / "data" / "voviv.log").find("scene: SceneLevel0"), std::string::npos) << r.err;
 
     // Without its installed scene it fails on the installed path: the source tree is not used.
     fs::remove(prefix / "share" / "voviv" / "scenes" / "SceneLevel0.json");

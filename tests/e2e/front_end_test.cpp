@@ -139,11 +139,13 @@ TEST_F(FrontEndRun, OptionsChangeTheLanguageAndTheMusicVolumeForTheNextRun) {
 }
 
 TEST_F(FrontEndRun, TheMenuAndTheSlotsReadInBothLanguages) {
+    // kept in the build folder for a look
+    const std::string shots = std::filesystem::path(VOVIV_BINARY).parent_path().string() + "/";
     for (const char* language : {"English", "Chinese"}) {
-        const std::string shot = std::string("front-end-menu-") + language + ".png";
+        const std::string shot = shots + "front-end-menu-" + language + ".png";
         Play(std::string("menu-") + language, "", 601, std::string("--language ") + language + " --screenshot " + shot, 600);
         EXPECT_TRUE(std::filesystem::exists(shot)) << shot;
-        const std::string slots = std::string("front-end-slots-") + language + ".png";
+        const std::string slots = shots + "front-end-slots-" + language + ".png";
         Play(std::string("slots-") + language, kToSlots, 621, std::string("--language ") + language + " --screenshot " + slots,
              620);
         EXPECT_TRUE(std::filesystem::exists(slots)) << slots;

@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/host/Host.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/host/ScriptedHost.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/store/Files.hpp"
@@ -310,7 +311,8 @@ TEST_F(Level1bAidRun, TheOfferFreezesTheLevelAndOneAdvertGivesLivesAndSevenSecon
     EXPECT_FALSE(Globals::leve2bVideo);
 
     ScreenDead* dead = DieForGoodAtTheSecondCheckpoint();
-    EXPECT_NE(dead->ResTx->text.find("buff免疫"), std::string::npos);
+    EXPECT_EQ(dead->ResTx->text, Localization::Translate("ScreenDead/advert_prompt_level1b"));
+    EXPECT_NE(dead->ResTx->text.find("buff immunity"), std::string::npos) << "the prompt follows the language";
     Touch("ExitNote/Replay");
     Touch("VideoUI/Yes");
     Reward("Reward");

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
 #include "state/NrbfString.hpp"
 #include "tests/support/ReplayRun.hpp"
 #include "tests/support/TempDir.hpp"
@@ -20,7 +22,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr int kFrames = 26500;  // the world map after stage 2's results, and a few seconds on it
+constexpr int kFrames = 28000;  // the world map after stage 2's results, and a few seconds on it
 
 const std::vector<std::string> kLevels = {"level1a", "level1b", "level1c", "level1d", "level2a", "level2b",
                                           "level2c", "level2d", "level2e", "level2f", "level2f2"};
@@ -71,6 +73,40 @@ TEST(NewGameStages1And2, PlaysFromTheSaveSelectionToTheMapWithBothStagesBeaten) 
         EXPECT_GT((*level)["bestPlayTime"].get<double>(), 0);
         EXPECT_NEAR((*level)["bestPlayTime"].get<double>(), times[id], 1e-3);
         EXPECT_EQ((*level)["totalDeaths"].get<int>(), deaths[id]);
+    }
+}
+
+// The long replay is made of the levels' own replays: a level part that differs from its level's
+// file was not copied in again after the level's replay changed (scripts/join-replays.py).
+TEST(NewGameStages1And2, EachLevelPartIsThatLevelsOwnReplay) {
+    auto read = [](const std::string& name) {
+        std::ifstream in(replay::Path(name));
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        return lines;
+    };
+    std::map<std::string, std::vector<std::string>> parts;
+    std::string scene;
+    bool own = false;
+    int levels = 0;
+    for (const std::string& line : read("NewGame-stages1-2.input")) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string verb, name;
+        if (words >> verb >> name && verb == "scene") {
+            scene = name.rfind("SceneLevel", 0) == 0 ? name : "";
+            own = line.find("# own part") != std::string::npos;
+            if (!scene.empty() && !own) parts[scene], ++levels;
+            continue;
+        }
+        if (!scene.empty() && !own) parts[scene].push_back(line);
+    }
+    EXPECT_GE(levels, 10);
+    for (auto& [name, lines] : parts) {
+        SCOPED_TRACE(name);
+        while (!lines.empty() && lines.back().empty()) lines.pop_back();
+        if (name == "SceneLevel0") continue;  // no replay of its own
+        EXPECT_EQ(lines, read(name + ".input"));
     }
 }
 

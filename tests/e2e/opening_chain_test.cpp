@@ -155,7 +155,7 @@ TEST(OpeningChainRun, TheBinaryPlaysTheOpeningToTheFirstLevel) {
     const std::string input = dir.Write("chain.input", script);
     const std::string log = dir.path() + "/log.txt";
     std::string cmd = std::string(VOVIV_BINARY) +
-                      " --headless --scene SceneCinematicDrowning1 --mode narrative --until-scene SceneLevel1a --frames 6000"
+                      " --headless --verbose --scene SceneCinematicDrowning1 --mode narrative --until-scene SceneLevel1a --frames 6000"
                       " --input " + input + " --data-dir " + dir.path() + "/data --app-dir " + dir.path() + "/app > " + log +
                       " 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);

@@ -115,12 +115,14 @@ TEST_F(StartupRun, TheAdvisoryAndTheConsentPanelReadInBothLanguages) {
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         std::filesystem::remove_all(dir.path() + "/data");
-        const std::string advisory = std::string("startup-advisory-") + language + ".png";
+        // kept in the build folder for a look
+        const std::string shots = std::filesystem::path(VOVIV_BINARY).parent_path().string() + "/";
+        const std::string advisory = shots + "startup-advisory-" + language + ".png";
         Play(std::string("adv-") + language,
              std::string("--language ") + language + " --frames 60 --screenshot " + advisory);
         EXPECT_GT(LightPixels(advisory, 250, 420), 2000) << "the advisory text";
         EXPECT_GT(LightPixels(advisory, 20, 140), 1000) << "the heading and the badge";
-        const std::string consent = std::string("startup-consent-") + language + ".png";
+        const std::string consent = shots + "startup-consent-" + language + ".png";
         Play(std::string("consent-") + language,
              std::string("--language ") + language + " --frames 150 --screenshot " + consent);
         EXPECT_GT(LightPixels(consent, 190, 290), 2000) << "the consent text";

@@ -95,7 +95,7 @@ TEST_F(WindowRunTest, AWindowNamesItsRendererAndItsScreenshotMatchesTheHeadlessO
         ASSERT_EQ(Run(true, scene, windowShot, dir / "window.jsonl"), 0) << ReadAll(dir / "err.txt");
         const std::string trace = ReadAll(dir / "window.jsonl");
         EXPECT_NE(trace.find("\"renderer\""), std::string::npos) << "the trace names the window's renderer";
-        EXPECT_NE(ReadAll(dir / "err.txt").find("window: renderer "), std::string::npos) << "and so does the log";
+        EXPECT_NE(ReadAll(dir / "data" / "voviv.log").find("window: renderer "), std::string::npos) << "and so does the log";
         ASSERT_EQ(Run(false, scene, headlessShot, dir / "headless.jsonl"), 0) << ReadAll(dir / "err.txt");
         Difference d = Compare(windowShot, headlessShot);
         EXPECT_LT(d.mean, 3.0);

@@ -3,6 +3,7 @@
 #include "edition/EventCenter.hpp"
 #include "edition/EventDispatcher.hpp"
 #include "edition/UtliDebug.hpp"
+#include "platform/core/Log.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -31,11 +32,13 @@ protected:
         EventCenter::ResetForTests();
         EngineTest::TearDown();
     }
-    // The standard-output lines of one send.
+    // The log lines of one send.
     std::string Send(EventTypes t) {
-        testing::internal::CaptureStdout();
+        std::string lines;
+        Debug::SetSink([&](LogLevel, const std::string& l) { lines += l + "\n"; });
         EventCenter::send(t);
-        return testing::internal::GetCapturedStdout();
+        Debug::SetSink(nullptr);
+        return lines;
     }
     Listener *a, *b;
 };
@@ -78,14 +81,16 @@ TEST_F(BusTest, EventCenterChainTable) {
 TEST_F(BusTest, EventCenterMisuseRaises) {
     EventCenter::AddListener(EventTypes::LevelRes, CallBack());  // an empty callback: an entry with an empty chain
     ASSERT_NE(EventCenter::Chain(EventTypes::LevelRes), nullptr);
-    testing::internal::CaptureStdout();
+    std::string lines;
+    Debug::SetSink([&](LogLevel, const std::string& l) { lines += l + "\n"; });
     try {
         EventCenter::send(EventTypes::LevelRes);
         ADD_FAILURE() << "no error";
     } catch (const EventCenterError& e) {
         EXPECT_STREQ(e.what(), "广播事件错误：事件LevelRes对应委托具有不同的类型");
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "发射事件：LevelRes\n发射事件1：\n事件类型为空  被杀了：\n");
+    Debug::SetSink(nullptr);
+    EXPECT_EQ(lines, "发射事件：LevelRes\n发射事件1：\n事件类型为空  被杀了：\n");
     try {
         EventCenter::RemoveListener(EventTypes::LevelRes, CallBack(a, &Listener::OnEvent));
         ADD_FAILURE() << "no error";

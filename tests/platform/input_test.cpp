@@ -290,6 +290,8 @@ TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
         {"1.0 click 10", "screen point"},
         {"1.0 click -5 10", "pixels of 0 or more"},
         {"1.0 click ten 10", "pixels of 0 or more"},
+        {"scene", "scene expects one scene name"},
+        {"scene SceneA SceneB", "scene expects one scene name"},
     };
     for (auto& c : cases) {
         std::string error;
@@ -301,4 +303,52 @@ TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/run.input", &error));
     EXPECT_NE(error.find("/nonexistent/run.input"), std::string::npos);
+}
+
+// Parts anchored to a scene count their times from its load, in order: a load of a later part's
+// scene does not start it early, and a part's start drops what the part before still had to do
+// and lets go of what it held.
+TEST_F(InputScriptFormat, AnAnchoredPartCountsFromItsScenesLoad) {
+    const char* text =
+        "0.5 down Right\n"
+        "0.6 tap J\n"
+        "9 quit\n"
+        "scene Level   # the level\n"
+        "0.2 down Left\n"
+        "scene Map\n"
+        "0.1 tap OK\n";
+    std::string error;
+    auto script = InputScript::Parse(text, "long.input", &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->anchors().size(), 2u);
+    EXPECT_EQ(script->anchors()[0].scene, "Level");
+    EXPECT_EQ(script->anchors()[0].line, 4);
+
+    auto frame = [&](double now) {
+        const bool quit = script->Apply(now);
+        Input::BeginFrame();
+        VirtualInput::BeginFrame();
+        return quit;
+    };
+    frame(0.5);
+    EXPECT_TRUE(Input::GetKey(KeyCode::RightArrow));
+    script->SceneLoaded("Map", 0.55);  // not yet its turn
+    script->SceneLoaded("Level", 0.55);
+    EXPECT_FALSE(frame(0.6)) << "the first part's tap and quit are dropped";
+    EXPECT_FALSE(Input::GetKey(KeyCode::RightArrow)) << "let go at the part's first frame";
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::J));
+    frame(0.74);
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
+    frame(0.75);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftArrow)) << "0.2 s after the level loaded";
+    frame(5);
+    EXPECT_FALSE(VirtualInput::GetButton("OK")) << "the map's part waits for the map";
+    script->SceneLoaded("Level", 6);  // a reload of a part already started changes nothing
+    script->SceneLoaded("Map", 7);
+    frame(7.05);
+    EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
+    EXPECT_FALSE(VirtualInput::GetButton("OK"));
+    frame(7.1);
+    EXPECT_TRUE(VirtualInput::GetButtonDown("OK"));
+    EXPECT_TRUE(script->finished());
 }

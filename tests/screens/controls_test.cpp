@@ -29,6 +29,7 @@
 #include "screens/SceneMainMenu.hpp"
 #include "screens/ScreenCredits.hpp"
 #include "screens/ScreenDead.hpp"
+#include "screens/ScreenNewGame.hpp"
 #include "screens/ScreenOptions.hpp"
 #include "screens/ScreenPause.hpp"
 #include "state/Globals.hpp"
@@ -180,6 +181,21 @@ const Station kInfo{"information pop-up",
                         t.Run(0.5);
                     },
                     [](ControlsTest&) { return MainMenu()->isPopupInfoShown; }};
+void ReachSaves(ControlsTest& t) {
+    Load("SceneSelectSave");
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Run(1.5);
+}
+const Station kSaves{"save selection", ReachSaves, [](ControlsTest&) { return true; }};
+const Station kNewGame{"new game",
+                       [](ControlsTest& t) {
+                           ReachSaves(t);
+                           if (::testing::Test::HasFatalFailure()) return;
+                           t.Key(KeyCode::Space);  // the first, empty slot
+                           t.Run(0.5);
+                           ASSERT_TRUE(FindObjectOfType<ScreenNewGame>() && FindObjectOfType<ScreenNewGame>()->isShown());
+                       },
+                       [](ControlsTest&) { return FindObjectOfType<ScreenNewGame>()->isShown(); }};
 const Station kStartOffer{"start-of-level offer", [](ControlsTest& t) { ReachOffer(t); },
                           [](ControlsTest&) { return Active(Offer()); }};
 const Station kPause{"pause",
@@ -217,7 +233,7 @@ const Station kLevelEnd{"level-end prompt",
                         [](ControlsTest&) { return GameCesData::PromptUp(); }};
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
-                                    &kInfo,    &kStartOffer, &kPause,       &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
+                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause,       &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
 
 // The credits have nothing to press; the options screen has no pointer controls yet.
 TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
@@ -226,9 +242,10 @@ TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
 }
 
 // The options rows are settings fields, stepped and changed by the options tests.
+// The save cards are stepped by their scene, not a menu (the save selection's own tests).
 TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
     for (const Station* s : kStations)
-        if (s != &kCredits && s != &kOptions) CheckEveryEntryByKeys(*s);
+        if (s != &kCredits && s != &kOptions && s != &kSaves) CheckEveryEntryByKeys(*s);
 }
 
 // Each screen closes by keys back to where it was opened, with the focus somewhere all along.

@@ -2,6 +2,8 @@
 // the idle countdown, the pause menu's pop-up and the level-1b aid's invincibility window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -22,6 +24,7 @@
 #include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUIGameMap.hpp"
 #include "edition/EventCenter.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
 #include "screens/ScreenIdle.hpp"
@@ -359,10 +362,17 @@ TEST_F(InGameUiTest, TheDeathScreenPromptFollowsTheScene) {
     const std::string aid1b = ScreenDead::PromptFor("SceneLevel1b");
     const std::string aid4 = ScreenDead::PromptFor("SceneLevel4c");
     const std::string plain = ScreenDead::PromptFor("SceneLevel2a");
-    EXPECT_NE(aid1b.find("buff免疫"), std::string::npos);
-    EXPECT_NE(aid4.find("特殊buff"), std::string::npos);
-    EXPECT_EQ(plain, "是否观看广告获得三条生命，并从最近的检查点开始挑战");
+    auto zh = [](const std::string& term) { return Localization::Translate(term, "Chinese (Simplified)"); };
+    EXPECT_NE(zh(aid1b).find("buff免疫"), std::string::npos);
+    EXPECT_NE(zh(aid4).find("特殊buff"), std::string::npos);
+    EXPECT_EQ(zh(plain), "是否观看广告获得三条生命，并从最近的检查点开始挑战");
     for (const char* s : {"SceneLevel4b", "SceneLevel4d"}) EXPECT_EQ(ScreenDead::PromptFor(s), aid4);
+    // The English prompt says the same in English: no Chinese left in it.
+    for (const std::string& term : {aid1b, aid4, plain}) {
+        const std::string en = Localization::Translate(term, "English");
+        EXPECT_FALSE(en.empty() || en == term) << term;
+        EXPECT_TRUE(std::all_of(en.begin(), en.end(), [](unsigned char c) { return c < 0x80; })) << en;
+    }
 }
 
 // The aid component of level 1b with its offer panel, and the game manager that pauses.

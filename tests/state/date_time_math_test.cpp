@@ -79,6 +79,26 @@ TEST_F(DateStrings, MonthsComeFromTheTerms) {
     EXPECT_FALSE(DateTimeUtils::GetTodayDateString().empty());
 }
 
+// Each language writes a date in its own form, never an English order with a translated month.
+TEST_F(DateStrings, EachLanguageWritesDatesInItsOwnForm) {
+    const struct {
+        const char* language;
+        DateTime date;
+        const char* text;
+    } cases[] = {
+        {"English", {1999, 11, 11}, "November 11, 1999"},
+        {"English", {2026, 1, 5}, "January 5, 2026"},
+        {"Chinese (Simplified)", {1999, 11, 11}, "1999年11月11日"},
+        {"Chinese (Simplified)", {2026, 1, 5}, "2026年1月5日"},
+        {"Chinese (Simplified)", {2026, 13, 0}, "2026年12月0日"},  // the month clamps as before
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(Localization::SetCurrentLanguage(c.language));
+        EXPECT_EQ(DateTimeUtils::GetDateString(c.date), c.text) << c.language;
+    }
+    Localization::SetCurrentLanguage("English");
+}
+
 TEST(MathUtil, Angles) {
     EXPECT_NEAR(MathUtil::GetShortestRotationAngle(350, 10), 20, 1e-3);
     EXPECT_NEAR(MathUtil::GetShortestRotationAngle(10, 350), -20, 1e-3);

@@ -112,8 +112,8 @@ public:
     }
 
     // Every control the player sees and can press: interactable buttons on top where they
-    // are, and world entries whose centre is on screen, not under the interface, and whose
-    // menu has the input.
+    // are, and world entries whose centre is on screen, not under the interface nor under
+    // another entry, and whose menu has the input.
     std::vector<Control> Controls() {
         for (Canvas* c : Canvas::RootCanvases()) c->UpdateLayout();
         std::vector<Control> out;
@@ -127,7 +127,7 @@ public:
             if (!AnswersPress(go)) return;
             // An entry of a menu its screen switched off, or under the interface, is not live.
             if (MenuSelector* m = go->GetComponentInParent<MenuSelector>(); m && !m->isEnabled()) return;
-            if (auto p = EntryCentre(go); p && OnScreen(*p) && !EventSystem::RaycastUI(*p))
+            if (auto p = EntryCentre(go); p && OnScreen(*p) && !EventSystem::RaycastUI(*p) && PickClickable(WorldAt(*p)) == go)
                 out.push_back({Control::Kind::Entry, go->Path(), *p});
         });
         return out;
@@ -214,7 +214,7 @@ public:
             if (b) {
                 EXPECT_TRUE(b->onClick.listenerCount() > 0 || !b->onClick.persistent.empty()) << "a button with no handler";
                 listener = b->onClick.AddListener([&] { ++clicks; });
-            } else if (auto* entry = go->GetComponent<MenuSelectorMenu>()) {
+            } else if (auto* entry = go->GetComponent<MenuSelectorMenu>(); entry && !entry->functionHandlerName.empty()) {
                 handler = entry->functionHandlerName;
                 EXPECT_TRUE(Answered(go, handler)) << handler << " has no receiver";
             }
