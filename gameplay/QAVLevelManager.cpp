@@ -465,7 +465,11 @@ bool QAVLevelManager::LevelBelongsToAStage() const {
 }
 
 void QAVLevelManager::Restart() {
-    if (scene == "SceneLevel1b" && gametis) gametis->StartWudi();
+    if (gametis) {
+        QAVDataManager* data = QAVDataManager::Instance();
+        auto record = data ? data->GetLevelOfScene(scene) : nullptr;
+        if (record && record->deathAid == "invincibility") gametis->StartWudi();
+    }
     CancelMemento();
     if (_cameraController) _cameraController->FollowsPlayer = true;
     if (CheckPointBase* cp = currentCheckPointBase()) {

@@ -30,6 +30,7 @@
 #include "state/DeathNoteData.hpp"
 #include "state/LevelData.hpp"
 #include "state/ObstacleData.hpp"
+#include "state/QAVDataManager.hpp"
 #include "state/StringUtil.hpp"
 
 REGISTER_COMPONENT(ScreenDead);
@@ -43,8 +44,11 @@ void ScreenDead::DeclareMessages(MessageBinder<ScreenDead>& m) {
 }
 
 namespace {
-bool IsStage4AidScene(const std::string& scene) {
-    return scene == "SceneLevel4b" || scene == "SceneLevel4c" || scene == "SceneLevel4d";
+// The death aid of the level played in `scene`, from its record.
+std::string AidOf(const std::string& scene) {
+    QAVDataManager* data = QAVDataManager::Instance();
+    auto record = data ? data->GetLevelOfScene(scene) : nullptr;
+    return record ? record->deathAid : std::string();
 }
 std::string CurrentScene() {
     QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
@@ -52,10 +56,10 @@ std::string CurrentScene() {
 }
 }  // namespace
 
-const char* ScreenDead::PromptFor(const std::string& scene) {
-    if (scene == "SceneLevel1b") return "ScreenDead/advert_prompt_level1b";
-    if (IsStage4AidScene(scene)) return "ScreenDead/advert_prompt_stage4";
-    return "ScreenDead/advert_prompt";
+std::string ScreenDead::PromptFor(const std::string& scene) {
+    QAVDataManager* data = QAVDataManager::Instance();
+    auto record = data ? data->GetLevelOfScene(scene) : nullptr;
+    return record && !record->deathAidPrompt.empty() ? record->deathAidPrompt : "ScreenDead/advert_prompt";
 }
 
 void ScreenDead::Start() {
@@ -183,10 +187,11 @@ void ScreenDead::GameVideoPlay() {
     if (!lm) return;
     lm->Restart();
     // the one video pays for the lives and the level's aid
-    if (lm->scene == "SceneLevel1b") {
+    const std::string aid = AidOf(lm->scene);
+    if (aid == "invincibility") {
         Globals::leve2bVideo = true;
         if (lm->gametis) lm->gametis->leveVideo2();
-    } else if (IsStage4AidScene(lm->scene)) {
+    } else if (aid == "stage4") {
         if (lm->gametis) lm->gametis->VideoLeve4();
     }
 }
@@ -200,7 +205,7 @@ void ScreenDead::VideoNo() {
     if (!lm) return;
     lm->currentCheckPointIndex(0);
     lm->Restart();
-    if (IsStage4AidScene(lm->scene) && lm->gametis) lm->gametis->Level4NoInfo();
+    if (AidOf(lm->scene) == "stage4" && lm->gametis) lm->gametis->Level4NoInfo();
 }
 
 void ScreenDead::ExitMain() {

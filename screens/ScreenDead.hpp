@@ -53,7 +53,7 @@ public:
     void ResGameMain();
 
     // The term of the advert prompt in `scene`.
-    static const char* PromptFor(const std::string& scene);
+    static std::string PromptFor(const std::string& scene);
 
     void Start() override;
     // Before the menus on it, so its Space stays the restart and Return picks an entry.

@@ -68,7 +68,8 @@ void LevelData::BeatTheLevel(float playTime, uint32_t deaths, bool withGoldfish,
 
 void LevelData::Fields(Archive& a) {
     a("id", id)("sceneName", sceneName)("timeHours", timeHours)("timeMinutes", timeMinutes)("description", description)(
-        "deathNote", deathNote)("snapshot", snapshot)("obstacles", obstacles)("mementos", mementos);
+        "deathNote", deathNote)("snapshot", snapshot)("obstacles", obstacles)("mementos", mementos)(
+        "deathAid", deathAid)("deathAidPrompt", deathAidPrompt);
 }
 
 REGISTER_RECORD(LevelData);

@@ -33,6 +33,10 @@ public:
     int timeMinutes = 0;
     std::string description;
     std::shared_ptr<DeathNoteData> deathNote;
+    // What the death screen's video offer adds to the lives: "" nothing, "invincibility" a spell
+    // of it at each respawn, "stage4" the stage's special buff; and the offer's prompt term.
+    std::string deathAid;
+    std::string deathAidPrompt;
     std::string snapshot;  // sprite name
     std::vector<std::shared_ptr<ObstacleData>> obstacles;
     std::vector<std::shared_ptr<MementoData>> mementos;

@@ -305,6 +305,12 @@ void QAVDataManager::SetNumTotalDeaths(int v) {
 
 std::shared_ptr<LevelData> QAVDataManager::GetLevel(const std::string& id) const { return FirstWithId(levels, id); }
 
+std::shared_ptr<LevelData> QAVDataManager::GetLevelOfScene(const std::string& scene) const {
+    for (auto& l : levels)
+        if (l && l->sceneName == scene) return l;
+    return nullptr;
+}
+
 std::shared_ptr<StageData> QAVDataManager::GetStage(const LevelData* levelData) const {
     if (!levelData) return nullptr;
     for (auto& s : stages)

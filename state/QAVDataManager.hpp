@@ -77,6 +77,8 @@ public:
     void SetNumTotalDeaths(int v);
 
     std::shared_ptr<LevelData> GetLevel(const std::string& id) const;
+    // The record of the level played in `scene`, or null.
+    std::shared_ptr<LevelData> GetLevelOfScene(const std::string& scene) const;
     std::shared_ptr<StageData> GetStage(const LevelData* levelData) const;
     std::shared_ptr<AchievementData> GetAchievement(const std::string& id) const;
     std::shared_ptr<MemoData> GetMemo(const std::string& id) const;

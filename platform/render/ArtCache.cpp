@@ -24,6 +24,7 @@ constexpr float kReuse = 0.12f;
 // Sizes kept per file; the least recently used goes first.
 constexpr size_t kPerFile = 6;
 constexpr int kMaxSide = 4096;
+constexpr int kMinCheckedSide = 6;
 
 struct Entry {
     ArtImage image;
@@ -246,8 +247,9 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
         SDL_FreeSurface(argb);
         argb = big;
     }
-    // An SVG whose drawing is empty reads as a fault in the file.
-    if (IsSvg(file)) {
+    // An SVG whose drawing is empty reads as a fault in the file, unless it was asked for so
+    // small (a bar run down to a sliver) that nothing of it can show.
+    if (IsSvg(file) && argb->w >= kMinCheckedSide && argb->h >= kMinCheckedSide) {
         bool any = false;
         for (int y = 0; y < argb->h && !any; ++y) {
             auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);

@@ -74,7 +74,9 @@ protected:
 
     // The binary on a scene for some frames; "" runs it headless, else in a window.
     int Run(bool window, const std::string& scene, const std::string& shot, const std::string& trace) {
-        std::string prefix = "timeout 120 ";
+        // The display's and the GL driver's libraries keep some memory to the end; a sanitizer
+        // build checks our leaks in the headless runs.
+        std::string prefix = window ? "ASAN_OPTIONS=detect_leaks=0 timeout 120 " : "timeout 120 ";
         if (window && !std::getenv("DISPLAY")) prefix += "xvfb-run -a -s '-screen 0 1280x720x24' ";
         std::string cmd = "cd " + Quote(dir.string()) + " && " + prefix + Quote(VOVIV_BINARY) + (window ? "" : " --headless") +
                           " --scene " + scene + " --frames 40 --dt 0.0166667 --screenshot " + Quote(shot) + " --trace " +
@@ -119,7 +121,7 @@ TEST_F(WindowRunTest, ShortTapsOfDownAndSpaceWorkTheMainMenu) {
                                Quote((dir / "app").string()) + " >out.txt 2>err.txt & game=$!; " +
                                "xdotool search --sync --pid $game windowfocus --sync >/dev/null 2>&1; sleep 3; " +
                                tap("Down") + tap("Down") + tap("Down") + tap("Up") + tap("space") + "wait $game";
-    const std::string cmd = "cd " + Quote(dir.string()) + " && timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
+    const std::string cmd = "cd " + Quote(dir.string()) + " && ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
                             Quote(script);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
     std::istringstream lines(ReadAll(trace));

@@ -280,4 +280,15 @@ TEST_F(ArtFiles, AnSvgWithoutASizeIsRefusedAndNothingOfItIsKept) {
                                    "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>");
     std::string error;
     EXPECT_NE(ArtCache::Get("boxed.svg", 10, 10, &error), nullptr) << error;
+
+TEST_F(ArtFiles, ADrawingAskedForAtASliverIsNoFaultOfItsFile) {
+    // A wide bar run down to a pixel comes out empty; the file must still draw at full width.
+    dir.Write("art/bar.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"960\" height=\"36\" viewBox=\"0 0 960 36\">"
+                             "<rect width=\"960\" height=\"36\" fill=\"#ff0000\"/></svg>");
+    std::string error;
+    EXPECT_NE(ArtCache::Get("bar.svg", 1, 18, &error), nullptr) << error;
+    const ArtImage* full = ArtCache::Get("bar.svg", 240, 9, &error);
+    ASSERT_NE(full, nullptr) << error;
+    EXPECT_EQ(full->width, 240);
+    EXPECT_EQ(ArtCache::Get("broken.svg", 10, 10), nullptr) << "an empty drawing at a real size is still refused";
 }

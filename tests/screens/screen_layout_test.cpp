@@ -377,29 +377,36 @@ TEST_F(ScreenLayout, WorldMap) {
     ExpectNoFaults();
 }
 
-TEST_F(ScreenLayout, Levels) {
-    // The journal opened while the level's title card slides in.
-    auto journalOverTitle = [](ScreenLayout& t) {
-        ScreenGrowl* growl = FindObjectOfType<ScreenGrowl>(true);
-        ScreenData* journal = FindObjectOfType<ScreenData>(true);
-        std::shared_ptr<LevelData> level;
-        for (auto& l : QAVDataManager::Instance()->levels)
-            if (l && l->sceneName == t.sceneName) level = l;
-        if (!growl || !journal || !level) return;
-        growl->Show();
-        growl->GrowlLevel(level, 0);
-        t.Settle(2.2);
-        journal->Show();
-        t.Settle(0.6);
-        t.Look("JournalOverTitleCard", journal->gameObject());
-        journal->Hide();
-        growl->Hide();
-        t.Settle(0.2);
-    };
-    for (const char* level : {"SceneLevel0", "SceneLevel1a", "SceneLevel1b", "SceneLevel1c", "SceneLevel1d",
-                              "SceneLevel2a", "SceneLevel2b", "SceneLevel2c", "SceneLevel2d", "SceneLevel2e",
-                              "SceneLevel2f", "SceneLevel2f2"})
-        Scene(level, "normal", 0, 1.0, journalOverTitle);
+// The journal opened while the level's title card is up.
+void JournalOverTitleCard(ScreenLayout& t) {
+    ScreenGrowl* growl = FindObjectOfType<ScreenGrowl>(true);
+    ScreenData* journal = FindObjectOfType<ScreenData>(true);
+    std::shared_ptr<LevelData> level;
+    for (auto& l : QAVDataManager::Instance()->levels)
+        if (l && l->sceneName == t.sceneName) level = l;
+    if (!growl || !journal || !level) return;
+    growl->Show();
+    growl->GrowlLevel(level, 0);
+    t.Settle(2.2);
+    journal->Show();
+    t.Settle(0.6);
+    t.Look("JournalOverTitleCard", journal->gameObject());
+    journal->Hide();
+    growl->Hide();
+    t.Settle(0.2);
+}
+
+// The levels, a stage a test so that they run side by side.
+TEST_F(ScreenLayout, LevelsOfStages0And1) {
+    for (const char* level : {"SceneLevel0", "SceneLevel1a", "SceneLevel1b", "SceneLevel1c", "SceneLevel1d"})
+        Scene(level, "normal", 0, 1.0, JournalOverTitleCard);
+    ExpectNoFaults();
+}
+
+TEST_F(ScreenLayout, LevelsOfStage2) {
+    for (const char* level : {"SceneLevel2a", "SceneLevel2b", "SceneLevel2c", "SceneLevel2d", "SceneLevel2e", "SceneLevel2f",
+                              "SceneLevel2f2"})
+        Scene(level, "normal", 0, 1.0, JournalOverTitleCard);
     ExpectNoFaults();
 }
 
