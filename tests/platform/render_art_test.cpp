@@ -280,6 +280,7 @@ TEST_F(ArtFiles, AnSvgWithoutASizeIsRefusedAndNothingOfItIsKept) {
                                    "<rect width=\"4\" height=\"4\" fill=\"#ff0000\"/></svg>");
     std::string error;
     EXPECT_NE(ArtCache::Get("boxed.svg", 10, 10, &error), nullptr) << error;
+}
 
 TEST_F(ArtFiles, ADrawingAskedForAtASliverIsNoFaultOfItsFile) {
     // A wide bar run down to a pixel comes out empty; the file must still draw at full width.
