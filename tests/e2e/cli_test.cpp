@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ReplayRun.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
+using replay::Quote;
+using replay::ReadAll;
+
 struct Result {
     int code = -1;
     std::string out, err;
@@ -23,19 +28,6 @@ struct Result {
         return lines;
     }
 };
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Runs the built binary in a scratch folder, with the test content (game classes only: the
 // binary checks every file at start) and scratch data folders.

@@ -14,23 +14,17 @@
 
 #include "state/NrbfString.hpp"
 
+#include "tests/support/ReplayRun.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using replay::Quote;
+using replay::ReadAll;
+
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
 }
 std::string Deep(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 

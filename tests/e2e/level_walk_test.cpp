@@ -10,16 +10,12 @@
 #include <vector>
 
 #include "tests/support/TempDir.hpp"
+#include "tests/support/ReplayRun.hpp"
 
 namespace {
+using replay::Quote;
 
 using Json = nlohmann::json;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 // Runs the binary on the game's own content; returns its exit code.
 int RunGame(const TempDir& dir, const std::vector<std::string>& args) {

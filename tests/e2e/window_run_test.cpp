@@ -11,21 +11,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/ReplayRun.hpp"
+
 namespace fs = std::filesystem;
 
 namespace {
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using replay::Quote;
+using replay::ReadAll;
 
 // How two pictures of one size differ: the mean difference of a channel (0..255) and the
 // share of pixels with a channel off by more than 48.
@@ -116,11 +108,21 @@ TEST_F(WindowRunTest, ShortTapsOfDownAndSpaceWorkTheMainMenu) {
     auto tap = [](const std::string& key) {
         return "xdotool keydown --delay 0 " + key + " sleep 0.012 keyup --delay 0 " + key + "; sleep 0.4; ";
     };
-    const std::string script = Quote(VOVIV_BINARY) + " --scene SceneMainMenu --frames 480 --trace " + Quote(trace.string()) +
+    // The taps wait for the menu's first frame in the trace, not for a fixed time, and the run
+    // ends on SIGTERM (a quit, as closing the window is), so a loaded machine cannot make the
+    // game start late or stop early.
+    const std::string waitFor = [&] {
+        return std::string("n=0; until grep -q \"$1\" ") + Quote(trace.string()) +
+               " 2>/dev/null || [ $n -ge 400 ]; do n=$((n+1)); sleep 0.1; done; ";
+    }();
+    const std::string script = "waitfor() { " + waitFor + "}; " + Quote(VOVIV_BINARY) +
+                               " --scene SceneMainMenu --frames 200000 --trace " + Quote(trace.string()) +
                                " --data-dir " + Quote((dir / "data").string()) + " --app-dir " +
                                Quote((dir / "app").string()) + " >out.txt 2>err.txt & game=$!; " +
-                               "xdotool search --sync --pid $game windowfocus --sync >/dev/null 2>&1; sleep 3; " +
-                               tap("Down") + tap("Down") + tap("Down") + tap("Up") + tap("space") + "wait $game";
+                               "xdotool search --sync --pid $game >/dev/null 2>&1; waitfor '\"event\":\"music\"'; sleep 1.5; "
+                               "xdotool search --pid $game windowfocus --sync >/dev/null 2>&1; sleep 0.3; " +
+                               tap("Down") + tap("Down") + tap("Down") + tap("Up") + tap("space") +
+                               "waitfor '\"by\":\"key\"'; sleep 1; kill -TERM $game; wait $game";
     const std::string cmd = "cd " + Quote(dir.string()) + " && ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' sh -c " +
                             Quote(script);
     ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(dir / "err.txt");
