@@ -173,15 +173,8 @@ void RenderDevice::RenderFrame() {
     fns_.clear();
     for (auto& c : collectors_) c(*this);
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        const SortKey &x = a.key, &y = b.key;
-        if (x.pass != y.pass) return x.pass < y.pass;
-        if (x.groupLayer != y.groupLayer) return x.groupLayer < y.groupLayer;
-        if (x.groupOrder != y.groupOrder) return x.groupOrder < y.groupOrder;
-        if (x.groupId != y.groupId) return x.groupId < y.groupId;
-        if (x.layer != y.layer) return x.layer < y.layer;
-        if (x.order != y.order) return x.order < y.order;
-        if (x.depth != y.depth) return x.depth > y.depth;
-        return a.seq < b.seq;
+        if (a.key.DrawsBefore(b.key)) return true;
+        return b.key.DrawsBefore(a.key) ? false : a.seq < b.seq;
     });
     collectSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

@@ -32,6 +32,17 @@ struct SortKey {
     int layer = 0;       // sorting layer rank: SortingLayer::GetLayerValueFromID
     int order = 0;       // order in layer
     float depth = 0;     // world z
+
+    // Draws before `o` (ties go to the order of submission, which the caller keeps).
+    bool DrawsBefore(const SortKey& o) const {
+        if (pass != o.pass) return pass < o.pass;
+        if (groupLayer != o.groupLayer) return groupLayer < o.groupLayer;
+        if (groupOrder != o.groupOrder) return groupOrder < o.groupOrder;
+        if (groupId != o.groupId) return groupId < o.groupId;
+        if (layer != o.layer) return layer < o.layer;
+        if (order != o.order) return order < o.order;
+        return depth > o.depth;
+    }
 };
 
 class Drawable {

@@ -103,16 +103,10 @@ std::string TrimBlankTail(std::string s) {
 
 }  // namespace
 
+// The engine's own drawing order.
 bool DrawsBefore(const Drawn& a, const Drawn& b) {
-    const SortKey &x = a.key, &y = b.key;
-    if (x.pass != y.pass) return x.pass < y.pass;
-    if (x.groupLayer != y.groupLayer) return x.groupLayer < y.groupLayer;
-    if (x.groupOrder != y.groupOrder) return x.groupOrder < y.groupOrder;
-    if (x.groupId != y.groupId) return x.groupId < y.groupId;
-    if (x.layer != y.layer) return x.layer < y.layer;
-    if (x.order != y.order) return x.order < y.order;
-    if (x.depth != y.depth) return x.depth > y.depth;
-    return a.seq < b.seq;
+    if (a.key.DrawsBefore(b.key)) return true;
+    return b.key.DrawsBefore(a.key) ? false : a.seq < b.seq;
 }
 
 bool Under(const GameObject* object, const GameObject* root) {
