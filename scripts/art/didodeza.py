@@ -35,28 +35,26 @@ W, H = 1200, 1600
 
 
 def arm(side, pose):
-    """An arm of branches from the shoulder; pose 0 rests, 1 half raised, 2 raised to strike."""
-    sx = 600 + side * 300
-    sy = 620
-    angle = {0: 70, 1: 20, 2: -40}[pose]  # degrees below the horizontal
-    a = math.radians(angle)
-    ex = sx + side * 340 * math.cos(a)
-    ey = sy + 340 * math.sin(a)
-    hx = ex + side * 120 * math.cos(a - 0.5 * side * 0)
-    hy = ey + 120 * math.sin(a)
-    nx, ny = -math.sin(a) * 60, math.cos(a) * 60
-    d = (f"M{sx:.0f},{sy - 70:.0f} Q{(sx + ex) / 2 - nx * 0.2:.0f},{(sy + ey) / 2 - 80:.0f} {ex - nx:.0f},{ey - ny:.0f} "
-         f"L{hx:.0f},{hy:.0f} L{ex + nx:.0f},{ey + ny:.0f} Q{(sx + ex) / 2:.0f},{(sy + ey) / 2 + 70:.0f} {sx:.0f},{sy + 70:.0f} Z")
-    g = shape(d, BARK)
-    g += line(f"M{sx + side * 40:.0f},{sy - 20:.0f} Q{(sx + ex) / 2:.0f},{(sy + ey) / 2 - 30:.0f} {ex:.0f},{ey:.0f}", BARK_LIT, 6)
-    # twig fingers
+    """An arm of branch from the shoulder; pose 0 hangs, 1 half raised, 2 raised to strike."""
+    def m(x):  # mirror for the right arm
+        return 600 + side * (600 - x)
+    sx, sy = m(430), 640
+    ex, ey, hx, hy = {0: (250, 900, 290, 1160), 1: (180, 640, 160, 420), 2: (250, 380, 360, 150)}[pose]
+    ex, hx = m(ex), m(hx)
+    d = f"M{sx},{sy} Q{ex},{ey} {hx},{hy}"
+    g = line(d, INK, 96) + line(d, BARK, 86)
+    g += line(f"M{sx},{sy - 22} Q{ex - side * 20},{ey - 20} {hx},{hy - 20}", BARK_LIT, 10)
+    g += line(f"M{(sx + ex) / 2 + 10:.0f},{(sy + ey) / 2 + 30:.0f} L{(sx + ex) / 2 + 40:.0f},{(sy + ey) / 2 + 10:.0f}", INK, 2.5)
+    # twig fingers spread from the hand
     for k in (-1, 0, 1):
-        b = a + k * 0.5
-        tx, ty = hx + side * 90 * math.cos(b), hy + 90 * math.sin(b)
-        g += line(f"M{hx:.0f},{hy:.0f} L{tx:.0f},{ty:.0f}", INK, 14)
-        g += line(f"M{hx:.0f},{hy:.0f} L{tx:.0f},{ty:.0f}", BARK, 8)
-    # a tuft of moss on the elbow
-    g += f'<ellipse cx="{(sx + ex) / 2:.0f}" cy="{(sy + ey) / 2 - 40:.0f}" rx="60" ry="28" fill="{MOSS}" stroke="{INK}" stroke-width="4"/>'
+        dx, dy = (hx - ex), (hy - ey)
+        n = math.hypot(dx, dy) or 1
+        a = math.atan2(dy, dx) + k * 0.55
+        tx, ty = hx + 80 * math.cos(a), hy + 80 * math.sin(a)
+        g += line(f"M{hx},{hy} L{tx:.0f},{ty:.0f}", INK, 26) + line(f"M{hx},{hy} L{tx:.0f},{ty:.0f}", BARK, 18)
+    # moss on the elbow
+    g += f'<ellipse cx="{ex}" cy="{ey - 10}" rx="58" ry="26" fill="{MOSS}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<ellipse cx="{ex - 18}" cy="{ey - 20}" rx="24" ry="9" fill="{MOSS_LIT}"/>'
     return g
 
 
@@ -65,6 +63,8 @@ def body(pose):
     # roots
     for x, s in ((380, -1), (520, -1), (680, 1), (820, 1)):
         g.append(shape(f"M{x - 50},{1420} Q{x + s * 40},{1520} {x + s * 140},{1596} L{x + s * 60},{1596} Q{x},{1540} {x - 10},{1420} Z", BARK_SHADE))
+    g.append(arm(-1, pose))
+    g.append(arm(1, pose))
     # trunk
     trunk = "M360,1460 C330,1100 350,700 420,420 C470,260 730,260 780,420 C850,700 870,1100 840,1460 Z"
     g.append(shape(trunk, BARK))
@@ -80,8 +80,6 @@ def body(pose):
     for x in (430, 770):
         g.append(f'<ellipse cx="{x}" cy="600" rx="90" ry="40" fill="{MOSS}" stroke="{INK}" stroke-width="4"/>')
         g.append(f'<ellipse cx="{x - 25}" cy="588" rx="40" ry="14" fill="{MOSS_LIT}"/>')
-    g.append(arm(-1, pose))
-    g.append(arm(1, pose))
     # the hollow of the face, filled by the face drawings
     g.append(f'<ellipse cx="600" cy="560" rx="190" ry="150" fill="{BARK_SHADE}" stroke="{INK}" stroke-width="4"/>')
     return "\n".join(g)
@@ -160,6 +158,21 @@ def spike(kind):
         g.append(line(d))
     for y in (420, 480):
         g.append(line(f"M20,{y} L60,{y - 10}", RED_SHADE, 2.5))
+    return "\n".join(g)
+
+
+def stake(kind):
+    """80 x 1040: the tall spike of the last attack, a straight stake with a sharp head."""
+    g = []
+    tip = {0: "M6,1036 L6,150 L40,6 L74,150 L74,1036 Z",
+           1: "M6,1036 L8,170 L30,60 L46,4 L58,90 L74,180 L74,1036 Z",
+           2: "M6,1036 L6,120 L24,40 L40,100 L56,20 L74,130 L74,1036 Z"}[kind]
+    g.append(shape(tip, RED))
+    g.append(shape("M14,1030 L14,170 L28,120 L28,1030 Z", RED_LIT, False))
+    g.append(shape("M58,1030 L58,170 L68,180 L68,1030 Z", RED_SHADE, False))
+    for y in range(260, 1000, 120):
+        g.append(line(f"M16,{y} L64,{y - 14}", RED_SHADE, 2.5))
+    g.append(line(tip))
     return "\n".join(g)
 
 
@@ -250,6 +263,8 @@ def main():
         svg(f"s3g-face-{look}-open.svg", 400, 300, face(look, True))
     for k in range(3):
         svg(f"s3g-jite-spike-{k + 1}.svg", 80, 560, spike(k))
+    for k in range(3):
+        svg(f"s3g-jite-stake-{k + 1}.svg", 80, 1040, stake(k))
     svg("s3g-jite-mark.svg", 120, 30, spike_mark())
     svg("s3g-seed.svg", 200, 220, seed())
     svg("s3g-minion-idle.svg", 90, 110, minion(False))

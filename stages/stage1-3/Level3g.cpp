@@ -179,7 +179,10 @@ void Level3g::PlayAttack() {
 }
 
 void Level3g::TracePhase(int phase, const char* state) {
-    Trace::Event("boss_phase").Int("phase", phase).Str("state", state);
+    Trace::Event("boss_phase")
+        .Int("phase", phase)
+        .Str("state", state)
+        .Num("x", player ? player->transform().position().x : 0.f);
 }
 
 Routine Level3g::PlayCutSceneCo(Ref<CutScene> cutScene) {

@@ -186,6 +186,35 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
     };
 }
 
+// The stage-3 giant's attacks, in the order they started over every life; each volley comes from
+// the pool, and when the battle ends none is left out of it.
+std::function<void(const Events&)> DidodezaPhases(std::vector<int> want) {
+    return [want](const Events& events) {
+        std::vector<int> phases;
+        int volleys = 0, titles = 0;
+        bool ended = false;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "boss_phase" && e["state"] == "started") phases.push_back(e["phase"]);
+            if (ev == "boss" && e["state"] == "title") ++titles;
+            if (ev == "projectiles" && e["state"] == "volley") {
+                ++volleys;
+                EXPECT_GE(int(e["live"]), 12) << "a volley of twelve is out";
+            }
+            if (ev == "projectiles" && e["state"] == "battle_end") {
+                EXPECT_EQ(e["live"], 0) << "every projectile is back in the pool";
+                ended = true;
+            }
+        }
+        EXPECT_EQ(phases, want);
+        EXPECT_EQ(titles, 1) << "the title card once a scene load";
+        EXPECT_GT(volleys, 0);
+        EXPECT_TRUE(ended);
+    };
+}
+
+const Names kLevel3gScenes = {"level3g_jite", "level3g_didodeza", "level3g_didodezaend"};
+
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
 const Names kNone = {};
@@ -253,6 +282,21 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // stage 3's boss: the reveal, the three attacks to the arena's end, the closing words
+    {"SceneLevel3g_normal", "SceneLevel3g", "SceneLevel3g.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel3h", 0,
+     kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 3})},
+    {"SceneLevel3g_normal_Chinese", "SceneLevel3g", "SceneLevel3g.input", "normal", 7000, "SceneLoadingLevel",
+     "SceneLevel3h", 0, kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "Chinese", "", DidodezaPhases({1, 2, 3})},
+    // killed by the seeds: the respawn at the arena goes straight back to the spike waves
+    {"SceneLevel3g_death_normal", "SceneLevel3g", "SceneLevel3g-death.input", "normal", 7000, "SceneLoadingLevel",
+     "SceneLevel3h", 1, 1, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 1, 2, 3})},
+    // the goldfish checkpoint keeps the seeds: no attack until the boy walks into them again
+    {"SceneLevel3g_death_goldfish", "SceneLevel3g", "SceneLevel3g-goldfish.input", "goldfish", 7000,
+     "SceneLoadingLevel", "SceneLevel3h", 1, 2, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 2, 3})},
+    // the conversations end at once and the closing one is left out
+    {"SceneLevel3g_speedrun_speedrun", "SceneLevel3g", "SceneLevel3g-speedrun.input", "speedrun", 5000,
+     "SceneLoadingLevel", "SceneLevel3h", 0, kAnyCheckpoint, Names{"level3g_jite", "level3g_didodeza"}, kNone, "", "",
+     DidodezaPhases({1, 2, 3})},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
@@ -277,6 +321,26 @@ TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
     EXPECT_TRUE(unlocked("talents", "doublejump"));
     EXPECT_TRUE(unlocked("memos", "level1a1"));
     EXPECT_TRUE(unlocked("memos", "level1a2"));
+}
+
+// The stage-3 boss level's replay in a save slot: the level beaten with its time and no death,
+// and the giant leaf picked up on the way.
+TEST_F(LevelReplay, TheDidodezaChaseSavesTheLevelAndItsMemento) {
+    const Replay r{"", "SceneLevel3g", "SceneLevel3g.input", "normal", 4400, "SceneLoadingLevel", "SceneLevel3h", 0};
+    Play(r, " --slot 0 --frames 4400");
+    const Json slot = SavedSlot();
+    ASSERT_TRUE(slot.is_object());
+    bool beaten = false, memento = false;
+    for (const Json& l : slot["levels"])
+        if (l["id"] == "level3g") {
+            beaten = l["isBeaten"] == true;
+            EXPECT_EQ(l["totalDeaths"], 0);
+            EXPECT_GT(double(l["bestPlayTime"]), 20.0);
+        }
+    for (const Json& m : slot["mementos"])
+        if (m["id"] == "memento3g") memento = m["isUnlocked"] == true;
+    EXPECT_TRUE(beaten);
+    EXPECT_TRUE(memento);
 }
 
 }  // namespace
