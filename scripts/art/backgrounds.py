@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Background layers per stage (sky, far hills, near hills), one screen (19.2 x 10.8 world
 units) each, repeating left to right without a seam. Palette from content/art/STYLE.md.
+Stage 3's far and near layers are jungle: canopy crowns, trunks, fronds and hanging vines
+in the afternoon's hill tones drawn towards the leaves' green.
 Writes content/art/backgrounds/stageN-{sky,far,near,backdrop}.svg (the backdrop is the sky
 with the far hills on it, one opaque picture)."""
 import math, os, random
@@ -73,8 +75,94 @@ def sky(stage):
     return "".join(g)
 
 
+# stage 3's foliage: the hill tones drawn this far towards a leaf green
+JUNGLE_GREEN = "#3F6A44"
+
+
+def crowns(pts, rnd, col, lit, count, size):
+    """Round canopy crowns standing on a ridge, wrapped across the seam."""
+    g = []
+    for _ in range(count):
+        i = rnd.randrange(0, len(pts))
+        x, y = pts[i]
+        r = rnd.uniform(*size)
+        for dx in (-W, 0, W):
+            cx = x + dx
+            if -2 * r < cx < W + 2 * r:
+                g.append(f'<ellipse cx="{cx:.0f}" cy="{y - r * 0.3:.0f}" rx="{r * 1.15:.0f}" ry="{r:.0f}" fill="{col}"/>')
+                g.append(f'<ellipse cx="{cx - r * 0.35:.0f}" cy="{y - r * 0.65:.0f}" rx="{r * 0.45:.0f}" ry="{r * 0.35:.0f}" fill="{lit}"/>')
+    return g
+
+
+def frond(x, y, length, angle, col):
+    """A palm leaf: a curved blade, thick at the stem, pointed at the tip."""
+    a = math.radians(angle)
+    tx, ty = x + math.cos(a) * length, y + math.sin(a) * length
+    mx, my = x + math.cos(a) * length * 0.5, y + math.sin(a) * length * 0.5 - length * 0.18
+    nx, ny = -math.sin(a) * length * 0.12, math.cos(a) * length * 0.12
+    return (f'<path d="M{x:.0f},{y:.0f} Q{mx - nx:.0f},{my - ny:.0f} {tx:.0f},{ty + length * 0.12:.0f} '
+            f'Q{mx + nx:.0f},{my + ny:.0f} {x:.0f},{y:.0f} Z" fill="{col}"/>')
+
+
+def jungle_far(stage):
+    top, bottom, far, near, light = STAGES[stage]
+    leaf = mix(far, JUNGLE_GREEN, 0.45)
+    haze = mix(leaf, bottom, 0.5)
+    rnd = random.Random(stage * 13 + 2)
+    d1, p1 = ridge(600, [(1, 40), (3, 24), (5, 10)], stage * 13 + 2)
+    d2, p2 = ridge(700, [(2, 30), (4, 18), (7, 8)], stage * 13 + 3)
+    g = [f'<path d="{d1}" fill="{haze}"/>']
+    g += crowns(p1, rnd, haze, mix(haze, bottom, 0.3), 16, (40, 70))
+    # tall emergent trees over the canopy
+    for _ in range(4):
+        x, y = p1[rnd.randrange(0, len(p1))]
+        h = rnd.uniform(160, 240)
+        for dx in (-W, 0, W):
+            cx = x + dx
+            if -120 < cx < W + 120:
+                g.append(f'<rect x="{cx - 5:.0f}" y="{y - h:.0f}" width="10" height="{h:.0f}" fill="{haze}"/>')
+                g.append(f'<ellipse cx="{cx:.0f}" cy="{y - h:.0f}" rx="90" ry="34" fill="{haze}"/>')
+    g.append(f'<path d="{d2}" fill="{leaf}"/>')
+    g += crowns(p2, rnd, leaf, mix(leaf, bottom, 0.25), 20, (36, 60))
+    g.append(f'<rect y="980" width="{W}" height="100" fill="{leaf}"/>')
+    return "".join(g)
+
+
+def jungle_near(stage):
+    top, bottom, far, near, light = STAGES[stage]
+    leaf = mix(near, JUNGLE_GREEN, 0.55)
+    lit = mix(leaf, bottom, 0.22)
+    trunk = mix(near, "#2E2420", 0.25)
+    rnd = random.Random(stage * 31 + 7)
+    d, pts = ridge(860, [(1, 40), (2, 24), (6, 10)], stage * 13 + 5)
+    g = [f'<path d="{d}" fill="{leaf}"/>']
+    g += crowns(pts, rnd, leaf, lit, 14, (30, 50))
+    # trunks with leaning palm crowns and vines hanging from the branches
+    for k in range(6):
+        x = 230 + (W - 460) * (k + rnd.uniform(0.1, 0.9)) / 6
+        y = pts[int(x / W * (len(pts) - 1))][1]
+        h = rnd.uniform(300, 460)
+        lean = rnd.uniform(-40, 40)
+        tx, ty = x + lean, y - h
+        g.append(f'<path d="M{x - 14:.0f},{y + 20:.0f} Q{x - 10 + lean * 0.3:.0f},{y - h * 0.5:.0f} {tx - 6:.0f},{ty:.0f} '
+                 f'L{tx + 6:.0f},{ty:.0f} Q{x + 10 + lean * 0.3:.0f},{y - h * 0.5:.0f} {x + 14:.0f},{y + 20:.0f} Z" fill="{trunk}"/>')
+        for a in (-160, -130, -100, -75, -45, -15, 10, 190):
+            g.append(frond(tx, ty, rnd.uniform(110, 160), a + rnd.uniform(-8, 8), leaf))
+        g.append(frond(tx, ty, 90, -120, lit))
+        for v in range(2):
+            vx = tx + rnd.uniform(-90, 90)
+            vy = ty + rnd.uniform(-10, 30)
+            vl = rnd.uniform(120, 260)
+            g.append(f'<path d="M{vx - 3:.0f},{vy:.0f} Q{vx + 14:.0f},{vy + vl * 0.5:.0f} {vx - 2:.0f},{vy + vl:.0f} '
+                     f'L{vx + 4:.0f},{vy + vl:.0f} Q{vx + 20:.0f},{vy + vl * 0.5:.0f} {vx + 3:.0f},{vy:.0f} Z" fill="{leaf}"/>')
+            g.append(f'<ellipse cx="{vx + 1:.0f}" cy="{vy + vl:.0f}" rx="10" ry="6" fill="{leaf}"/>')
+    return "".join(g)
+
+
 def far(stage):
     top, bottom, far, near, light = STAGES[stage]
+    if stage == 3:
+        return jungle_far(stage)
     haze = mix(far, bottom, 0.45)
     d1, _ = ridge(560, [(1, 60), (3, 34), (5, 14)], stage * 13 + 2)
     d2, _ = ridge(680, [(2, 40), (4, 22), (7, 10)], stage * 13 + 3)
@@ -85,6 +173,8 @@ def far(stage):
 
 def near(stage):
     top, bottom, far, near, light = STAGES[stage]
+    if stage == 3:
+        return jungle_near(stage)
     lit = mix(near, bottom, 0.25)
     d, pts = ridge(820, [(1, 50), (2, 30), (6, 12)], stage * 13 + 5)
     g = [f'<path d="{d}" fill="{near}"/>']

@@ -10,7 +10,7 @@ STAGES = {
     0: ("#6E5A4A", "#8A735E", "#4E3F35", "#B79A74", "crust"),
     1: ("#8E6D4E", "#A8876A", "#654B36", "#6FA04E", "grass"),
     2: ("#C79B62", "#DDB67E", "#956F41", "#E6CB8E", "sand"),
-    3: ("#8C5A43", "#A5735A", "#633D2D", "#B98A5E", "crust"),
+    3: ("#8C5A43", "#A5735A", "#633D2D", "#B98A5E", "leaves"),
     4: ("#5C4650", "#735A64", "#3E2E36", "#8A6E7A", "stone"),
     5: ("#3A3F52", "#4D5368", "#262A38", "#5E6B8A", "stone"),
     6: ("#2E2C3A", "#3E3B4D", "#1D1C26", "#C9C2E6", "stone"),
@@ -90,6 +90,16 @@ def edge_strip(stage):
             g.append(f'<path d="M{x - 3:.1f},11 L{x + rnd.uniform(-2, 2):.1f},{11 - h:.1f} L{x + 3:.1f},11 Z" fill="{edge}" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/>')
     elif kind == "crust":
         for _ in range(7):
+            x = rnd.uniform(10, W - 10)
+            g.append(f'<g fill="none" stroke="{INK}" stroke-width="2.2" stroke-linecap="round"><path d="M{x - 2:.1f},10 L{x - 5:.1f},2 M{x:.1f},10 L{x + 1:.1f},0 M{x + 2:.1f},10 L{x + 6:.1f},3"/></g>')
+    elif kind == "leaves":
+        # the jungle floor: fallen leaves and shoots on the clay crust
+        for _ in range(12):
+            x = rnd.uniform(12, W - 12)
+            a = rnd.uniform(-25, 25)
+            col = rnd.choice(("#4F7A45", "#5E8A4E", "#7A6A3A"))
+            g.append(f'<g transform="translate({x:.1f},10) rotate({a:.0f})"><path d="M-7,0 Q-3,-7 0,-9 Q3,-7 7,0 Z" fill="{col}" stroke="{INK}" stroke-width="1.5" stroke-linejoin="round"/></g>')
+        for _ in range(5):
             x = rnd.uniform(10, W - 10)
             g.append(f'<g fill="none" stroke="{INK}" stroke-width="2.2" stroke-linecap="round"><path d="M{x - 2:.1f},10 L{x - 5:.1f},2 M{x:.1f},10 L{x + 1:.1f},0 M{x + 2:.1f},10 L{x + 6:.1f},3"/></g>')
     elif kind == "sand":

@@ -54,6 +54,19 @@ TEST_F(ContentRecords, StagesHoldTheLevelScenesInOrder) {
     std::vector<std::string> first;
     for (auto& l : game->stages[0]->levels) first.push_back(l->sceneName);
     EXPECT_EQ(first, (std::vector<std::string>{"SceneLevel1a", "SceneLevel1b", "SceneLevel1c", "SceneLevel1d"}));
+    // stage 3, the jungle: its nine levels in playing order, the afternoon running on
+    std::vector<std::string> third;
+    int lastMinute = -1;
+    for (auto& l : game->stages[2]->levels) {
+        third.push_back(l->sceneName);
+        const int minute = l->timeHours * 60 + l->timeMinutes;
+        EXPECT_GT(minute, lastMinute) << l->id;
+        lastMinute = minute;
+    }
+    EXPECT_EQ(third, (std::vector<std::string>{"SceneLevel3a", "SceneLevel3b", "SceneLevel3c", "SceneLevel3d",
+                                               "SceneLevel3e0", "SceneLevel3e", "SceneLevel3f", "SceneLevel3g",
+                                               "SceneLevel3h"}));
+    for (const char* memo : {"memos/level3b", "memos/level3e"}) EXPECT_TRUE(RecordLibrary::Get<MemoData>(memo)) << memo;
     ASSERT_EQ(game->stages[5]->levels.size(), 1u);
     EXPECT_EQ(game->stages[5]->levels[0]->sceneName, "SceneLevel6a");
     for (size_t i = 0; i < game->stages.size(); ++i) {
