@@ -12,6 +12,8 @@
 
 REGISTER_COMPONENT(ScreenCredits);
 
+void ScreenCredits::DeclareMessages(MessageBinder<ScreenCredits>& m) { m("OnClickClose", &ScreenCredits::OnClickClose); }
+
 void ScreenCredits::Measure() {
     if (measured_ || !creditsContent || !box) return;
     measured_ = true;

@@ -21,10 +21,12 @@ public:
 
     void Show() override;
     void Hide() override;
+    void OnClickClose() { Hide(); }
 
     void Start() override;
     void Update() override;
     void Fields(Archive& a) override;
+    static void DeclareMessages(MessageBinder<ScreenCredits>& m);
 
 private:
     // Takes the box's measures once, before the block is first placed.

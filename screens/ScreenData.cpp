@@ -42,6 +42,7 @@ void ScreenData::InstanUP() {
         for (const Copy& c : copies) {
             GameObject* go = Instantiate(arrow, bar);
             if (!go) continue;
+            go->name = c.flipped ? "PageUp" : "PageDown";  // each its own path
             go->transform().localPosition = c.position;
             if (auto* r = go->GetComponentInChildren<SpriteRenderer>(true)) r->flipY = c.flipped;
             Ref<QAVGUITabsPanel> target(panel);
@@ -109,6 +110,7 @@ void ScreenData::SaveReadMarks() {
 
 void ScreenData::OnClickClose() {
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->UnPause();
+    if (hideOnButtonCancel) Hide();  // the map's journal is not a pause
     PlayUISound("sfx_ui_journal_close");
 }
 

@@ -23,6 +23,16 @@ void ScreenOptionsPanelControls::Fields(Archive& a) {
         "switchControllers", switchControllers)("captions", captions);
 }
 
+void ScreenOptionsPanelControls::DeclareMessages(MessageBinder<ScreenOptionsPanelControls>& m) {
+    m("OnClickTab", &ScreenOptionsPanelControls::OnClickTab);
+}
+
+void ScreenOptionsPanelControls::OnClickTab(int id) {
+    if (id < 0 || id >= int(tabTexts.size()) || id == tabId) return;
+    PlayUISound("sfx_ui_click_1");
+    SetTab(id);
+}
+
 void ScreenOptionsPanelControls::Start() {
     QAVGUITabsPanel::Start();
     if (captions.size() > 0 && captions[0]) captions[0]->SetTerm("UI/gamepad");

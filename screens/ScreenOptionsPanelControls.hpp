@@ -29,6 +29,8 @@ public:
     std::string state;
 
     void SetTab(int tabId);
+    // A pointer on a tab.
+    void OnClickTab(int tabId);
     void Show() override;
     void Hide() override;
 
@@ -36,4 +38,5 @@ public:
     void Start() override;
     void Update() override;
     void Fields(Archive& a) override;
+    static void DeclareMessages(MessageBinder<ScreenOptionsPanelControls>& m);
 };

@@ -49,7 +49,10 @@ void ScreenOptionsPanelSettings::DeclareMessages(MessageBinder<ScreenOptionsPane
         "OnChangeQuality", &ScreenOptionsPanelSettings::OnChangeQuality)("OnChangeBGM",
                                                                          &ScreenOptionsPanelSettings::OnChangeBGM)(
         "OnChangeSFX", &ScreenOptionsPanelSettings::OnChangeSFX)("OnChangeVsync",
-                                                                 &ScreenOptionsPanelSettings::OnChangeVsync);
+                                                                 &ScreenOptionsPanelSettings::OnChangeVsync)(
+        "OnClickField", &ScreenOptionsPanelSettings::OnClickField)(
+        "OnClickFieldLeft", &ScreenOptionsPanelSettings::OnClickFieldLeft)(
+        "OnClickFieldRight", &ScreenOptionsPanelSettings::OnClickFieldRight);
 }
 
 SettingFieldSelector* ScreenOptionsPanelSettings::Selector(int row) const {
@@ -284,4 +287,33 @@ void ScreenOptionsPanelSettings::OnChangeVsync(bool isOn) {
     ChangeFieldIndex(VSYNC);
     SetVSync(isOn);
     PlayUISound("sfx_ui_click_2");
+}
+
+namespace {
+// The full-screen row is greyed out and skipped on a Mac.
+bool Clickable(int row, int count) {
+    return row >= 0 && row < count && !(Display::Get().isMacOS() && row == ScreenOptionsPanelSettings::FULLSCREEN);
+}
+}  // namespace
+
+void ScreenOptionsPanelSettings::OnClickField(int row) {
+    if (!Clickable(row, int(fields.size())) || row == currentFieldIndex) return;
+    ChangeFieldIndex(row);
+    PlayUISound("sfx_ui_click_1");
+}
+
+void ScreenOptionsPanelSettings::OnClickFieldLeft(int row) {
+    if (!Clickable(row, int(fields.size()))) return;
+    ChangeFieldIndex(row);
+    Act(row, -1);
+    PlayUISound("sfx_ui_click_2");
+    Refresh();
+}
+
+void ScreenOptionsPanelSettings::OnClickFieldRight(int row) {
+    if (!Clickable(row, int(fields.size()))) return;
+    ChangeFieldIndex(row);
+    Act(row, 1);
+    PlayUISound("sfx_ui_click_2");
+    Refresh();
 }

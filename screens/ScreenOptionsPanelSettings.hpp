@@ -41,6 +41,11 @@ public:
     void OnChangeBGM(float n);
     void OnChangeSFX(float n);
     void OnChangeVsync(bool isOn);
+    // A pointer on a row focuses it; on its arrows (or its switch, which counts as the right
+    // arrow) it also changes the value, as the keys do.
+    void OnClickField(int row);
+    void OnClickFieldLeft(int row);
+    void OnClickFieldRight(int row);
 
     void Start() override;
     void Update() override;

@@ -28,9 +28,14 @@
 #include "screens/QAVGUIManager.hpp"
 #include "screens/SceneMainMenu.hpp"
 #include "screens/ScreenCredits.hpp"
+#include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenNewGame.hpp"
 #include "screens/ScreenOptions.hpp"
+#include "screens/ScreenOptionsPanelControls.hpp"
+#include "gameplay/BGMusicManager.hpp"
+#include "platform/audio/SoundManager.hpp"
+#include "platform/display/QualitySettings.hpp"
 #include "screens/ScreenPause.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
@@ -207,6 +212,15 @@ const Station kPause{"pause",
                          ASSERT_TRUE(Gui()->screenPause->isShown());
                      },
                      [](ControlsTest&) { return Gui()->screenPause->isShown(); }};
+const Station kJournal{"journal",
+                       [](ControlsTest& t) {
+                           ReachLevel(t, "normal");
+                           if (::testing::Test::HasFatalFailure()) return;
+                           t.Key(KeyCode::B);
+                           t.Run(0.5);
+                           ASSERT_TRUE(Gui()->screenData->isShown());
+                       },
+                       [](ControlsTest&) { return Gui()->screenData->isShown(); }, true};
 const Station kDeath{"death certificate", ReachDeath, [](ControlsTest&) { return Dead()->isShown(); }};
 const Station kOffer{"revive offer",
                      [](ControlsTest& t) {
@@ -233,19 +247,18 @@ const Station kLevelEnd{"level-end prompt",
                         [](ControlsTest&) { return GameCesData::PromptUp(); }};
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
-                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause,       &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
+                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
 
-// The credits have nothing to press; the options screen has no pointer controls yet.
 TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
-    for (const Station* s : kStations)
-        if (s != &kCredits && s != &kOptions) CheckEveryControlByPointer(*s);
+    for (const Station* s : kStations) CheckEveryControlByPointer(*s);
 }
 
-// The options rows are settings fields, stepped and changed by the options tests.
-// The save cards are stepped by their scene, not a menu (the save selection's own tests).
+// The options rows are settings fields, stepped and changed by the options tests; the
+// journal's list and grid are stepped by the journal's tests. The save cards are stepped by
+// their scene, not a menu (the save selection's own tests).
 TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
     for (const Station* s : kStations)
-        if (s != &kCredits && s != &kOptions && s != &kSaves) CheckEveryEntryByKeys(*s);
+        if (s != &kCredits && s != &kOptions && s != &kJournal && s != &kSaves) CheckEveryEntryByKeys(*s);
 }
 
 // Each screen closes by keys back to where it was opened, with the focus somewhere all along.
@@ -346,6 +359,68 @@ TEST_F(GameControls, TheInformationPopUpReopenedQuicklyStaysOpen) {
     Run(0.5);
     EXPECT_FALSE(Active(menu->popupInfo.get()));
     EXPECT_TRUE(menu->menuSelector->isEnabled());
+}
+
+// A click does on the options, the journal and the credits what their keys do: a row's name
+// focuses it, its arrows and its switch change it, the tabs switch, and the close buttons close.
+TEST_F(GameControls, ThePointerChangesTheOptionsAndClosesTheirScreens) {
+    auto press = [&](const std::string& path) {
+        GameObject* go = GameObject::Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        auto at = EntryCentre(go);
+        ASSERT_TRUE(at) << path;
+        Click(*at);
+    };
+    kOptions.reach(*this);
+    if (HasFatalFailure()) return;
+    ScreenOptions* options = MainMenu()->screenOptions.get();
+    auto* settings = options->GetComponentInChildren<ScreenOptionsPanelSettings>();
+    ASSERT_NE(settings, nullptr);
+    const std::string rows = "MainMenu/ScreenOptions/Content/Settings/Rows/";
+    press(rows + "Music/Name");
+    EXPECT_EQ(settings->currentFieldIndex, ScreenOptionsPanelSettings::BGM);
+    const float music = BGMusicManager::Instance()->GetVolume();
+    press(rows + "Effects/Left");
+    EXPECT_EQ(settings->currentFieldIndex, ScreenOptionsPanelSettings::SFX);
+    EXPECT_NEAR(SoundManager::Instance()->EffectsVolume(), 0.9f, 1e-4);
+    press(rows + "Effects/Right");
+    EXPECT_NEAR(SoundManager::Instance()->EffectsVolume(), 1.0f, 1e-4);
+    EXPECT_FLOAT_EQ(BGMusicManager::Instance()->GetVolume(), music) << "another row changed";
+    const bool vsync = QualitySettings::vSyncCount() > 0;
+    press(rows + (vsync ? "VSync/On" : "VSync/Off"));
+    EXPECT_EQ(QualitySettings::vSyncCount() > 0, !vsync);
+    press(rows + "Language/Right");
+    EXPECT_NE(Localization::CurrentLanguage(), "English");
+    press(rows + "Language/Left");
+    EXPECT_EQ(Localization::CurrentLanguage(), "English");
+
+    press("MainMenu/ScreenOptions/Content/Tabs/Controls");
+    EXPECT_EQ(options->currentPanelIndex, 1);
+    auto* controls = options->GetComponentInChildren<ScreenOptionsPanelControls>();
+    ASSERT_NE(controls, nullptr);
+    for (int tab : {0, 1}) {
+        press(std::string("MainMenu/ScreenOptions/Content/Controls/") + (tab ? "KeyTab" : "PadTab"));
+        EXPECT_EQ(controls->tabId, tab);
+    }
+    press("MainMenu/ScreenOptions/Content/Tabs/Settings");
+    EXPECT_EQ(options->currentPanelIndex, 0);
+    press("MainMenu/ScreenOptions/Content/Close");
+    EXPECT_FALSE(options->isShown());
+    Run(0.2);
+    EXPECT_TRUE(MainMenu()->menuSelector->isEnabled()) << "the menu did not get the input back";
+
+    Fresh();
+    kCredits.reach(*this);
+    if (HasFatalFailure()) return;
+    press("MainMenu/ScreenCredits/Content/Close");
+    EXPECT_FALSE(MainMenu()->screenCredits->isShown());
+
+    Fresh();
+    kJournal.reach(*this);
+    if (HasFatalFailure()) return;
+    press("Main Camera/GUI/ScreenData/content/Close");
+    EXPECT_FALSE(Gui()->screenData->isShown());
+    EXPECT_FALSE(QAVGameManager::InstanceQAV()->Paused);
 }
 
 // The credits say how to leave them.

@@ -35,6 +35,7 @@
 #include "screens/MenuSelectorMenu.hpp"
 #include "screens/ScreenOptionsPanelSettings.hpp"
 #include "screens/SettingField.hpp"
+#include "screens/TapMessage.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 class ControlsTest;
@@ -220,6 +221,10 @@ public:
             } else if (auto* entry = go->GetComponent<MenuSelectorMenu>(); entry && !entry->functionHandlerName.empty()) {
                 handler = entry->functionHandlerName;
                 EXPECT_TRUE(Answered(go, handler)) << handler << " has no receiver";
+            } else if (auto* tap = go->GetComponent<TapMessage>()) {
+                handler = tap->message;
+                EXPECT_TRUE(Answered(go->transform().parent() ? go->transform().parent()->gameObject() : go, handler))
+                    << handler << " has no receiver";
             }
             Click(c.screen);
             if (b) {

@@ -1,0 +1,25 @@
+#include "screens/TapMessage.hpp"
+
+#include "edition/SingletonPlain.hpp"
+#include "edition/UtliData.hpp"
+#include "platform/core/Archive.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Registry.hpp"
+#include "screens/MenuSelector.hpp"
+#include "screens/QAVGUI.hpp"
+
+REGISTER_COMPONENT(TapMessage);
+
+void TapMessage::DeclareMessages(MessageBinder<TapMessage>& m) { m("OnMouseDown", &TapMessage::OnMouseDown); }
+
+void TapMessage::OnMouseDown() {
+    if (message.empty() || SingletonPlain<UtliData>::Instance().IsonPhyUI()) return;
+    if (const QAVGUI* screen = GetComponentInParent<QAVGUI>(); screen && !screen->isShown()) return;
+    TraceMenu(*this, hasArgument ? argument : -1, message, "tap");
+    if (hasArgument)
+        SendMessageUpwards(message, argument, true);
+    else
+        SendMessageUpwards(message, {}, true);
+}
+
+void TapMessage::Fields(Archive& a) { a("message", message)("hasArgument", hasArgument)("argument", argument); }
