@@ -309,6 +309,26 @@ const std::vector<Replay> kReplays = {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
                          [](const auto& info) { return info.param.name; });
 
+// Stages 1 and 2 again in Chinese, whose lines are shorter: each replay plays alike there, so the
+// whole game's replay can take them in the language it starts in.
+std::vector<Replay> InChinese(const std::vector<Replay>& all) {
+    std::vector<Replay> out;
+    for (const Replay& r : all) {
+        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
+        bool twin = !r.language.empty();
+        for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
+        if (!stage12 || twin) continue;
+        Replay c = r;
+        c.name += "_Chinese";
+        c.language = "Chinese";
+        out.push_back(c);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsInChinese, LevelReplay, ::testing::ValuesIn(InChinese(kReplays)),
+                         [](const auto& info) { return info.param.name; });
+
 // Played in a save slot, the first level's replay goes on through the between-levels loading
 // scene, which saves: the slot then holds the double jump and both memos of the level.
 TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
