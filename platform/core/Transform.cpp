@@ -10,7 +10,10 @@ namespace {
 // Rotation matrix for Euler degrees applied z, then x, then y (R = Ry * Rx * Rz), column-major.
 void RotationMatrix(Vector3 e, float out[9]) {
     float x = e.x * Mathf::Deg2Rad, y = e.y * Mathf::Deg2Rad, z = e.z * Mathf::Deg2Rad;
-    float cx = std::cos(x), sx = std::sin(x), cy = std::cos(y), sy = std::sin(y), cz = std::cos(z), sz = std::sin(z);
+    // Most angles are zero: their sine and cosine are the exact 0 (of the angle's sign) and 1.
+    auto cosOf = [](float a) { return a == 0 ? 1.f : std::cos(a); };
+    auto sinOf = [](float a) { return a == 0 ? a : std::sin(a); };
+    float cx = cosOf(x), sx = sinOf(x), cy = cosOf(y), sy = sinOf(y), cz = cosOf(z), sz = sinOf(z);
     // Row-major entries of Ry*Rx*Rz.
     float r00 = cy * cz + sy * sx * sz, r01 = -cy * sz + sy * sx * cz, r02 = sy * cx;
     float r10 = cx * sz, r11 = cx * cz, r12 = -sx;

@@ -218,3 +218,44 @@ TEST_F(PhysicsTest, PhysicsBodyDisabledLeavesItsCollidersStatic) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, PhysicsABodyMovedAsAWholeKeepsItsShapesAndAnyOtherMoveReshapesThem) {
+    // A 2 x 1 box on a kinematic body below a holder; each case moves the chain after it was built.
+    struct Case {
+        const char* what;
+        Vector3 holderScale, holderEuler;
+        Vector3 moveHolder, turnHolder, turnBody;  // added after the first step
+        Vector2 size;                              // of the bounds after the move
+    };
+    const Case cases[] = {
+        {"moved", {1, 1, 1}, {}, {3, -2, 0}, {}, {}, {2, 1}},
+        {"turned", {1, 1, 1}, {}, {}, {}, {0, 0, 90}, {1, 2}},
+        {"holder turned, evenly scaled", {2, 2, 1}, {}, {1, 0, 0}, {0, 0, 90}, {}, {2, 4}},
+        {"turned below an uneven scale", {2, 1, 1}, {}, {}, {}, {0, 0, 90}, {2, 2}},
+        {"holder turned, unevenly scaled", {2, 1, 1}, {}, {}, {0, 0, 90}, {}, {1, 4}},
+        {"turned below a flip", {1, 1, 1}, {0, 180, 0}, {}, {}, {0, 0, 90}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* holder = GameObject::Create("Holder");
+        holder->transform().localScale = c.holderScale;
+        holder->transform().localEulerAngles = c.holderEuler;
+        GameObject* box = Box("Box", {1, 0}, {2, 1});
+        box->transform().SetParent(&holder->transform(), false);
+        Body(box, RigidbodyType2D::Kinematic);
+        Steps(1);
+        holder->transform().localPosition = holder->transform().localPosition.value() + c.moveHolder;
+        holder->transform().localEulerAngles = holder->transform().localEulerAngles.value() + c.turnHolder;
+        box->transform().localEulerAngles = box->transform().localEulerAngles.value() + c.turnBody;
+        Steps(1);
+        auto* collider = box->GetComponent<BoxCollider2D>();
+        Bounds b = collider->bounds();
+        EXPECT_NEAR(b.size().x, c.size.x, 1e-4f);
+        EXPECT_NEAR(b.size().y, c.size.y, 1e-4f);
+        Vector3 at = box->transform().position();
+        EXPECT_NEAR(b.center.x, at.x, 1e-4f);
+        EXPECT_NEAR(b.center.y, at.y, 1e-4f);
+        Destroy(holder);
+        Steps(1);
+    }
+}

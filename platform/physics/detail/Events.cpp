@@ -9,19 +9,24 @@ namespace physics_detail {
 
 namespace {
 // The objects that hear about a collider's contacts: its own, and its rigidbody's when that sits higher up.
-std::vector<GameObject*> Receivers(Collider2D* c) {
-    std::vector<GameObject*> out{c->gameObject()};
-    if (Rigidbody2D* rb = c->attachedRigidbody())
-        if (rb->gameObject() != c->gameObject()) out.push_back(rb->gameObject());
-    return out;
-}
+struct Receivers {
+    GameObject* objects[2];
+    int count = 1;
+    explicit Receivers(Collider2D* c) : objects{c->gameObject(), nullptr} {
+        if (Rigidbody2D* rb = c->attachedRigidbody())
+            if (rb->gameObject() != c->gameObject()) objects[count++] = rb->gameObject();
+    }
+};
 
 template <class F>
 void ForEachReceiver(Collider2D* c, bool keptOnly, const char* what, F&& call) {
-    for (GameObject* go : Receivers(c)) {
+    Receivers receivers(c);
+    for (int i = 0; i < receivers.count; ++i) {
+        GameObject* go = receivers.objects[i];
         if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
         if (keptOnly && !go->keptAcrossLoads()) continue;
         std::vector<Ref<Component>> comps;
+        comps.reserve(go->components().size());
         for (auto& comp : go->components()) comps.emplace_back(comp.get());
         for (auto& r : comps) {
             Component* comp = r.get();

@@ -193,6 +193,23 @@ void Stamp::Capture(const Transform* from, const Transform* stop) {
     valid = true;
 }
 
+bool Stamp::MovedRigidly(const Transform* from) const {
+    if (!valid) return false;
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    bool turned = false, similar = true;
+    size_t i = 0;
+    for (const Transform* t = from; t; t = t->parent(), ++i) {
+        if (i >= chain.size() || chain[i].t != t) return false;
+        const Entry& e = chain[i];
+        Vector3 euler = t->localEulerAngles, scale = t->localScale;
+        if (std::memcmp(&e.scale, &scale, sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) || !same(e.euler.y, euler.y))
+            return false;
+        turned = turned || !same(e.euler.z, euler.z);
+        if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) similar = false;
+    }
+    return i == chain.size() && (!turned || similar);
+}
+
 bool Geometry::SameAs(const Geometry& o) const {
     if (kind != o.kind || points.size() != o.points.size() || !Near(radius, o.radius)) return false;
     for (size_t i = 0; i < points.size(); ++i)

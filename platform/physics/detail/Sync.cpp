@@ -136,8 +136,9 @@ bool World::SyncBody(BodyState& b, float dt) {
             }
             bool first = !b.posed;
             b.posed = true;
+            // Moved as a whole: its shapes stay as built in its frame, Box2D moves them.
+            moved = first || !b.stamp.MovedRigidly(&t);
             b.stamp.Capture(&t, nullptr);
-            moved = true;
             if (first)
                 for (ColliderState* s : b.colliders) s->stamp.valid = false;
         }
