@@ -186,9 +186,48 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
     };
 }
 
+// Vigil's rounds over every life, in order, each with its health; the platform sessions and
+// the hits the flights report; a death is by the pit under the arena.
+std::function<void(const Events&)> VigilRounds(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        std::vector<int> steps;
+        int hits = 0;
+        double bar = -1;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "boss" && e.contains("hp")) {
+                const std::string s = e["state"];
+                if (s == "attack" || s == "won")
+                    out.push_back(s + std::to_string(int(e["round"])) + "@" + std::to_string(int(e["hp"])));
+                else if (s == "round" || s == "title" || s == "defeat")
+                    out.push_back(s + std::to_string(int(e["round"])));
+            } else if (ev == "death") {
+                EXPECT_EQ(e["record"], "pit1") << "a fall into the arena's pit";
+                out.push_back(ev);
+            } else if (ev == "vigil_pattern") {
+                steps.push_back(int(e["round"]) * 10 + int(e["step"]));
+            } else if (ev == "vigil_damaged") {
+                ++hits;
+                bar = e["bar"];
+            } else if (ev == "level_finished") {
+                out.push_back(ev);
+            }
+        }
+        EXPECT_EQ(out, want);
+        EXPECT_DOUBLE_EQ(bar, 0) << "the bar empties with the last hit";
+        EXPECT_GE(hits, 15);
+        // round 1's session whole in the first life, round 2's whole in the last
+        ASSERT_GE(steps.size(), 11u);
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(std::vector<int>(steps.end() - 7, steps.end()), (std::vector<int>{10, 11, 12, 13, 14, 15, 16}));
+    };
+}
+
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
 const Names kNone = {};
+const Names kVigilScenes = {"level3d_vigil1", "level3d_vigil2", "level3d_vigil3", "level3d_vigilend"};
 
 const std::vector<Replay> kReplays = {
     // stage 1
@@ -253,7 +292,50 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // the stage-3 boss: the bridges, the run, the downhill and Vigil's three rounds over the slabs
+    {"SceneLevel3d_normal", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel3e0",
+     0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
+    // a fall in round 2: the fight starts over at full health, the scenes seen left out
+    {"SceneLevel3d_death_normal", "SceneLevel3d", "SceneLevel3d-death.input", "normal", 11000, "SceneLoadingLevel",
+     "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round0", "attack0@15", "round1",
+                  "attack1@12", "round2", "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // the same fall in a goldfish run resumes round 2 with the bar at 12/15
+    {"SceneLevel3d_death_goldfish", "SceneLevel3d", "SceneLevel3d-goldfish.input", "goldfish", 11000,
+     "SceneLoadingLevel", "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round1", "attack1@12", "round2",
+                  "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // a speed run: every scene of the fight ends at once
+    {"SceneLevel3d_speedrun", "SceneLevel3d", "SceneLevel3d-speedrun.input", "speedrun", 9000, "SceneLoadingLevel",
+     "SceneLevel3e0", 0, kAnyCheckpoint, kVigilScenes, kNone, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
 };
+
+// A narrative run of the stage-3 boss: the rounds without platform patterns, nothing counted,
+// and the run's end prompt left by keyboard for the map.
+TEST_F(LevelReplay, SceneLevel3dNarrativeEndsAtItsPromptAndLeavesByKeyboard) {
+    replay::Result run = replay::Run(dir.path(), replay::Path("SceneLevel3d-narrative.input"),
+                                     "--scene SceneLevel3d --mode narrative --frames 9000 --until-scene SceneMap");
+    ASSERT_TRUE(run.ok);
+    int patterns = 0, attacks = 0, prompts = 0;
+    Names requests;
+    for (const Json& e : run.events) {
+        const std::string ev = e["event"];
+        EXPECT_NE(ev, "death");
+        EXPECT_NE(ev, "level_finished") << "a narrative run ends at its prompt";
+        patterns += ev == "vigil_pattern";
+        attacks += ev == "boss" && e["state"] == "attack";
+        prompts += ev == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown";
+        if (ev == "scene_request") requests.push_back(e["next"]);
+    }
+    EXPECT_EQ(patterns, 0);
+    EXPECT_EQ(attacks, 3);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(requests, Names{"SceneMap"});
+}
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
                          [](const auto& info) { return info.param.name; });
