@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -191,6 +192,27 @@ const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "leve
 const Names kLevel1cScenes = {"level1c_zombro"};
 const Names kNone = {};
 const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
+const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
+
+// The boulder rolls once a life from its run on; after a respawn at the run's checkpoint it
+// starts again one physics step later, and it reaches the gap once, in the last life (the
+// watch of an earlier life, never stopped, sees that same arrival).
+std::function<void(const Events&)> BoulderRuns(int runs) {
+    return [runs](const Events& events) {
+        int rolls = 0, respawnFrame = -1;
+        std::set<int> finished;
+        for (const Json& e : events) {
+            if (e["event"] == "respawn") respawnFrame = e["frame"];
+            if (e["event"] != "boulder") continue;
+            if (e["state"] == "finished") finished.insert(int(e["frame"]));
+            if (e["state"] != "rolling") continue;
+            ++rolls;
+            if (rolls > 1) EXPECT_LE(int(e["frame"]) - respawnFrame, 2) << "the boulder restarts with the respawn";
+        }
+        EXPECT_EQ(rolls, runs);
+        EXPECT_EQ(finished.size(), 1u);
+    };
+}
 
 const std::vector<Replay> kReplays = {
     // stage 1
@@ -271,6 +293,17 @@ const std::vector<Replay> kReplays = {
     // the level's end only prompts; its button leaves for the world map
     {"SceneLevel3a_narrative", "SceneLevel3a", "SceneLevel3a-narrative.input", "narrative", 3000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes, "", "", nullptr, 0},
+    // the boulder run, the hole and the Jite walk
+    {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
+     0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    {"SceneLevel3c_goldfish", "SceneLevel3c", "SceneLevel3c.input", "goldfish", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    // caught by the second thorns of the run: back at the run's checkpoint, the boulder after him again
+    {"SceneLevel3c_death_normal", "SceneLevel3c", "SceneLevel3c-death.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 1, 1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(2)},
+    // no Jite walk; the boulder's fall is no cut-scene and plays as ever
+    {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
