@@ -190,6 +190,21 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
 
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
+// The level finishes, or in a narrative run prompts, `seconds` after its spawn, to the frame.
+std::function<void(const Events&)> HandsOverAfter(double seconds) {
+    return [seconds](const Events& events) {
+        // by frames: the finish line's "time" is the level's own clock
+        int64_t spawn = -1, finished = -1;
+        for (const Json& e : events) {
+            if (e["event"] == "spawn" && spawn < 0) spawn = e["frame"];
+            const bool prompt = e["event"] == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown";
+            if ((e["event"] == "level_finished" || prompt) && finished < 0) finished = e["frame"];
+        }
+        ASSERT_GE(spawn, 0);
+        EXPECT_NEAR(double(finished - spawn) / 60, seconds, 1.5 / 60);
+    };
+}
+
 const Names kNone = {};
 const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
 const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
@@ -293,6 +308,16 @@ const std::vector<Replay> kReplays = {
     // the level's end only prompts; its button leaves for the world map
     {"SceneLevel3a_narrative", "SceneLevel3a", "SceneLevel3a-narrative.input", "narrative", 3000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes, "", "", nullptr, 0},
+    // watched, not played: with no input at all the level hands over 7 s after its spawn
+    {"SceneLevel3e0", "SceneLevel3e0", "SceneLevel3e0.input", "normal", 1000, "SceneLoadingLevel", "SceneLevel3e", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    {"SceneLevel3e0_speedrun", "SceneLevel3e0", "SceneLevel3e0.input", "speedrun", 1000, "SceneLoadingLevel",
+     "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    {"SceneLevel3e0_goldfish", "SceneLevel3e0", "SceneLevel3e0.input", "goldfish", 1000, "SceneLoadingLevel",
+     "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    // a narrative run prompts at that moment instead, and its button leaves for the world map
+    {"SceneLevel3e0_narrative", "SceneLevel3e0", "SceneLevel3e0-narrative.input", "narrative", 1000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7), 0},
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
@@ -307,6 +332,26 @@ const std::vector<Replay> kReplays = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
+                         [](const auto& info) { return info.param.name; });
+
+// Stages 1 and 2 again in Chinese, whose lines are shorter: each replay plays alike there, so the
+// whole game's replay can take them in the language it starts in.
+std::vector<Replay> InChinese(const std::vector<Replay>& all) {
+    std::vector<Replay> out;
+    for (const Replay& r : all) {
+        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
+        bool twin = !r.language.empty();
+        for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
+        if (!stage12 || twin) continue;
+        Replay c = r;
+        c.name += "_Chinese";
+        c.language = "Chinese";
+        out.push_back(c);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsInChinese, LevelReplay, ::testing::ValuesIn(InChinese(kReplays)),
                          [](const auto& info) { return info.param.name; });
 
 // Played in a save slot, the first level's replay goes on through the between-levels loading
@@ -344,6 +389,7 @@ struct SavedLevel {
 TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
     const std::vector<SavedLevel> levels = {
         {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
+        {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
@@ -360,7 +406,9 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
             if (level["id"] != l.level) continue;
             found = true;
             EXPECT_TRUE(level["isBeaten"].get<bool>());
-            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            // the interlude is watched in cinematic framing, which the level clock leaves out
+            if (l.deaths || !l.mementos.empty() || !l.memos.empty())
+                EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
             EXPECT_EQ(level["bestDeaths"], l.deaths);
         }
         EXPECT_TRUE(found) << l.level;
