@@ -11,10 +11,29 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "state/DeathReport.hpp"
 #include "state/Globals.hpp"
+#include "state/LevelData.hpp"
+#include "state/QAVDataManager.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
 
 REGISTER_COMPONENT(GameTipsStop);
+
+namespace {
+// The edition's share of a death: in a level whose aid is invincibility, every restart starts
+// a spell of it on the scene's offer panel (when the video earned it).
+const bool kTakesDeaths = [] {
+    DeathReport::Receive(DeathReport::Owner::Edition, [](DeathReport& death) {
+        if (death.step != DeathReport::Step::Restarting) return;
+        QAVLevelManager* lm = QAVLevelManager::InstanceQAV();
+        if (!lm || !lm->gametis) return;
+        QAVDataManager* data = QAVDataManager::Instance();
+        auto record = data ? data->GetLevelOfScene(death.scene) : nullptr;
+        if (record && record->deathAid == "invincibility") lm->gametis->StartWudi();
+    });
+    return true;
+}();
+}  // namespace
 
 namespace {
 void RefreshBubble() {

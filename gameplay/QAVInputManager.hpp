@@ -28,6 +28,9 @@ public:
     // Takes the game manager's current player (after a player swap).
     void UpdatePlayer();
 
+    // Before the characters and every other behaviour of order 0, however late it was made
+    // (a level started on its own makes it after the boy): a press moves him in its own frame.
+    int ExecutionOrder() const override { return -1; }
     void Start() override;
     void Update() override;
 

@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "edition/GameCesData.hpp"
 #include "edition/GameTipsStop.hpp"
-#include "edition/SingletonComponent.hpp"
 #include "gameplay/AmbienceRotator.hpp"
 #include "gameplay/BGMusicManager.hpp"
 #include "gameplay/Level.hpp"
@@ -41,15 +39,14 @@
 #include "platform/pool/ObjectPool.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "screens/GrowlMemento.hpp"
-#include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUIManager.hpp"
-#include "screens/ScreenDead.hpp"
 #include "screens/ScreenGrowl.hpp"
-#include "state/DateTimeUtils.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
 #include "state/ItemData.hpp"
+#include "state/ObstacleData.hpp"
 #include "state/QAVDataManager.hpp"
+#include "state/RunBook.hpp"
 #include "state/StageData.hpp"
 #include "state/SharedEffectLibrary.hpp"
 #include "story/CharacterBubbleNarrative.hpp"
@@ -383,6 +380,46 @@ void QAVLevelManager::CollectMemo(const std::string& id, bool withGrowl) {
 
 // --- death and restart ---
 
+// The report of a death on `obstacle` (none: a restart with no death before it).
+DeathReport QAVLevelManager::ReportOf(Obstacle* obstacle) const {
+    DeathReport death;
+    if (obstacle) {
+        death.obstacle = obstacle->gameObject()->name;
+        death.obstacleRecord = obstacle->obstacleData;
+        death.obstacleCounts = obstacle->isObstacleStatCounted;
+    }
+    death.level = level ? level->levelData : nullptr;
+    death.scene = scene;
+    if (player) death.position = player->transform().position();
+    death.narrative = Globals::isNarrativeModeRun();
+    death.realityRun = Globals::isRealityRunMode();
+    return death;
+}
+
+// The dead head and body where the boy fell, pushed when the level asks for it.
+void QAVLevelManager::LayTheBody() {
+    if (deadHead) {
+        Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
+        deadHead->transform().SetPosition(at);
+        deadHead->SetActive(true);
+    }
+    if (deadBody) {
+        float side = player->transform().localScale.x <= 0 ? -1.f : 1.f;
+        deadBody->transform().localScale = Vector3{side, 1, 1};
+        deadBody->transform().SetPosition(player->transform().position());
+        deadBody->SetActive(true);
+    }
+    if (isGiveForceToDeadHead && deadHead && deadHead->body) {
+        Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
+        Vector2 point = XY(at) + Random::insideUnitCircle() * 0.3f;
+        deadHead->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
+    }
+    if (isGiveForceToDeadBody && deadBody && deadBody->body) {
+        Vector2 point = XY(player->transform().position()) + Random::insideUnitCircle() * 0.1f;
+        deadBody->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
+    }
+}
+
 void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
     Debug::Log("siwang");
     if (!player || player->isKilled()) return;
@@ -392,84 +429,44 @@ void QAVLevelManager::KillPlayer(Obstacle* obstacle) {
     if (level) level->KillPlayer();
     if (cameraQAV) cameraQAV->Shake(Vector3{0.03f, 0.4f, 1});
 
-    // Whether this death counted towards the obstacle and the total (a narrative run counts none).
-    bool counted = false;
-    if (!Globals::isNarrativeModeRun()) {
-        if (deadHead) {
-            Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
-            deadHead->transform().SetPosition(at);
-            deadHead->SetActive(true);
-        }
-        if (deadBody) {
-            float side = player->transform().localScale.x <= 0 ? -1.f : 1.f;
-            deadBody->transform().localScale = Vector3{side, 1, 1};
-            deadBody->transform().SetPosition(player->transform().position());
-            deadBody->SetActive(true);
-        }
-        if (isGiveForceToDeadHead && deadHead && deadHead->body) {
-            Vector3 at = player->HeadPosition ? player->HeadPosition->position() : player->transform().position();
-            Vector2 point = XY(at) + Random::insideUnitCircle() * 0.3f;
-            deadHead->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
-        }
-        if (isGiveForceToDeadBody && deadBody && deadBody->body) {
-            Vector2 point = XY(player->transform().position()) + Random::insideUnitCircle() * 0.1f;
-            deadBody->body->AddForceAtPosition(RandomDeathImpulse(), point, ForceMode2D::Impulse);
-        }
-        Globals::LoseALife();
-        if (obstacle && obstacle->isObstacleStatCounted) {
-            counted = true;
-            // The obstacle framework has already logged an obstacle without a record.
-            if (obstacle->obstacleData) obstacle->obstacleData->isUnlocked = true;
-            QAVDataManager* data = QAVDataManager::Instance();
-            data->SetNumTotalDeaths(data->numTotalDeaths() + 1);
-        }
-    }
+    death_ = ReportOf(obstacle);
+    if (!death_.narrative) LayTheBody();
+    death_.Send(DeathReport::Step::Died);
     {
         auto ev = Trace::Event("death");
-        ev.Str("obstacle", obstacle ? obstacle->gameObject()->name : std::string());
-        if (obstacle && obstacle->obstacleData)
-            ev.Str("record", obstacle->obstacleData->id);
+        ev.Str("obstacle", death_.obstacle);
+        if (death_.obstacleRecord)
+            ev.Str("record", death_.obstacleRecord->id);
         else
             ev.Null("record");
-        ev.Bool("counted", counted).Int("lives", Globals::gameNumDeaths).Int("levelDeaths", Globals::levelNumDeaths);
+        ev.Bool("counted", death_.counted)
+            .Int("lives", Globals::gameNumDeaths)
+            .Int("levelDeaths", Globals::levelNumDeaths);
     }
 
     CancelMemento();
 
-    if (Globals::isRealityRunMode() && LevelBelongsToAStage()) {
+    switch (death_.outcome) {
+    case DeathReport::Outcome::RealityRunEnds:
         RealityRunKilled(obstacle);
-    } else if (Globals::isNarrativeModeRun()) {
+        break;
+    case DeathReport::Outcome::NarrativeRestart:
         NarrativeRunKilled();
-    } else if (Globals::gameNumDeaths <= 0) {
-        ScreenDead* dead = QAVGUIManager::Instance() ? QAVGUIManager::Instance()->screenDead.get() : nullptr;
-        if (dead)
-            dead->Show(level ? level->levelData : nullptr, obstacle ? obstacle->obstacleData : nullptr);
-        else
-            Debug::LogError("KillPlayer: no death screen in this scene");
-    } else {
+        break;
+    case DeathReport::Outcome::DeathScreen:
+        death_.Send(DeathReport::Step::NoLivesLeft);
+        break;
+    default:
         Invoke("Restart", 1);
+        break;
     }
-}
-
-// The intro level's record belongs to no stage: its only way out is the boy's scripted death,
-// so a reality run does not end there.
-bool QAVLevelManager::LevelBelongsToAStage() const {
-    const LevelData* record = level ? level->levelData.get() : nullptr;
-    QAVDataManager* data = QAVDataManager::Instance();
-    if (!record || !data) return true;
-    for (const auto& stage : data->stages)
-        if (stage)
-            for (const auto& l : stage->levels)
-                if (l.get() == record) return true;
-    return false;
 }
 
 void QAVLevelManager::Restart() {
-    if (gametis) {
-        QAVDataManager* data = QAVDataManager::Instance();
-        auto record = data ? data->GetLevelOfScene(scene) : nullptr;
-        if (record && record->deathAid == "invincibility") gametis->StartWudi();
-    }
+    // The scene and the level hold for any restart, also one with no death before it.
+    death_.scene = scene;
+    death_.level = level ? level->levelData : nullptr;
+    death_.Send(DeathReport::Step::Restarting);
     CancelMemento();
     if (_cameraController) _cameraController->FollowsPlayer = true;
     if (CheckPointBase* cp = currentCheckPointBase()) {
@@ -477,8 +474,7 @@ void QAVLevelManager::Restart() {
         Trace::Event("respawn").Int("checkpoint", _currentCheckPointIndex);
         cp->SpawnPlayer(_player.get());
     }
-    if (auto* gui = QAVGUIManager::Instance())
-        if (gui->screenDead) gui->screenDead->Hide();
+    death_.Send(DeathReport::Step::Respawned);
     if (gameManagerQAV) gameManagerQAV->ResetTimeScale();
     if (deadHead) deadHead->SetActive(false);
     if (deadBody) deadBody->SetActive(false);
@@ -495,29 +491,15 @@ Routine QAVLevelManager::NarrativeRunKilledCo() {
 }
 
 void QAVLevelManager::RealityRunKilled(Obstacle* obstacle) {
-    auto levelData = level ? level->levelData : nullptr;
-    auto obstacleData = obstacle ? obstacle->obstacleData : nullptr;
-    Globals::realityRun_obstacle = obstacleData;
-    Globals::realityRun_level = levelData;
-    AddLevelTotals();
-    QAVDataManager* data = QAVDataManager::Instance();
-    if (data->playerData && data->playerData->realityRun) {
-        auto& run = *data->playerData->realityRun;
-        run.lastTimeStamp = DateTimeUtils::GetUnixTime();
-        run.lastDuration = Globals::gameTimer;
-        run.lastLevel = levelData ? levelData->id : std::string();
-        // An obstacle without a record ends the run all the same, with no obstacle named.
-        if (!obstacleData) Debug::LogError("RealityRunKilled: the obstacle has no record");
-        run.lastObstacle = obstacleData ? obstacleData->id : std::string();
-    }
+    DeathReport death = ReportOf(obstacle);
+    death.Send(DeathReport::Step::RunEnds);
     StartCoroutine("RealityRunKilledCo", RealityRunKilledCo());
 }
 
 Routine QAVLevelManager::RealityRunKilledCo() {
     isLevelTransition = true;
     co_await WaitForSecondsRealtime{2};
-    if (auto* gui = QAVGUIManager::Instance())
-        if (gui->GUI) gui->GUI->Hide();
+    death_.Send(DeathReport::Step::RunEndFades);
     if (cameraQAV) cameraQAV->FinishLevel(4, Color::white());
     Globals::lastFaderColor = Color::white();
     if (level && level->isStopMusicOnDestroy) BGMusicManager::Instance()->StopMusic(4);
@@ -528,15 +510,7 @@ Routine QAVLevelManager::RealityRunKilledCo() {
 
 // --- leaving and finishing ---
 
-void QAVLevelManager::AddLevelTotals() {
-    auto levelData = level ? level->levelData : nullptr;
-    if (!levelData) {
-        Debug::LogError("QAVLevelManager: the level has no record; its time and deaths are not kept");
-        return;
-    }
-    levelData->totalPlayTime += Globals::levelTimer;
-    levelData->totalDeaths += Globals::levelNumDeaths;
-}
+void QAVLevelManager::AddLevelTotals() { RunBook::AddLevelTotals(level ? level->levelData.get() : nullptr); }
 
 void QAVLevelManager::AbandonLevel() {
     if (gameManagerQAV) gameManagerQAV->FreezeCharacter();

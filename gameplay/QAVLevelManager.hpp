@@ -5,6 +5,7 @@
 
 #include "gameplay/LevelManager.hpp"
 #include "platform/core/Math.hpp"
+#include "state/DeathReport.hpp"
 
 class AudioSource;
 class CharacterBubbleNarrative;
@@ -79,7 +80,6 @@ public:
     // The player-bounds clamp's kill side only holds the player inside: nothing to do here.
     void KillPlayer() override {}
     void Restart();
-    bool LevelBelongsToAStage() const;
     virtual void RealityRunKilled(Obstacle* obstacle);
     virtual void NarrativeRunKilled();
     virtual void AbandonLevel();
@@ -94,8 +94,6 @@ public:
     using LevelManager::GotoLevelCo;
     Routine GotoMapCo();
 
-    // The trace line of a scene hand-over; an empty `loading` is a direct load.
-
     void MementoObtained(Memento* memento);
     void CollectMemo(const std::string& id, bool withGrowl);
     void ChangeLevelBounds(LevelLimitsBox* newLevelBound, float zoom);
@@ -107,6 +105,8 @@ private:
     void Checkpoint_PlayerHit(QAVCheckPoint* checkpoint);
     // Registers every active respawn listener of the scene with `checkpoint`.
     void AddChekNum(CheckPointBase* checkpoint);
+    DeathReport ReportOf(Obstacle* obstacle) const;
+    void LayTheBody();
     void CancelMemento();
     void TraceMementoCancelled();
     void AddLevelTotals();
@@ -114,6 +114,8 @@ private:
     Routine NarrativeRunKilledCo();
     Routine RealityRunKilledCo();
     Routine ChangeLevelBoundsCo(Ref<LevelLimitsBox> newLevelBound, float zoom, float animationDuration);
+
+    DeathReport death_;  // the last death, or the level's restart without one
 
     static inline Ref<QAVLevelManager> _instanceQAV;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Engine.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "screens/GUICinematics.hpp"
@@ -12,8 +13,36 @@
 #include "screens/ScreenGrowl.hpp"
 #include "screens/ScreenIdle.hpp"
 #include "screens/ScreenPause.hpp"
+#include "state/DeathReport.hpp"
 
 REGISTER_COMPONENT(QAVGUIManager);
+
+namespace {
+// The in-level screens' share of a death: the death screen opens on the last life and goes
+// when the player is back; the HUD goes as a reality run's ending fades in.
+const bool kTakesDeaths = [] {
+    DeathReport::Receive(DeathReport::Owner::Screens, [](DeathReport& death) {
+        QAVGUIManager* gui = QAVGUIManager::Instance();
+        switch (death.step) {
+        case DeathReport::Step::NoLivesLeft:
+            if (gui && gui->screenDead)
+                gui->screenDead->Show(death.level, death.obstacleRecord);
+            else
+                Debug::LogError("KillPlayer: no death screen in this scene");
+            break;
+        case DeathReport::Step::RunEndFades:
+            if (gui && gui->GUI) gui->GUI->Hide();
+            break;
+        case DeathReport::Step::Respawned:
+            if (gui && gui->screenDead) gui->screenDead->Hide();
+            break;
+        default:
+            break;
+        }
+    });
+    return true;
+}();
+}  // namespace
 
 namespace {
 template <class T>

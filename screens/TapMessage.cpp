@@ -16,10 +16,11 @@ void TapMessage::OnMouseDown() {
     if (message.empty() || SingletonPlain<UtliData>::Instance().IsonPhyUI()) return;
     if (const QAVGUI* screen = GetComponentInParent<QAVGUI>(); screen && !screen->isShown()) return;
     TraceMenu(*this, hasArgument ? argument : -1, message, "tap");
-    if (hasArgument)
-        SendMessageUpwards(message, argument, true);
+    const MessageArg arg = hasArgument ? MessageArg(argument) : MessageArg();
+    if (target)
+        target->SendMessage(message, arg, true);
     else
-        SendMessageUpwards(message, {}, true);
+        SendMessageUpwards(message, arg, true);
 }
 
-void TapMessage::Fields(Archive& a) { a("message", message)("hasArgument", hasArgument)("argument", argument); }
+void TapMessage::Fields(Archive& a) { a("message", message)("hasArgument", hasArgument)("argument", argument)("target", target); }

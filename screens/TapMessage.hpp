@@ -2,9 +2,10 @@
 #include <string>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
 
-// A pointer target on an object with a 2D collider: a press sends `message` up the hierarchy,
-// with `argument` when `hasArgument` (a row, a tab index). While the screen that owns it is
+// A pointer target on an object with a 2D collider: a press sends `message` up the hierarchy
+// (or to `target`, when set), with `argument` when `hasArgument` (a row, a tab index). While the screen that owns it is
 // hidden it takes no press.
 class TapMessage : public Component {
     VOVIV_COMPONENT(TapMessage, Component)
@@ -12,6 +13,7 @@ public:
     std::string message;
     bool hasArgument = false;
     int argument = 0;
+    Ref<GameObject> target;  // optional
 
     void OnMouseDown();
 

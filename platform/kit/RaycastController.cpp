@@ -183,10 +183,23 @@ void RaycastController::RideStandingOn(Masks m) {
     Vector2 d = now - standingOnLast_;
     standingOnLast_ = now;
     if (d.x == 0 && d.y == 0) return;
-    // Carried along; walls still stop the sideways part.
+    // Carried along; walls still stop the sideways part, and ground under him the way down
+    // (a platform that sinks into the ground leaves him standing on it).
     float dx = d.x;
     if (dx != 0) MoveHorizontally(dx, Box(), m);
-    Translate({dx, d.y});
+    Translate({dx, 0});
+    float dy = d.y;
+    if (dy < 0) {
+        Ref<Collider2D> riding = standingOn_, dropping = droppingThrough_;
+        droppingThrough_ = riding;  // the rays look past the platform ridden
+        MoveVertically(dy, 0, Box(), m);
+        droppingThrough_ = dropping;
+        if (!grounded_) {
+            grounded_ = true;
+            standingOn_ = riding;
+        }
+    }
+    Translate({0, dy});
 }
 
 void RaycastController::MoveHorizontally(float& dx, const Bounds& box, Masks m) {

@@ -87,12 +87,20 @@ def g_hourglass():
             f'<path d="M36,80 Q40,68 50,64 Q60,68 64,80 Z M40,28 L60,28 Q56,38 50,42 Q44,38 40,28 Z" fill="{WARN}"/>')
 
 
+def g_boulder():
+    return (f'<path d="M12,80 L88,80" stroke="{TEXT}" stroke-width="4" stroke-linecap="round"/>'
+            f'<circle cx="46" cy="50" r="27" fill="#7D7064" stroke="{INK}" stroke-width="3.5"/>'
+            f'<path d="M28,44 A19,19 0 0 1 44,28" fill="none" stroke="#948679" stroke-width="5" stroke-linecap="round"/>'
+            f'<path d="M36,58 L46,50 L44,40 L54,34" fill="none" stroke="{WARN}" stroke-width="4.5" stroke-linecap="round" stroke-linejoin="round"/>'
+            f'<path d="M78,40 L88,40 M80,52 L92,52 M78,64 L88,64" stroke="{TEXT}" stroke-width="3.5" stroke-linecap="round"/>')
+
+
 OBSTACLE_GLYPH = {
     "pit": g_gap, "cloudgap": g_gap, "river": g_gap, "bridge": g_gap,
     "spikes": lambda: g_spikes(3), "hiddenspikes": lambda: g_spikes(4), "thorns": lambda: g_spikes(5), "stalagmite": lambda: g_spikes(2),
     "fire": g_fire, "projectile": g_shot, "cannon": g_shot, "helicopter": g_shot,
     "wires": g_wires, "pipes": g_wires, "rubble": g_falling, "tears": g_falling, "gate": g_falling,
-    "deathcircle": g_ring, "oldage": g_hourglass,
+    "deathcircle": g_ring, "oldage": g_hourglass, "s3c_boulder": g_boulder,
 }
 
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ struct Replay {
     std::string language = "";               // the default one when empty
     std::string memo = "";                   // unlocked in the save the loading scene writes
     std::function<void(const Events&)> check = nullptr;  // what else the level shows
+    int finishes = 1;  // level_finished lines: none in a narrative run, which leaves by its prompt
 };
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
@@ -78,7 +80,7 @@ TEST_P(LevelReplay, PlaysFromTheFirstSpawnToTheHandOver) {
         if (ev == "cutscene" && e["state"] == "completed") completed.push_back(e["id"]);
     }
     EXPECT_EQ(deaths, r.deaths);
-    EXPECT_EQ(finished, 1) << "level_finished in the trace";
+    EXPECT_EQ(finished, r.finishes) << "level_finished in the trace";
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], r.next);
     if (r.started) EXPECT_EQ(started, *r.started);
@@ -189,6 +191,28 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
 const Names kNone = {};
+const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
+const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
+
+// The boulder rolls once a life from its run on; after a respawn at the run's checkpoint it
+// starts again one physics step later, and it reaches the gap once, in the last life (the
+// watch of an earlier life, never stopped, sees that same arrival).
+std::function<void(const Events&)> BoulderRuns(int runs) {
+    return [runs](const Events& events) {
+        int rolls = 0, respawnFrame = -1;
+        std::set<int> finished;
+        for (const Json& e : events) {
+            if (e["event"] == "respawn") respawnFrame = e["frame"];
+            if (e["event"] != "boulder") continue;
+            if (e["state"] == "finished") finished.insert(int(e["frame"]));
+            if (e["state"] != "rolling") continue;
+            ++rolls;
+            if (rolls > 1) EXPECT_LE(int(e["frame"]) - respawnFrame, 2) << "the boulder restarts with the respawn";
+        }
+        EXPECT_EQ(rolls, runs);
+        EXPECT_EQ(finished.size(), 1u);
+    };
+}
 
 const std::vector<Replay> kReplays = {
     // stage 1
@@ -253,6 +277,33 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // stage 3
+    {"SceneLevel3a", "SceneLevel3a", "SceneLevel3a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3b", 0,
+     kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes},
+    {"SceneLevel3a_Chinese", "SceneLevel3a", "SceneLevel3a.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3b", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes, "Chinese"},
+    {"SceneLevel3a_goldfish", "SceneLevel3a", "SceneLevel3a.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel3b", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes},
+    // into the second thorn bush, a respawn at the Jite's checkpoint
+    {"SceneLevel3a_death", "SceneLevel3a", "SceneLevel3a-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3b", 1, 1, kLevel3aScenes, kLevel3aScenes},
+    // neither Jite stops the boy
+    {"SceneLevel3a_speedrun", "SceneLevel3a", "SceneLevel3a-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel3b", 0, kAnyCheckpoint, kNone, kNone},
+    // the level's end only prompts; its button leaves for the world map
+    {"SceneLevel3a_narrative", "SceneLevel3a", "SceneLevel3a-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes, "", "", nullptr, 0},
+    // the boulder run, the hole and the Jite walk
+    {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
+     0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    {"SceneLevel3c_goldfish", "SceneLevel3c", "SceneLevel3c.input", "goldfish", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    // caught by the second thorns of the run: back at the run's checkpoint, the boulder after him again
+    {"SceneLevel3c_death_normal", "SceneLevel3c", "SceneLevel3c-death.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 1, 1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(2)},
+    // no Jite walk; the boulder's fall is no cut-scene and plays as ever
+    {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
@@ -277,6 +328,50 @@ TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
     EXPECT_TRUE(unlocked("talents", "doublejump"));
     EXPECT_TRUE(unlocked("memos", "level1a1"));
     EXPECT_TRUE(unlocked("memos", "level1a2"));
+}
+
+// Played in a save slot, a stage-3 level's replay goes on through the between-levels loading
+// scene's save: the slot holds the level beaten with its time and deaths, and every memo and
+// memento the replay collected.
+struct SavedLevel {
+    const char* scene;
+    const char* input;
+    const char* level;
+    int deaths;
+    Names memos, mementos;
+};
+
+TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
+    const std::vector<SavedLevel> levels = {
+        {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
+    };
+    for (const SavedLevel& l : levels) {
+        SCOPED_TRACE(l.input);
+        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
+        int64_t loading = 0;
+        for (const Json& e : Play(r, " --slot 0 --frames 6000 --until-scene SceneLoadingLevel"))
+            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
+        ASSERT_GT(loading, 0);
+        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
+        const Json slot = SavedSlot();
+        ASSERT_TRUE(slot.is_object());
+        bool found = false;
+        for (const Json& level : slot["levels"]) {
+            if (level["id"] != l.level) continue;
+            found = true;
+            EXPECT_TRUE(level["isBeaten"].get<bool>());
+            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            EXPECT_EQ(level["bestDeaths"], l.deaths);
+        }
+        EXPECT_TRUE(found) << l.level;
+        auto unlocked = [&](const char* list, const std::string& id) {
+            for (const Json& item : slot[list])
+                if (item["id"] == id) return item["isUnlocked"].get<bool>();
+            return false;
+        };
+        for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
+        for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+    }
 }
 
 }  // namespace

@@ -213,6 +213,26 @@ TEST_F(KitController, ARiderOfATweenedPlatformStandsOnItsCurrentTop) {
         }
 }
 
+// A platform that falls through the ground (a falling plank) leaves its rider on the ground.
+TEST_F(KitController, APlatformFallingThroughTheGroundLeavesItsRiderOnTop) {
+    for (float speed : {2.f, 40.f}) {
+        SCOPED_TRACE("falling at " + std::to_string(speed));
+        Engine::Get().ResetForTests();
+        GameObject* ground = Box("Ground", 0, -0.5f, 20, 1);
+        // Its top a little over the ground's, as a plank's that has fallen to the ground.
+        GameObject* plank = Box("Plank", 0, -0.1f, 3, 0.3f, kPlatforms, true);
+        CharacterBehaviour* c = Character(0, 0.1f);
+        Frames(30, kDt);
+        ASSERT_EQ(c->Controller()->StandingOn(), plank);
+        plank->GetComponent<Rigidbody2D>()->SetVelocity({0, -speed});
+        Frames(60, kDt);
+        ASSERT_LT(plank->transform().position().y, -1.f) << "the plank fell through";
+        EXPECT_NEAR(Feet(c), 0.f, 0.02f);
+        EXPECT_EQ(c->Controller()->StandingOn(), ground);
+        EXPECT_TRUE(c->Controller()->IsGrounded());
+    }
+}
+
 TEST_F(KitController, MovingWallPushesWithoutPassingThrough) {
     Box("Ground", 0, -0.5f, 40, 1);
     GameObject* wall = Box("Pusher", -3, 1, 0.5f, 2, kPlatforms, true);

@@ -4,6 +4,8 @@
 // prompt. The faults these checks were written for each have a test of their own below.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -37,6 +39,18 @@
 #include "platform/audio/SoundManager.hpp"
 #include "platform/display/QualitySettings.hpp"
 #include "screens/ScreenPause.hpp"
+#include "screens/SceneEnding.hpp"
+#include "screens/SceneMap.hpp"
+#include "screens/ScreenMenuMap.hpp"
+#include "screens/ScreenSelectLevel.hpp"
+#include "screens/ScreenSpecialRun.hpp"
+#include "screens/ScreenGoldfishMode.hpp"
+#include "screens/ScreenSelectStoryMode.hpp"
+#include "screens/SceneMapStage.hpp"
+#include "state/QAVDataManager.hpp"
+#include "state/StageData.hpp"
+#include "state/LevelData.hpp"
+#include "state/PlayerData.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/ControlsHarness.hpp"
@@ -246,19 +260,124 @@ const Station kLevelEnd{"level-end prompt",
                         },
                         [](ControlsTest&) { return GameCesData::PromptUp(); }};
 
-const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
-                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd};
+// --- the world map and the results, on a save with progress ---
 
-TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
-    for (const Station* s : kStations) CheckEveryControlByPointer(*s);
+// Slot 0 with the first stage beaten, the second open and the game once completed: every node
+// of the map's overlays has something to offer (levels, the speed run and the reality run).
+void GiveProgress() {
+    PlayerPrefs::SetString(HeaiUI::kConsentKey, "1");
+    StartInSaveSlot(0);
+    QAVDataManager* dm = QAVDataManager::Instance();
+    ASSERT_TRUE(dm && dm->stages.size() >= 2 && dm->playerData);
+    for (auto& level : dm->stages[0]->levels) {
+        level->isBeaten = level->isBeatenWithoutGoldfish = true;
+        level->bestPlayTime = 61.5f;
+        level->totalPlayTime = 200;
+    }
+    dm->stages[1]->isUnlocked = true;
+    dm->playerData->hasCompletedGame = true;
+    dm->SaveData();
 }
 
-// The options rows are settings fields, stepped and changed by the options tests; the
-// journal's list and grid are stepped by the journal's tests. The save cards are stepped by
-// their scene, not a menu (the save selection's own tests).
-TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
+SceneMap* Map() { return FindObjectOfType<SceneMap>(); }
+bool MapScreenUp() {
+    SceneMap* map = Map();
+    if (!map) return false;
+    for (QAVGUI* s : std::initializer_list<QAVGUI*>{map->screenMenuMap.get(), map->screenOptions.get(), map->screenData.get(),
+                                                     map->screenSelectLevel.get(), map->screenGoldfishMode.get(),
+                                                     map->screenSelectStoryMode.get(), map->screenSpecialRun.get()})
+        if (s && s->isShown()) return true;
+    return false;
+}
+
+void ReachMap(ControlsTest& t) {
+    GiveProgress();
+    if (::testing::Test::HasFatalFailure()) return;
+    StartGameMode("normal", "SceneMap");
+    Load("SceneMap");
+    if (::testing::Test::HasFatalFailure()) return;
+    t.Run(2);
+    ASSERT_TRUE(Map() && !MapScreenUp());
+}
+
+// The map reads the keys itself while none of its screens is up.
+const Station kMap{"world map", ReachMap, [](ControlsTest&) { return Map() && !MapScreenUp(); }, true};
+const Station kSelectLevel{"level selection",
+                           [](ControlsTest& t) {
+                               ReachMap(t);
+                               if (::testing::Test::HasFatalFailure()) return;
+                               Map()->Stage_Selected(Map()->stages[0].get());
+                               t.Run(0.5);
+                               ASSERT_TRUE(Map()->screenSelectLevel->isShown());
+                           },
+                           [](ControlsTest&) { return Map()->screenSelectLevel->isShown(); }, true};
+const Station kSpecialRuns{"special runs",
+                           [](ControlsTest& t) {
+                               ReachMap(t);
+                               if (::testing::Test::HasFatalFailure()) return;
+                               ASSERT_TRUE(Map()->isSpecialStageUnlocked);
+                               Map()->Stage_Selected(Map()->stageSpecial.get());
+                               t.Run(0.5);
+                               ASSERT_TRUE(Map()->screenSpecialRun->isShown());
+                           },
+                           [](ControlsTest&) { return Map()->screenSpecialRun->isShown(); }};
+const Station kMapMenu{"map menu",
+                       [](ControlsTest& t) {
+                           ReachMap(t);
+                           if (::testing::Test::HasFatalFailure()) return;
+                           t.Key(KeyCode::M);
+                           t.Run(0.5);
+                           ASSERT_TRUE(Map()->screenMenuMap->isShown());
+                       },
+                       [](ControlsTest&) { return Map()->screenMenuMap->isShown(); }};
+
+// A results scene after a run of stage 1 in `mode`, once its sheet is counted and the stamp waits.
+template <class Results>
+void ReachResults(ControlsTest& t, const char* mode, const char* scene) {
+    GiveProgress();
+    if (::testing::Test::HasFatalFailure()) return;
+    StartGameMode(mode, "SceneLevel1a");
+    Globals::currentStageIndex = 0;
+    Load(scene);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(t.RunUntil([] { return FindObjectOfType<Results>() && FindObjectOfType<Results>()->isReady; }, 15));
+    t.Run(0.5);
+}
+template <class Results>
+bool ResultsWait() {
+    Results* r = FindObjectOfType<Results>();
+    return r && r->isReady;
+}
+const Station kStoryResults{"story results",
+                            [](ControlsTest& t) { ReachResults<SceneEndingStoryMode>(t, "normal", "SceneEnding"); },
+                            [](ControlsTest&) { return ResultsWait<SceneEndingStoryMode>(); }, true};
+const Station kSpeedResults{"speed-run results",
+                            [](ControlsTest& t) { ReachResults<SceneEndingSpeedRunMode>(t, "speedrun", "SceneEndingSpeedRun"); },
+                            [](ControlsTest&) { return ResultsWait<SceneEndingSpeedRunMode>(); }, true};
+const Station kRealityResults{"reality-run certificate",
+                              [](ControlsTest& t) {
+                                  ReachResults<SceneEndingRealityRunMode>(t, "reality", "SceneEndingRealityRun");
+                              },
+                              [](ControlsTest&) { return ResultsWait<SceneEndingRealityRunMode>(); }, true};
+
+const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
+                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
+                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults};
+
+// The world map itself is played, not pressed: it is the opener of its overlays.
+TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
     for (const Station* s : kStations)
-        if (s != &kCredits && s != &kOptions && s != &kJournal && s != &kSaves) CheckEveryEntryByKeys(*s);
+        if (s != &kMap) CheckEveryControlByPointer(*s);
+}
+
+// Screens whose keys are not a menu's have keys tests of their own: the options rows (settings
+// fields), the journal's list and grid, the save cards, the level selection's arrows, and the
+// results' stamp (moved by the arrows, stamped with Space).
+TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
+    const Station* ownKeys[] = {&kCredits, &kOptions,      &kJournal,      &kSaves,          &kMap,
+                                &kSelectLevel, &kStoryResults, &kSpeedResults, &kRealityResults};
+    for (const Station* s : kStations)
+        if (std::find(std::begin(ownKeys), std::end(ownKeys), s) == std::end(ownKeys)) CheckEveryEntryByKeys(*s);
 }
 
 // Each screen closes by keys back to where it was opened, with the focus somewhere all along.
@@ -271,6 +390,12 @@ TEST_F(GameControls, EveryScreenIsLeftByKeys) {
     CheckLeftByKeys(kConsent, [](ControlsTest&) { Consent()->BtnShiyong(); }, kConsentText, {KeyCode::Escape});
     CheckLeftByKeys(kDeath, [](ControlsTest&) { Dead()->OnClickReplay(); }, kOffer, {KeyCode::Escape});
     CheckLeftByKeys(kDeath, [](ControlsTest&) { Dead()->ExitMain(); }, kLeave, {KeyCode::Escape});
+    auto node = [](bool special) {
+        return [special](ControlsTest&) { Map()->Stage_Selected(special ? Map()->stageSpecial.get() : Map()->stages[0].get()); };
+    };
+    CheckLeftByKeys(kMap, node(false), kSelectLevel, {KeyCode::Escape});
+    CheckLeftByKeys(kMap, node(true), kSpecialRuns, {KeyCode::Escape});
+    CheckLeftByKeys(kMap, [](ControlsTest& t) { t.Key(KeyCode::M); }, kMapMenu, {KeyCode::Escape});
 }
 
 // The level end of a narrative run asks before leaving: the keys answer it, and while it is up
@@ -421,6 +546,19 @@ TEST_F(GameControls, ThePointerChangesTheOptionsAndClosesTheirScreens) {
     press("Main Camera/GUI/ScreenData/content/Close");
     EXPECT_FALSE(Gui()->screenData->isShown());
     EXPECT_FALSE(QAVGameManager::InstanceQAV()->Paused);
+}
+
+// Escape closes the special runs (through the "Cancel" button the key also feeds) and does
+// nothing more: the map goes on, the boy can walk again, and the program does not end.
+TEST_F(GameControls, EscapeClosesTheSpecialRunsAndOnlyThem) {
+    kSpecialRuns.reach(*this);
+    if (HasFatalFailure()) return;
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(Map()->screenSpecialRun->isShown());
+    Run(0.2);
+    EXPECT_FALSE(Engine::Get().QuitRequested()) << "the Escape also ended the program";
+    EXPECT_FALSE(Map()->isPlayerFrozen);
+    EXPECT_FALSE(MapScreenUp());
 }
 
 // The credits say how to leave them.

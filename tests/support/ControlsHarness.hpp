@@ -223,8 +223,9 @@ public:
                 EXPECT_TRUE(Answered(go, handler)) << handler << " has no receiver";
             } else if (auto* tap = go->GetComponent<TapMessage>()) {
                 handler = tap->message;
-                EXPECT_TRUE(Answered(go->transform().parent() ? go->transform().parent()->gameObject() : go, handler))
-                    << handler << " has no receiver";
+                GameObject* to = tap->target ? tap->target.get()
+                                 : go->transform().parent() ? go->transform().parent()->gameObject() : go;
+                EXPECT_TRUE(Answered(to, handler)) << handler << " has no receiver";
             }
             Click(c.screen);
             if (b) {
@@ -296,12 +297,17 @@ public:
         Fresh();
         opener.reach(*this);
         if (HasFatalFailure()) return;
-        const std::string before = Focus();
+        // An opener that reads the keys itself (a map the boy walks) has them while it is up.
+        auto back = [&] {
+            std::string f = Focus();
+            return f.empty() && opener.ownKeys && opener.shown(*this) ? opener.name : f;
+        };
+        const std::string before = back();
         EXPECT_NE(before, "") << "nothing has the focus before it opens";
         open(*this);
         ASSERT_TRUE(RunUntil([&] { return s.shown(*this); }, 3)) << "does not open";
         Run(0.5);  // it settles
-        auto focus = [&] { return s.ownKeys && s.shown(*this) ? s.name : Focus(); };
+        auto focus = [&] { return s.ownKeys && s.shown(*this) ? s.name : back(); };
         EXPECT_NE(focus(), "") << "nothing has the focus on it";
         for (KeyCode k : keys) {
             Key(k);
@@ -310,9 +316,9 @@ public:
         EXPECT_FALSE(s.shown(*this)) << "still open";
         for (int i = 0; i < 30; ++i) {
             Frames(1, kDt);
-            ASSERT_NE(Focus(), "") << "nothing has the focus " << i + 1 << " frames after";
+            ASSERT_NE(back(), "") << "nothing has the focus " << i + 1 << " frames after";
         }
-        EXPECT_EQ(Focus(), before) << "not back where it was opened";
+        EXPECT_EQ(back(), before) << "not back where it was opened";
     }
 
     static Vector2 WorldAt(Vector2 screen) {

@@ -1,4 +1,4 @@
-// The boy each level of stages 1 and 2 spawns: his jumps, and every full-body overlay his
+// The boy each level of stages 1 to 3 spawns: his jumps, and every full-body overlay his
 // animations name, drawn from art and shown in his place while he is hidden.
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayerTemplateTest,
                                            SceneCase{"SceneLevel1d", 1}, SceneCase{"SceneLevel2b", 2},
                                            SceneCase{"SceneLevel2c", 2}, SceneCase{"SceneLevel2d", 2},
                                            SceneCase{"SceneLevel2e", 2}, SceneCase{"SceneLevel2f", 2},
-                                           SceneCase{"SceneLevel2f2", 2}),
+                                           SceneCase{"SceneLevel2f2", 2}, SceneCase{"SceneLevel3a", 2}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
