@@ -188,9 +188,63 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
     };
 }
 
+// Vigil's rounds over every life, in order, each with its health; the platform sessions and
+// the hits the flights report; a death is by the pit under the arena.
+std::function<void(const Events&)> VigilRounds(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        std::vector<int> steps;
+        int hits = 0;
+        double bar = -1;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "boss" && e.contains("hp")) {
+                const std::string s = e["state"];
+                if (s == "attack" || s == "won")
+                    out.push_back(s + std::to_string(int(e["round"])) + "@" + std::to_string(int(e["hp"])));
+                else if (s == "round" || s == "title" || s == "defeat")
+                    out.push_back(s + std::to_string(int(e["round"])));
+            } else if (ev == "death") {
+                EXPECT_EQ(e["record"], "pit1") << "a fall into the arena's pit";
+                out.push_back(ev);
+            } else if (ev == "vigil_pattern") {
+                steps.push_back(int(e["round"]) * 10 + int(e["step"]));
+            } else if (ev == "vigil_damaged") {
+                ++hits;
+                bar = e["bar"];
+            } else if (ev == "level_finished") {
+                out.push_back(ev);
+            }
+        }
+        EXPECT_EQ(out, want);
+        EXPECT_DOUBLE_EQ(bar, 0) << "the bar empties with the last hit";
+        EXPECT_GE(hits, 15);
+        // round 1's session whole in the first life, round 2's whole in the last
+        ASSERT_GE(steps.size(), 11u);
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(std::vector<int>(steps.end() - 7, steps.end()), (std::vector<int>{10, 11, 12, 13, 14, 15, 16}));
+    };
+}
+
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
+// The level finishes, or in a narrative run prompts, `seconds` after its spawn, to the frame.
+std::function<void(const Events&)> HandsOverAfter(double seconds) {
+    return [seconds](const Events& events) {
+        // by frames: the finish line's "time" is the level's own clock
+        int64_t spawn = -1, finished = -1;
+        for (const Json& e : events) {
+            if (e["event"] == "spawn" && spawn < 0) spawn = e["frame"];
+            const bool prompt = e["event"] == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown";
+            if ((e["event"] == "level_finished" || prompt) && finished < 0) finished = e["frame"];
+        }
+        ASSERT_GE(spawn, 0);
+        EXPECT_NEAR(double(finished - spawn) / 60, seconds, 1.5 / 60);
+    };
+}
+
 const Names kNone = {};
+const Names kVigilScenes = {"level3d_vigil1", "level3d_vigil2", "level3d_vigil3", "level3d_vigilend"};
 const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
 const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
 
@@ -212,6 +266,16 @@ std::function<void(const Events&)> BoulderRuns(int runs) {
         EXPECT_EQ(rolls, runs);
         EXPECT_EQ(finished.size(), 1u);
     };
+}
+
+const Names kLevel3hScenes = {"level3h_grim1", "level3h_grim2", "level3h_grim3"};
+
+// The cloud walk's song starts once, at the monumental stretch, and hands over to its loop.
+void TheSongOnce(const Events& events) {
+    int song = 0;
+    for (const Json& e : events)
+        if (e["event"] == "music" && e["clip"] == "song_s3h_clouds") ++song;
+    EXPECT_EQ(song, 1);
 }
 
 const std::vector<Replay> kReplays = {
@@ -277,6 +341,41 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // the stage-3 boss: the bridges, the run, the downhill and Vigil's three rounds over the slabs
+    {"SceneLevel3d_normal", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel3e0",
+     0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
+    // a fall in round 2: the fight starts over at full health, the scenes seen left out
+    {"SceneLevel3d_death_normal", "SceneLevel3d", "SceneLevel3d-death.input", "normal", 11000, "SceneLoadingLevel",
+     "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round0", "attack0@15", "round1",
+                  "attack1@12", "round2", "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // the same fall in a goldfish run resumes round 2 with the bar at 12/15
+    {"SceneLevel3d_death_goldfish", "SceneLevel3d", "SceneLevel3d-goldfish.input", "goldfish", 11000,
+     "SceneLoadingLevel", "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round1", "attack1@12", "round2",
+                  "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // a speed run: every scene of the fight ends at once
+    {"SceneLevel3d_speedrun", "SceneLevel3d", "SceneLevel3d-speedrun.input", "speedrun", 9000, "SceneLoadingLevel",
+     "SceneLevel3e0", 0, kAnyCheckpoint, kVigilScenes, kNone, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
+    // a narrative run: the rounds without platform patterns; the end only prompts, left by keyboard
+    {"SceneLevel3d_narrative", "SceneLevel3d", "SceneLevel3d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
+     [](const Events& events) {
+         int patterns = 0, attacks = 0, prompts = 0;
+         for (const Json& e : events) {
+             patterns += e["event"] == "vigil_pattern";
+             attacks += e["event"] == "boss" && e["state"] == "attack";
+             prompts += e["event"] == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown";
+         }
+         EXPECT_EQ(patterns, 0);
+         EXPECT_EQ(attacks, 3);
+         EXPECT_EQ(prompts, 1);
+     },
+     0},
     // stage 3
     {"SceneLevel3a", "SceneLevel3a", "SceneLevel3a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3b", 0,
      kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes},
@@ -293,6 +392,16 @@ const std::vector<Replay> kReplays = {
     // the level's end only prompts; its button leaves for the world map
     {"SceneLevel3a_narrative", "SceneLevel3a", "SceneLevel3a-narrative.input", "narrative", 3000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes, "", "", nullptr, 0},
+    // watched, not played: with no input at all the level hands over 7 s after its spawn
+    {"SceneLevel3e0", "SceneLevel3e0", "SceneLevel3e0.input", "normal", 1000, "SceneLoadingLevel", "SceneLevel3e", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    {"SceneLevel3e0_speedrun", "SceneLevel3e0", "SceneLevel3e0.input", "speedrun", 1000, "SceneLoadingLevel",
+     "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    {"SceneLevel3e0_goldfish", "SceneLevel3e0", "SceneLevel3e0.input", "goldfish", 1000, "SceneLoadingLevel",
+     "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
+    // a narrative run prompts at that moment instead, and its button leaves for the world map
+    {"SceneLevel3e0_narrative", "SceneLevel3e0", "SceneLevel3e0-narrative.input", "narrative", 1000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7), 0},
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
@@ -304,9 +413,40 @@ const std::vector<Replay> kReplays = {
     // no Jite walk; the boulder's fall is no cut-scene and plays as ever
     {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
+    // the cloud walk: the reaper three times, the song, the portal to the stage's results
+    {"SceneLevel3h_normal", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneLoadingLevel", "SceneEnding", 0,
+     -1, kLevel3hScenes, kLevel3hScenes, "", "level3h1", TheSongOnce},
+    {"SceneLevel3h_goldfish", "SceneLevel3h", "SceneLevel3h.input", "goldfish", 5000, "SceneLoadingLevel",
+     "SceneEnding", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce},
+    // into the bramble after the first island, a respawn there on the clouds
+    {"SceneLevel3h_death", "SceneLevel3h", "SceneLevel3h-death.input", "normal", 5000, "SceneLoadingLevel",
+     "SceneEnding", 1, 1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce},
+    // only the reaper's last scene, ended at once, and the speed run's results
+    {"SceneLevel3h_speedrun", "SceneLevel3h", "SceneLevel3h-speedrun.input", "speedrun", 5000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, Names{"level3h_grim3"}, kNone, "", "", TheSongOnce},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
+                         [](const auto& info) { return info.param.name; });
+
+// Stages 1 and 2 again in Chinese, whose lines are shorter: each replay plays alike there, so the
+// whole game's replay can take them in the language it starts in.
+std::vector<Replay> InChinese(const std::vector<Replay>& all) {
+    std::vector<Replay> out;
+    for (const Replay& r : all) {
+        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
+        bool twin = !r.language.empty();
+        for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
+        if (!stage12 || twin) continue;
+        Replay c = r;
+        c.name += "_Chinese";
+        c.language = "Chinese";
+        out.push_back(c);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsInChinese, LevelReplay, ::testing::ValuesIn(InChinese(kReplays)),
                          [](const auto& info) { return info.param.name; });
 
 // Played in a save slot, the first level's replay goes on through the between-levels loading
@@ -344,6 +484,7 @@ struct SavedLevel {
 TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
     const std::vector<SavedLevel> levels = {
         {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
+        {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
@@ -360,7 +501,9 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
             if (level["id"] != l.level) continue;
             found = true;
             EXPECT_TRUE(level["isBeaten"].get<bool>());
-            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            // the interlude is watched in cinematic framing, which the level clock leaves out
+            if (l.deaths || !l.mementos.empty() || !l.memos.empty())
+                EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
             EXPECT_EQ(level["bestDeaths"], l.deaths);
         }
         EXPECT_TRUE(found) << l.level;
@@ -371,6 +514,25 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
         };
         for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
         for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+    }
+}
+
+// The cloud walk's end hands the stage over to its results, and the save then holds both of its
+// memos: the reaper's on the island and the portal's, collected at the hand-over.
+TEST_F(LevelReplay, TheCloudWalkSavesBothMemosOnItsWayToTheStagesResults) {
+    const Replay r{"", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneEnding", "SceneEnding", 0};
+    const Events events = Play(r, " --slot 0 --frames 5000 --until-scene SceneEnding");
+    bool results = false;
+    for (const Json& e : events)
+        if (e["event"] == "scene" && e["name"] == "SceneEnding") results = true;
+    ASSERT_TRUE(results) << "on to stage 3's results";
+    const Json slot = SavedSlot();
+    ASSERT_TRUE(slot.is_object());
+    for (const char* id : {"level3h1", "level3h2"}) {
+        bool unlocked = false;
+        for (const Json& m : slot["memos"])
+            if (m["id"] == id) unlocked = m["isUnlocked"] == true;
+        EXPECT_TRUE(unlocked) << id;
     }
 }
 
