@@ -417,6 +417,9 @@ const std::vector<Replay> kReplays = {
     // no Jite walk; the boulder's fall is no cut-scene and plays as ever
     {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
+    // the level's end only prompts; its button leaves for the world map
+    {"SceneLevel3c_narrative", "SceneLevel3c", "SceneLevel3c-narrative.input", "narrative", 4000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1), 0},
     // the cloud walk: the reaper three times, the song, the portal to the stage's results
     {"SceneLevel3h_normal", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneLoadingLevel", "SceneEnding", 0,
      -1, kLevel3hScenes, kLevel3hScenes, "", "level3h1", TheSongOnce},
@@ -428,6 +431,9 @@ const std::vector<Replay> kReplays = {
     // only the reaper's last scene, ended at once, and the speed run's results
     {"SceneLevel3h_speedrun", "SceneLevel3h", "SceneLevel3h-speedrun.input", "speedrun", 5000, "SceneLoadingLevel",
      "SceneEndingSpeedRun", 0, -1, Names{"level3h_grim3"}, kNone, "", "", TheSongOnce},
+    // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
+    {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
