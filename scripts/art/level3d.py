@@ -249,8 +249,8 @@ def thorns():
 
 def chasm():
     W, H = 1920, 1080
-    g = ['<defs><linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#3B2A26"/>'
-         '<stop offset="1" stop-color="#140E0E"/></linearGradient></defs>',
+    g = ['<defs><linearGradient id="c" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#6B4A38"/>'
+         '<stop offset="1" stop-color="#2E1E18"/></linearGradient></defs>',
          f'<rect width="{W}" height="{H}" fill="url(#c)"/>']
     rnd = random.Random(11)
     for _ in range(9):
@@ -274,15 +274,15 @@ def backdrop(kind):
     cliff = mix(NEAR, LEAF, 0.35)
     cliff_far = mix(cliff, SKY_BOTTOM, 0.45)
     if kind == "gorge":
-        for side, x0 in ((0, 0), (1, W)):
-            s = -1 if side else 1
-            pts = [(x0, 0), (x0 + s * 420, 0), (x0 + s * 360, 300), (x0 + s * 440, 600), (x0 + s * 330, H), (x0, H)]
-            g.append(poly(pts, cliff_far, 'stroke="none"'))
-            for _ in range(6):
-                vx = x0 + s * rnd.uniform(120, 380)
-                g.append(f'<path d="M{vx:.0f},0 Q{vx + 20:.0f},{rnd.uniform(200, 400):.0f} {vx - 10:.0f},{rnd.uniform(420, 640):.0f}" stroke="{mix(LEAF, SKY_BOTTOM, 0.3)}" stroke-width="10" fill="none"/>')
-        g.append(f'<rect x="900" y="120" width="90" height="960" fill="#E9F1EA" opacity="0.45"/>')  # a far waterfall
-        g.append(f'<ellipse cx="945" cy="1040" rx="420" ry="80" fill="#F3EEDF" opacity="0.35"/>')
+        # vines hanging from the canopy above the gorge, mist rising from below
+        for _ in range(22):
+            vx = rnd.uniform(0, W)
+            length = rnd.uniform(160, 520)
+            col = mix(LEAF, SKY_BOTTOM, rnd.uniform(0.2, 0.5))
+            g.append(f'<path d="M{vx:.0f},0 Q{vx + rnd.uniform(-30, 30):.0f},{length * 0.5:.0f} {vx + rnd.uniform(-15, 15):.0f},{length:.0f}" stroke="{col}" stroke-width="{rnd.uniform(6, 12):.0f}" fill="none" stroke-linecap="round"/>')
+            g.append(f'<ellipse cx="{vx:.0f}" cy="{length:.0f}" rx="16" ry="10" fill="{col}"/>')
+        g.append(f'<path d="M0,0 L{W},0 L{W},70 Q{W * 0.75:.0f},130 {W / 2:.0f},80 Q{W * 0.25:.0f},140 0,80 Z" fill="{mix(LEAF, SKY_BOTTOM, 0.25)}"/>')
+        g.append(f'<ellipse cx="{W / 2:.0f}" cy="{H}" rx="{W * 0.7:.0f}" ry="160" fill="#F3EEDF" opacity="0.3"/>')
     elif kind == "slope":
         pts = [(0, 260), (W, 760), (W, H), (0, H)]
         g.append(poly(pts, cliff_far, 'stroke="none"'))

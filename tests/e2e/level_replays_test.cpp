@@ -189,6 +189,44 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
     };
 }
 
+// Vigil's rounds over every life, in order, each with its health; the platform sessions and
+// the hits the flights report; a death is by the pit under the arena.
+std::function<void(const Events&)> VigilRounds(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        std::vector<int> steps;
+        int hits = 0;
+        double bar = -1;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "boss" && e.contains("hp")) {
+                const std::string s = e["state"];
+                if (s == "attack" || s == "won")
+                    out.push_back(s + std::to_string(int(e["round"])) + "@" + std::to_string(int(e["hp"])));
+                else if (s == "round" || s == "title" || s == "defeat")
+                    out.push_back(s + std::to_string(int(e["round"])));
+            } else if (ev == "death") {
+                EXPECT_EQ(e["record"], "pit1") << "a fall into the arena's pit";
+                out.push_back(ev);
+            } else if (ev == "vigil_pattern") {
+                steps.push_back(int(e["round"]) * 10 + int(e["step"]));
+            } else if (ev == "vigil_damaged") {
+                ++hits;
+                bar = e["bar"];
+            } else if (ev == "level_finished") {
+                out.push_back(ev);
+            }
+        }
+        EXPECT_EQ(out, want);
+        EXPECT_DOUBLE_EQ(bar, 0) << "the bar empties with the last hit";
+        EXPECT_GE(hits, 15);
+        // round 1's session whole in the first life, round 2's whole in the last
+        ASSERT_GE(steps.size(), 11u);
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + 4), (std::vector<int>{0, 1, 2, 3}));
+        EXPECT_EQ(std::vector<int>(steps.end() - 7, steps.end()), (std::vector<int>{10, 11, 12, 13, 14, 15, 16}));
+    };
+}
+
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
 // The potong tree rockets away once whatever the deaths, freezing the boy for its flight.
@@ -240,6 +278,7 @@ std::function<void(const Events&)> HandsOverAfter(double seconds) {
 }
 
 const Names kNone = {};
+const Names kVigilScenes = {"level3d_vigil1", "level3d_vigil2", "level3d_vigil3", "level3d_vigilend"};
 const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
 const Names kLevel3bScenes = {"level3b_grimA", "level3b_grimB"};
 const Names kLevel3eScenes = {"level3e_grim1", "level3e_grim2"};
@@ -329,6 +368,41 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // the stage-3 boss: the bridges, the run, the downhill and Vigil's three rounds over the slabs
+    {"SceneLevel3d_normal", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel3e0",
+     0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
+    // a fall in round 2: the fight starts over at full health, the scenes seen left out
+    {"SceneLevel3d_death_normal", "SceneLevel3d", "SceneLevel3d-death.input", "normal", 11000, "SceneLoadingLevel",
+     "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round0", "attack0@15", "round1",
+                  "attack1@12", "round2", "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // the same fall in a goldfish run resumes round 2 with the bar at 12/15
+    {"SceneLevel3d_death_goldfish", "SceneLevel3d", "SceneLevel3d-goldfish.input", "goldfish", 11000,
+     "SceneLoadingLevel", "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "death", "round1", "attack1@12", "round2",
+                  "attack2@7", "defeat2", "won3@0", "level_finished"})},
+    // a speed run: every scene of the fight ends at once
+    {"SceneLevel3d_speedrun", "SceneLevel3d", "SceneLevel3d-speedrun.input", "speedrun", 9000, "SceneLoadingLevel",
+     "SceneLevel3e0", 0, kAnyCheckpoint, kVigilScenes, kNone, "", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
+    // a narrative run: the rounds without platform patterns; the end only prompts, left by keyboard
+    {"SceneLevel3d_narrative", "SceneLevel3d", "SceneLevel3d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
+     [](const Events& events) {
+         int patterns = 0, attacks = 0, prompts = 0;
+         for (const Json& e : events) {
+             patterns += e["event"] == "vigil_pattern";
+             attacks += e["event"] == "boss" && e["state"] == "attack";
+             prompts += e["event"] == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown";
+         }
+         EXPECT_EQ(patterns, 0);
+         EXPECT_EQ(attacks, 3);
+         EXPECT_EQ(prompts, 1);
+     },
+     0},
     // stage 3
     {"SceneLevel3a", "SceneLevel3a", "SceneLevel3a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3b", 0,
      kAnyCheckpoint, kLevel3aScenes, kLevel3aScenes},
@@ -411,6 +485,26 @@ const std::vector<Replay> kReplays = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
+                         [](const auto& info) { return info.param.name; });
+
+// Stages 1 and 2 again in Chinese, whose lines are shorter: each replay plays alike there, so the
+// whole game's replay can take them in the language it starts in.
+std::vector<Replay> InChinese(const std::vector<Replay>& all) {
+    std::vector<Replay> out;
+    for (const Replay& r : all) {
+        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
+        bool twin = !r.language.empty();
+        for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
+        if (!stage12 || twin) continue;
+        Replay c = r;
+        c.name += "_Chinese";
+        c.language = "Chinese";
+        out.push_back(c);
+    }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsInChinese, LevelReplay, ::testing::ValuesIn(InChinese(kReplays)),
                          [](const auto& info) { return info.param.name; });
 
 // Played in a save slot, the first level's replay goes on through the between-levels loading
