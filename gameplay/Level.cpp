@@ -2,6 +2,7 @@
 
 #include "gameplay/AmbienceRotator.hpp"
 #include "gameplay/BGMusicManager.hpp"
+#include "gameplay/LevelGrowls.hpp"
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVFinishLevel.hpp"
 #include "gameplay/QAVGameManager.hpp"
@@ -14,8 +15,6 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
 #include "story/CharacterDialogue.hpp"
-#include "screens/QAVGUIManager.hpp"
-#include "screens/ScreenGrowl.hpp"
 
 REGISTER_COMPONENT(Level);
 
@@ -102,8 +101,7 @@ void Level::StopLevelSFX() {
 }
 
 void Level::GrowlLevelData() {
-    QAVGUIManager* gui = QAVGUIManager::Instance();
-    if (gui && gui->screenGrowl) gui->screenGrowl->GrowlLevel(levelData, 0);
+    LevelGrowls::Get().Level(levelData);
 }
 
 void Level::ChangePlayer(const Template& PlayerTemplate) {

@@ -9,6 +9,7 @@
 #include "gameplay/AmbienceRotator.hpp"
 #include "gameplay/BGMusicManager.hpp"
 #include "gameplay/Level.hpp"
+#include "gameplay/LevelGrowls.hpp"
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVCheckPoint.hpp"
 #include "gameplay/QAVGameManager.hpp"
@@ -38,9 +39,6 @@
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "platform/tween/NamedTween.hpp"
-#include "screens/GrowlMemento.hpp"
-#include "screens/QAVGUIManager.hpp"
-#include "screens/ScreenGrowl.hpp"
 #include "state/GameConfig.hpp"
 #include "state/Globals.hpp"
 #include "state/ItemData.hpp"
@@ -313,10 +311,8 @@ void QAVLevelManager::Update() {
 
     if (mementoProcessing && !(player && player->isKilled()) && !cinematic) {
         timerMemento -= Time::deltaTime();
-        ScreenGrowl* growl = QAVGUIManager::Instance() ? QAVGUIManager::Instance()->screenGrowl.get() : nullptr;
-        GrowlMemento* growlMemento = growl ? growl->growlMemento.get() : nullptr;
         if (timerMemento > 0) {
-            if (growlMemento) growlMemento->UpdateTimer(timerMemento, MEMENTO_TIMER);
+            LevelGrowls::Get().MementoTimer(timerMemento, MEMENTO_TIMER);
         } else {
             if (auto record = mementoProcessing->memento) {
                 record->isUnlocked = true;
@@ -326,7 +322,7 @@ void QAVLevelManager::Update() {
             PlaySfx("sfx_memento_success");
             mementoProcessing = nullptr;
             if (audioMemento) audioMemento->Stop();
-            if (growlMemento) growlMemento->ObtainMemento();
+            LevelGrowls::Get().MementoObtained();
         }
     }
 
@@ -348,8 +344,7 @@ void QAVLevelManager::MementoObtained(Memento* memento) {
                                                   SoundManager::kDefault, gameObject());
     mementoProcessing = memento;
     timerMemento = MEMENTO_TIMER;
-    if (auto* gui = QAVGUIManager::Instance())
-        if (gui->screenGrowl) gui->screenGrowl->GrowlMemento(memento->memento, 0);
+    LevelGrowls::Get().Memento(memento->memento);
 }
 
 void QAVLevelManager::TraceMementoCancelled() {
@@ -360,8 +355,7 @@ void QAVLevelManager::TraceMementoCancelled() {
 void QAVLevelManager::CancelMemento() {
     if (mementoProcessing) {
         TraceMementoCancelled();
-        if (auto* gui = QAVGUIManager::Instance())
-            if (gui->screenGrowl) gui->screenGrowl->HideGrowlMemento();
+        LevelGrowls::Get().HideMemento();
     }
     mementoProcessing = nullptr;
     timerMemento = 0;
@@ -373,9 +367,7 @@ void QAVLevelManager::CollectMemo(const std::string& id, bool withGrowl) {
     auto memo = data->GetMemo(id);
     if (!memo || memo->isUnlocked) return;
     data->UnlockMemo(id);
-    if (withGrowl)
-        if (auto* gui = QAVGUIManager::Instance())
-            if (gui->screenGrowl) gui->screenGrowl->GrowlMemo(memo, 0);
+    if (withGrowl) LevelGrowls::Get().Memo(memo);
 }
 
 // --- death and restart ---

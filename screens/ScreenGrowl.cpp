@@ -2,15 +2,53 @@
 
 #include <limits>
 
+#include "gameplay/LevelGrowls.hpp"
+
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/pool/ObjectPool.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "state/ItemData.hpp"
 #include "state/LevelData.hpp"
 
 REGISTER_COMPONENT(ScreenGrowl);
+
+namespace {
+// The level runtime's notices go to the scene's growl screen, when it has one.
+class ScreenGrowls : public LevelGrowls {
+    static ScreenGrowl* Screen() {
+        QAVGUIManager* gui = QAVGUIManager::Instance();
+        return gui ? gui->screenGrowl.get() : nullptr;
+    }
+
+public:
+    void Level(std::shared_ptr<LevelData> level) override {
+        if (ScreenGrowl* s = Screen()) s->GrowlLevel(std::move(level), 0);
+    }
+    void Memento(std::shared_ptr<MementoData> memento) override {
+        if (ScreenGrowl* s = Screen()) s->GrowlMemento(std::move(memento), 0);
+    }
+    void MementoTimer(float left, float total) override {
+        if (ScreenGrowl* s = Screen(); s && s->growlMemento) s->growlMemento->UpdateTimer(left, total);
+    }
+    void MementoObtained() override {
+        if (ScreenGrowl* s = Screen(); s && s->growlMemento) s->growlMemento->ObtainMemento();
+    }
+    void HideMemento() override {
+        if (ScreenGrowl* s = Screen()) s->HideGrowlMemento();
+    }
+    void Memo(std::shared_ptr<MemoData> memo) override {
+        if (ScreenGrowl* s = Screen()) s->GrowlMemo(std::move(memo), 0);
+    }
+};
+
+const bool kGrowls = [] {
+    LevelGrowls::Set(std::make_unique<ScreenGrowls>());
+    return true;
+}();
+}  // namespace
 
 namespace {
 template <class T>

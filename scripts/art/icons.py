@@ -87,6 +87,17 @@ def g_hourglass():
             f'<path d="M36,80 Q40,68 50,64 Q60,68 64,80 Z M40,28 L60,28 Q56,38 50,42 Q44,38 40,28 Z" fill="{WARN}"/>')
 
 
+def g_thornball():
+    s = ""
+    for i in range(8):
+        a = 6.2832 * i / 8
+        import math
+        bx, by, tx, ty = 50 + math.cos(a) * 18, 50 + math.sin(a) * 18, 50 + math.cos(a) * 36, 50 + math.sin(a) * 36
+        nx, ny = -math.sin(a) * 6, math.cos(a) * 6
+        s += f'<path d="M{bx - nx:.1f},{by - ny:.1f} L{tx:.1f},{ty:.1f} L{bx + nx:.1f},{by + ny:.1f} Z" fill="{WARN}" stroke="{INK}" stroke-width="2.5" stroke-linejoin="round"/>'
+    return s + f'<circle cx="50" cy="50" r="20" fill="#4F6B3A" stroke="{INK}" stroke-width="3"/>'
+
+
 def g_boulder():
     return (f'<path d="M12,80 L88,80" stroke="{TEXT}" stroke-width="4" stroke-linecap="round"/>'
             f'<circle cx="46" cy="50" r="27" fill="#7D7064" stroke="{INK}" stroke-width="3.5"/>'
@@ -100,7 +111,7 @@ OBSTACLE_GLYPH = {
     "spikes": lambda: g_spikes(3), "hiddenspikes": lambda: g_spikes(4), "thorns": lambda: g_spikes(5), "stalagmite": lambda: g_spikes(2),
     "fire": g_fire, "projectile": g_shot, "cannon": g_shot, "helicopter": g_shot,
     "wires": g_wires, "pipes": g_wires, "rubble": g_falling, "tears": g_falling, "gate": g_falling,
-    "deathcircle": g_ring, "oldage": g_hourglass, "s3c_boulder": g_boulder,
+    "deathcircle": g_ring, "oldage": g_hourglass, "s3c_boulder": g_boulder, "s3h_thornball": g_thornball,
 }
 
 

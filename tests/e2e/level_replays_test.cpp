@@ -305,6 +305,16 @@ std::function<void(const Events&)> BoulderRuns(int runs) {
     };
 }
 
+const Names kLevel3hScenes = {"level3h_grim1", "level3h_grim2", "level3h_grim3"};
+
+// The cloud walk's song starts once, at the monumental stretch, and hands over to its loop.
+void TheSongOnce(const Events& events) {
+    int song = 0;
+    for (const Json& e : events)
+        if (e["event"] == "music" && e["clip"] == "song_s3h_clouds") ++song;
+    EXPECT_EQ(song, 1);
+}
+
 const std::vector<Replay> kReplays = {
     // stage 1
     {"SceneLevel1a_normal", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1b",
@@ -482,6 +492,23 @@ const std::vector<Replay> kReplays = {
     // no Jite walk; the boulder's fall is no cut-scene and plays as ever
     {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
+    // the level's end only prompts; its button leaves for the world map
+    {"SceneLevel3c_narrative", "SceneLevel3c", "SceneLevel3c-narrative.input", "narrative", 4000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1), 0},
+    // the cloud walk: the reaper three times, the song, the portal to the stage's results
+    {"SceneLevel3h_normal", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneLoadingLevel", "SceneEnding", 0,
+     -1, kLevel3hScenes, kLevel3hScenes, "", "level3h1", TheSongOnce},
+    {"SceneLevel3h_goldfish", "SceneLevel3h", "SceneLevel3h.input", "goldfish", 5000, "SceneLoadingLevel",
+     "SceneEnding", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce},
+    // into the bramble after the first island, a respawn there on the clouds
+    {"SceneLevel3h_death", "SceneLevel3h", "SceneLevel3h-death.input", "normal", 5000, "SceneLoadingLevel",
+     "SceneEnding", 1, 1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce},
+    // only the reaper's last scene, ended at once, and the speed run's results
+    {"SceneLevel3h_speedrun", "SceneLevel3h", "SceneLevel3h-speedrun.input", "speedrun", 5000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, Names{"level3h_grim3"}, kNone, "", "", TheSongOnce},
+    // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
+    {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
@@ -575,6 +602,25 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
         };
         for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
         for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+    }
+}
+
+// The cloud walk's end hands the stage over to its results, and the save then holds both of its
+// memos: the reaper's on the island and the portal's, collected at the hand-over.
+TEST_F(LevelReplay, TheCloudWalkSavesBothMemosOnItsWayToTheStagesResults) {
+    const Replay r{"", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneEnding", "SceneEnding", 0};
+    const Events events = Play(r, " --slot 0 --frames 5000 --until-scene SceneEnding");
+    bool results = false;
+    for (const Json& e : events)
+        if (e["event"] == "scene" && e["name"] == "SceneEnding") results = true;
+    ASSERT_TRUE(results) << "on to stage 3's results";
+    const Json slot = SavedSlot();
+    ASSERT_TRUE(slot.is_object());
+    for (const char* id : {"level3h1", "level3h2"}) {
+        bool unlocked = false;
+        for (const Json& m : slot["memos"])
+            if (m["id"] == id) unlocked = m["isUnlocked"] == true;
+        EXPECT_TRUE(unlocked) << id;
     }
 }
 
