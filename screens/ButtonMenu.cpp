@@ -12,19 +12,22 @@ REGISTER_COMPONENT(ButtonMenu);
 REGISTER_COMPONENT(ModalButtonMenu);
 
 bool ButtonMenu::ModalUp(const Component* asker) {
-    for (ButtonMenu* m : modals_)
+    for (const Ref<ButtonMenu>& r : modals_) {
+        ButtonMenu* m = r.get();
+        if (!m || !m->isActiveAndEnabled()) continue;
         if (!asker || (asker != m && !asker->transform().IsChildOf(&m->transform()))) return true;
+    }
     return false;
 }
 
 void ModalButtonMenu::OnEnable() {
-    std::erase(modals_, this);
-    modals_.push_back(this);
+    std::erase_if(modals_, [this](const Ref<ButtonMenu>& r) { return !r || r.get() == this; });
+    modals_.push_back(Ref<ButtonMenu>(this));
     ButtonMenu::OnEnable();
 }
 
 void ModalButtonMenu::OnDisable() {
-    std::erase(modals_, this);
+    std::erase_if(modals_, [this](const Ref<ButtonMenu>& r) { return !r || r.get() == this; });
     ButtonMenu::OnDisable();
 }
 

@@ -32,7 +32,8 @@ public:
     void Fields(Archive& a) override;
 
 protected:
-    static inline std::vector<ButtonMenu*> modals_;
+    // By handle: one destroyed without being disabled (a torn-down engine) counts as gone.
+    static inline std::vector<Ref<ButtonMenu>> modals_;
 
 private:
     bool Pressable(int i) const;

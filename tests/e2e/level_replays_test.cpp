@@ -346,6 +346,10 @@ const std::vector<Replay> kReplays = {
      0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
      VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
                   "level_finished"})},
+    {"SceneLevel3d_normal_Chinese", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel",
+     "SceneLevel3e0", 0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "Chinese", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
     // a fall in round 2: the fight starts over at full health, the scenes seen left out
     {"SceneLevel3d_death_normal", "SceneLevel3d", "SceneLevel3d-death.input", "normal", 11000, "SceneLoadingLevel",
      "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
