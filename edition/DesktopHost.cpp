@@ -77,8 +77,9 @@ std::optional<std::string> DesktopHost::CallVoid(std::string_view hostClass, std
     } else if (method == "showInterstitialAd") {
         Send("QZADCallBack", "Close");
     } else if (method == "exitGame") {
-        // A desktop has no exit dialog of its own: the program ends, as closing the window does.
-        Application::Quit();
+        // A desktop has no exit dialog of its own: the game's exit panel asks, and its quit
+        // button ends the program.
+        Send("exitGameMode", "");
     } else {
         return "no method " + std::string(method) + " on " + std::string(hostClass);
     }

@@ -74,6 +74,7 @@ void HostCallAndroid::Start() {
 
 void HostCallAndroid::OnDestroy() {
     if (Instance.get() != this) return;
+    if (heldTimeScale_ >= 0) Time::SetTimeScale(heldTimeScale_);
     HostInbox::Unregister(registeredAs_);
     Instance = nullptr;
 }
@@ -148,7 +149,25 @@ void HostCallAndroid::age(const std::string& text) {
 
 void HostCallAndroid::exitGameMode(const std::string& text) {
     if (text == "sdkExit") return;  // the host ends the application itself
-    if (ExitGame) ExitGame->SetActive(true);
+    if (!ExitGame) return;
+    if (!ExitGame->activeSelf() && heldTimeScale_ < 0) {
+        // Nothing moves under the question: a level does not go on killing the boy.
+        heldTimeScale_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    }
+    ExitGame->SetActive(true);
+}
+
+void HostCallAndroid::HideExitGame() {
+    if (ExitGame && ExitGame->activeSelf()) closedFrame_ = Time::frameCount();
+    if (ExitGame) ExitGame->SetActive(false);
+    if (heldTimeScale_ >= 0) Time::SetTimeScale(heldTimeScale_);
+    heldTimeScale_ = -1;
+}
+
+bool HostCallAndroid::ExitAsked() {
+    if (!Instance || !Instance->ExitGame) return false;
+    return Instance->ExitGame->activeInHierarchy() || closedFrame_ == Time::frameCount();
 }
 
 void HostCallAndroid::SetAd(const std::string& text) {

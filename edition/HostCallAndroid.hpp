@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "platform/core/Component.hpp"
@@ -81,9 +82,18 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
     void Fields(Archive& a) override;
-    static void DeclareMessages(MessageBinder<HostCallAndroid>& m) { m("quit", &HostCallAndroid::quit); }
+    // The exit panel's "stay" button: the panel goes, the game goes on where it stood.
+    void HideExitGame();
+    // Whether the exit panel is up, or was closed this frame (the key that closed it is not
+    // the game's): the game under it is held (its clock and its keys).
+    static bool ExitAsked();
+    static void DeclareMessages(MessageBinder<HostCallAndroid>& m) {
+        m("quit", &HostCallAndroid::quit)("HideExitGame", &HostCallAndroid::HideExitGame);
+    }
 
 private:
     void CallHost(const char* method);
     std::string registeredAs_;
+    float heldTimeScale_ = -1;  // the clock's scale while the exit panel holds it at 0
+    static inline int64_t closedFrame_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "gameplay/QAVInputManager.hpp"
 
 #include "edition/GameCesData.hpp"
+#include "edition/HostCallAndroid.hpp"
 #include "gameplay/QAVCameraController.hpp"
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/Level.hpp"
@@ -79,8 +80,9 @@ void QAVInputManager::Update() {
     if (!HoldPlayer()) return;
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (!gm || gm->Paused) return;  // resuming is the screens' business
-    // The level end's prompt has the keys: the boy stops and nothing pauses under it.
-    if (GameCesData::PromptUp()) {
+    // The level end's prompt, or the exit question, has the keys: the boy stops and nothing
+    // pauses under it.
+    if (GameCesData::PromptUp() || HostCallAndroid::ExitAsked()) {
         if (sentHorizontal_ != 0) _player->SetHorizontalMove(0);
         if (sentVertical_ != 0) _player->SetVerticalMove(0);
         sentHorizontal_ = sentVertical_ = 0;

@@ -9,6 +9,27 @@
 #include "screens/MenuSelector.hpp"
 
 REGISTER_COMPONENT(ButtonMenu);
+REGISTER_COMPONENT(ModalButtonMenu);
+
+bool ButtonMenu::ModalUp(const Component* asker) {
+    for (const Ref<ButtonMenu>& r : modals_) {
+        ButtonMenu* m = r.get();
+        if (!m || !m->isActiveAndEnabled()) continue;
+        if (!asker || (asker != m && !asker->transform().IsChildOf(&m->transform()))) return true;
+    }
+    return false;
+}
+
+void ModalButtonMenu::OnEnable() {
+    std::erase_if(modals_, [this](const Ref<ButtonMenu>& r) { return !r || r.get() == this; });
+    modals_.push_back(Ref<ButtonMenu>(this));
+    ButtonMenu::OnEnable();
+}
+
+void ModalButtonMenu::OnDisable() {
+    std::erase_if(modals_, [this](const Ref<ButtonMenu>& r) { return !r || r.get() == this; });
+    ButtonMenu::OnDisable();
+}
 
 bool ButtonMenu::Pressable(int i) const {
     return i >= 0 && i < static_cast<int>(buttons.size()) && buttons[i] && buttons[i]->IsInteractable();
@@ -19,7 +40,7 @@ Button* ButtonMenu::focusedButton() const {
 }
 
 bool ButtonMenu::HasKeys() const {
-    if (!isActiveAndEnabled()) return false;
+    if (!isActiveAndEnabled() || ModalUp(this)) return false;
     for (const Ref<GameObject>& over : waitWhile)
         if (over && over->activeInHierarchy()) return false;
     for (ButtonMenu* inner : gameObject()->GetComponentsInChildren<ButtonMenu>())

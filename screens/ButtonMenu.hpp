@@ -20,8 +20,10 @@ public:
     int current = 0;
 
     Button* focusedButton() const;
-    // Whether this menu has the keys now (active, and no inner menu is).
+    // Whether this menu has the keys now (active, no inner menu is, no modal one is up).
     bool HasKeys() const;
+    // Whether a modal menu other than `asker`'s own is up: every other menu waits.
+    static bool ModalUp(const Component* asker = nullptr);
     void Focus(int index);
 
     void OnEnable() override;
@@ -29,8 +31,22 @@ public:
     void Update() override;
     void Fields(Archive& a) override;
 
+protected:
+    // By handle: one destroyed without being disabled (a torn-down engine) counts as gone.
+    static inline std::vector<Ref<ButtonMenu>> modals_;
+
 private:
     bool Pressable(int i) const;
     void Step(int direction);
     void ShowFocus(bool on);
+};
+
+// A question over everything (the host's exit question): while it is up every other menu
+// waits, and it reads the keys before them, so a press it takes is gone for the game below.
+class ModalButtonMenu : public ButtonMenu {
+    VOVIV_COMPONENT(ModalButtonMenu, ButtonMenu)
+public:
+    int ExecutionOrder() const override { return -1000; }
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
+#include "screens/ButtonMenu.hpp"
 #include "screens/MenuInput.hpp"
 #include "screens/MenuSelectorMenu.hpp"
 #include "screens/QAVGUI.hpp"
@@ -107,7 +108,7 @@ void MenuSelector::Step(const char* edge, int delta) {
 }
 
 void MenuSelector::Update() {
-    if (!_isEnabled) return;
+    if (!_isEnabled || ButtonMenu::ModalUp(this)) return;  // a question over everything has the keys
     if (menus.size() >= 2) {
         const bool vertical = axis == Axis::Vertical;
         const float v = vertical ? Input::GetAxis("Vertical") : -Input::GetAxis("Horizontal");

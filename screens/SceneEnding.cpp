@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "edition/HostCallAndroid.hpp"
 #include "gameplay/BGMusicManager.hpp"
 #include "gameplay/SceneRequest.hpp"
 #include "platform/audio/SoundManager.hpp"
@@ -178,7 +179,7 @@ void SceneEnding::OnClickOK() {
 void SceneEnding::BtnYes() { OnClickOK(); }
 
 void SceneEnding::Update() {
-    if (isReady && stamp) {
+    if (isReady && stamp && !HostCallAndroid::ExitAsked()) {
         if (Input::GetKeyDown(KeyCode::Space)) {
             isReady = false;
             Stamp(true);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "edition/HostCallAndroid.hpp"
 #include "gameplay/AbstractBackground.hpp"
 #include "gameplay/QAVCheckPoint.hpp"
 #include "gameplay/QAVGameManager.hpp"
@@ -192,6 +193,7 @@ void SceneMap::Update() {
         if (gm) gm->FreezeCharacter();
         return;
     }
+    if (HostCallAndroid::ExitAsked()) return;  // the exit question has the keys
     if (Input::GetKeyDown(KeyCode::M)) {
         if (screenMenuMap) screenMenuMap->Show();
         SoundManager::Instance()->Play("sfx_ui_click_2");

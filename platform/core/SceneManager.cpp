@@ -10,6 +10,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Routine.hpp"
 #include "platform/core/SceneBuilder.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
 
@@ -28,7 +29,7 @@ struct State {
     std::unique_ptr<Prepared> preparedAsync;
     int64_t asyncRequestFrame = 0;
     std::vector<std::function<void(const std::string&)>> listeners;
-    std::function<void(const std::vector<GameObject*>&)> prepared;
+    SceneManager::PreparedHook prepared;
     bool hooked = false;
 };
 
@@ -83,6 +84,7 @@ std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error, boo
     }
     auto p = std::make_unique<Prepared>();
     p->name = std::string(name);
+    TemplateRecorder templates;
     if (j.contains("objects")) {
         if (!j["objects"].is_array()) {
             error = where + ": \"objects\" expects a list";
@@ -97,7 +99,7 @@ std::unique_ptr<Prepared> Prepare(std::string_view name, std::string& error, boo
     std::vector<GameObject*> raw;
     for (auto& r : p->roots) raw.push_back(r.get());
     if (!SceneBuilder::Resolve(p->refs, raw, true, error)) return nullptr;
-    if (toPlay && S().prepared) S().prepared(raw);
+    if (toPlay && S().prepared) S().prepared(raw, templates.loaded);
     return p;
 }
 
@@ -228,7 +230,7 @@ bool SceneManager::Inspect(std::string_view name, const std::function<void(const
     return true;
 }
 
-void SceneManager::SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook) {
+void SceneManager::SetPreparedHook(PreparedHook hook) {
     S().prepared = std::move(hook);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 class GameObject;
+class Template;
 
 // A scene being loaded in the background. Progress stops at 0.9 until activation is allowed.
 class AsyncOperation {
@@ -46,9 +47,11 @@ public:
                         std::string* error = nullptr);
 
     static void AddSceneLoadedListener(std::function<void(const std::string&)> listener);
-    // Sees a scene's objects once they are built and before they start; for a background load
-    // that is while the loading scene still shows (rendering makes the scene's art ready).
-    static void SetPreparedHook(std::function<void(const std::vector<GameObject*>&)> hook);
+    // Sees a scene's objects once they are built and before they start, with the templates its
+    // objects name; for a background load that is while the loading scene still shows
+    // (rendering makes the scene's art ready).
+    using PreparedHook = std::function<void(const std::vector<GameObject*>&, const std::vector<Template>&)>;
+    static void SetPreparedHook(PreparedHook hook);
     // End of frame: carries out a pending switch. The engine calls it.
     static void ProcessPending();
     static void ResetForTests();

@@ -15,6 +15,15 @@ std::map<std::string, std::shared_ptr<const TemplateData>>& Cache() {
     return cache;
 }
 
+TemplateRecorder*& Recording() {
+    static TemplateRecorder* current = nullptr;
+    return current;
+}
+
+void Note(const Template& t) {
+    if (TemplateRecorder* r = Recording()) r->loaded.push_back(t);
+}
+
 std::vector<std::string> Candidates(const std::string& path) {
     if (path.ends_with(".json")) return {path, "templates/" + path, "resources/" + path};
     return {"templates/" + path + ".json", "resources/" + path + ".json", path + ".json"};
@@ -38,6 +47,7 @@ Template Template::Load(const std::string& path, std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) {
         t.data_ = it->second;
+        Note(t);
         return t;
     }
     std::string why;
@@ -85,7 +95,24 @@ Template Template::Load(const std::string& path, std::string* error) {
     }
     cache[key] = data;
     t.data_ = data;
+    Note(t);
     return t;
+}
+
+TemplateRecorder::TemplateRecorder() : outer_(Recording()) { Recording() = this; }
+
+TemplateRecorder::~TemplateRecorder() {
+    Recording() = outer_;
+    if (outer_) outer_->loaded.insert(outer_->loaded.end(), loaded.begin(), loaded.end());
+}
+
+std::unique_ptr<GameObject> BuildOffStage(const Template& t) {
+    if (!t) return nullptr;
+    std::vector<PendingReference> refs;
+    std::string error;
+    Json scoped = t.data()->desc;
+    scoped["$scope"] = true;
+    return SceneBuilder::Build(scoped, t.path(), "", nullptr, refs, error);
 }
 
 void Serialize(Archive& a, Template& t) {

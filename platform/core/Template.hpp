@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Math.hpp"
@@ -26,6 +27,23 @@ private:
 };
 
 void Serialize(Archive& a, Template& t);
+
+// While one lives, every template loaded (or found in the cache) is noted in `loaded`.
+class TemplateRecorder {
+public:
+    TemplateRecorder();
+    ~TemplateRecorder();
+    TemplateRecorder(const TemplateRecorder&) = delete;
+    TemplateRecorder& operator=(const TemplateRecorder&) = delete;
+    std::vector<Template> loaded;
+
+private:
+    TemplateRecorder* outer_;
+};
+
+// The tree built off-stage for a look at what it holds: nothing is activated and no creation
+// callback runs. Null when it does not build.
+std::unique_ptr<GameObject> BuildOffStage(const Template& t);
 
 // Builds the tree, activates it (creation callbacks run before this returns) and returns
 // its root; nullptr on a content error (logged).

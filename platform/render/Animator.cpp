@@ -409,6 +409,13 @@ void Animator::Enter(int state, float normalizedTime) {
     ApplyLook();
 }
 
+std::string Animator::entrySprite() const {
+    if (!controller_ || controller_->entry < 0 || controller_->entry >= static_cast<int>(controller_->states.size()))
+        return {};
+    const auto& s = controller_->states[controller_->entry];
+    return s.setsSprite ? s.sprite : std::string();
+}
+
 void Animator::ApplyLook() {
     const auto& s = controller_->states[state_];
     if (!s.setsSprite || !gameObject()) return;

@@ -47,6 +47,8 @@ public:
     // Reads a controller file as SetController would, without an animator (content checks).
     static bool CheckController(const std::string& path, std::string* error = nullptr);
     bool hasController() const { return controller_ != nullptr; }
+    // The sprite its entry state puts on the object's renderer; empty when it sets none.
+    std::string entrySprite() const;
 
     bool GetBool(std::string_view name) const;
     bool GetBool(int id) const;

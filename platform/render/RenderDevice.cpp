@@ -15,6 +15,7 @@
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace {
@@ -111,7 +112,7 @@ bool RenderDevice::Start(int width, int height) {
         hooked = true;
         Engine::Get().AddHook(EnginePhase::Render, [] { RenderDevice::Get().RenderFrame(); });
         // A scene's art is made while it loads, not in its first drawn frame.
-        SceneManager::SetPreparedHook([](const std::vector<GameObject*>& roots) {
+        SceneManager::SetPreparedHook([](const std::vector<GameObject*>& roots, const std::vector<Template>& named) {
             RenderDevice& d = RenderDevice::Get();
             if (!d.drawing()) return;
             float halfHeight = 5.f;
@@ -119,7 +120,21 @@ bool RenderDevice::Start(int width, int height) {
                 if (g && g->CompareTag("MainCamera"))
                     if (const Camera* c = g->GetComponent<Camera>()) halfHeight = c->orthographicSize;
             if (!(halfHeight > 1e-4f) || !std::isfinite(halfHeight)) return;
-            SpriteRenderer::PrepareArt(roots, static_cast<float>(d.height()) / (2.f * halfHeight));
+            const float ppu = static_cast<float>(d.height()) / (2.f * halfHeight);
+            d.PrepareArt(roots, ppu);
+            // What the scene's templates make once it runs, built off-stage here, and the
+            // templates those name in turn.
+            constexpr size_t kMaxTemplates = 256;
+            std::vector<Template> todo = named;
+            std::vector<const void*> seen;
+            for (size_t i = 0; i < todo.size() && seen.size() < kMaxTemplates; ++i) {
+                const void* data = todo[i].data();
+                if (!data || std::find(seen.begin(), seen.end(), data) != seen.end()) continue;
+                seen.push_back(data);
+                TemplateRecorder more;
+                if (std::unique_ptr<GameObject> tree = BuildOffStage(todo[i])) d.PrepareArt({tree.get()}, ppu);
+                todo.insert(todo.end(), more.loaded.begin(), more.loaded.end());
+            }
         });
     }
     return true;
@@ -155,6 +170,13 @@ Vector3 RenderDevice::PixelToWorld(Vector2 p) const {
 }
 
 void RenderDevice::AddCollector(Collector collector) { collectors_.push_back(std::move(collector)); }
+
+void RenderDevice::AddArtPreparer(ArtPreparer preparer) { preparers_.push_back(std::move(preparer)); }
+
+void RenderDevice::PrepareArt(const std::vector<GameObject*>& roots, float pixelsPerUnit) {
+    SpriteRenderer::PrepareArt(roots, pixelsPerUnit);
+    for (auto& p : preparers_) p(roots, pixelsPerUnit);
+}
 
 void RenderDevice::Submit(const SortKey& key, Drawable* item) {
     if (item) items_.push_back({key, ++seq_, item, -1});

@@ -16,6 +16,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
+class GameObject;
 class Camera;
 class RenderDevice;
 struct ArtImage;
@@ -94,6 +95,11 @@ public:
     // Collectors submit the frame's items; they live for the process.
     using Collector = std::function<void(RenderDevice&)>;
     void AddCollector(Collector collector);
+    // Art makers for a scene being loaded, given objects built off-stage and the pixels per
+    // world unit its camera draws at; they live for the process.
+    using ArtPreparer = std::function<void(const std::vector<GameObject*>&, float)>;
+    void AddArtPreparer(ArtPreparer preparer);
+    void PrepareArt(const std::vector<GameObject*>& roots, float pixelsPerUnit);
     void Submit(const SortKey& key, Drawable* item);  // the item must live until the frame is drawn
     void Submit(const SortKey& key, std::function<void(RenderDevice&)> draw);
 
@@ -165,6 +171,7 @@ private:
     float ppu_ = 72.f;
     Vector2 viewMin_;  // world point at the target's bottom-left corner
     std::vector<Collector> collectors_;
+    std::vector<ArtPreparer> preparers_;
     std::vector<Item> items_;
     std::vector<std::function<void(RenderDevice&)>> fns_;
     uint64_t seq_ = 0;

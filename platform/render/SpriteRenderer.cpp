@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/render/Animator.hpp"
 #include "platform/render/Labels.hpp"
 #include "platform/render/SpriteDrawing.hpp"
 #include "platform/tween/AlphaTargets.hpp"
@@ -56,12 +57,19 @@ void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu
         open.pop_back();
         if (!g || !g->activeSelf()) continue;
         for (int i = 0, n = g->transform().childCount(); i < n; ++i) open.push_back(g->transform().GetChild(i)->gameObject());
+        // An animator shows its entry state's sprite from the first frame on.
+        std::string entry;
+        if (const Animator* an = g->GetComponent<Animator>()) entry = an->entrySprite();
         for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) {
-            const SpriteArt* art = r->sprite.art();
-            if (!art || !r->enabled()) continue;
-            Transform::Matrix m = r->transform().LocalToWorld();
-            Vector3 u = m.ApplyDirection({art->size.x, 0, 0}), v = m.ApplyDirection({0, art->size.y, 0});
-            SpriteDrawing::Prepare(*art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);
+            const SpriteArt* animated = entry.empty() ? nullptr : Sprite::Find(entry).art();
+            entry.clear();  // the animator drives the object's first renderer
+            if (!r->enabled()) continue;
+            const Transform::Matrix& m = r->transform().LocalToWorld();
+            for (const SpriteArt* art : {r->sprite.art(), animated}) {
+                if (!art) continue;
+                Vector3 u = m.ApplyDirection({art->size.x, 0, 0}), v = m.ApplyDirection({0, art->size.y, 0});
+                SpriteDrawing::Prepare(*art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);
+            }
         }
     }
 }

@@ -9,7 +9,11 @@
 #include "platform/render/RenderDevice.hpp"
 #include "platform/tween/AlphaTargets.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/core/Camera.hpp"
+#include "platform/render/Sprite.hpp"
+#include "platform/render/SpriteDrawing.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/TextMesh.hpp"
@@ -67,6 +71,35 @@ void Collect(GameObject* go, RenderDevice& d, const SortKey& key, std::optional<
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), d, key, clip);
 }
 
+// The art of a canvas's images at the size the canvas will draw them, worked out from the
+// authored layout without touching it (the objects have not started yet).
+void PrepareImages(GameObject* go, Vector2 parentSize, const Transform::Matrix& parentWorld, bool root) {
+    if (!go->activeSelf()) return;
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    std::vector<Graphic*> graphics = go->GetComponents<Graphic>();
+    Vector2 size;
+    Transform::Matrix world = parentWorld;
+    if (!root) {
+        if (rt)
+            size = {(rt->anchorMax.x - rt->anchorMin.x) * parentSize.x + rt->sizeDelta.x,
+                    (rt->anchorMax.y - rt->anchorMin.y) * parentSize.y + rt->sizeDelta.y};
+        else if (!graphics.empty())
+            size = {100, 100};  // the default layout a graphic gets when it starts
+        world = parentWorld * go->transform().LocalMatrix();
+    } else {
+        size = parentSize;
+    }
+    for (Graphic* g : graphics) {
+        auto* image = dynamic_cast<Image*>(g);
+        const SpriteArt* art = image && image->enabled() ? image->sprite.art() : nullptr;
+        if (!art || art->tile) continue;
+        Vector3 u = world.ApplyDirection({size.x, 0, 0}), v = world.ApplyDirection({0, size.y, 0});
+        SpriteDrawing::Prepare(*art, {Vector2(u).magnitude(), Vector2(v).magnitude()}, 1);
+    }
+    Transform& t = go->transform();
+    for (int i = 0; i < t.childCount(); ++i) PrepareImages(t.GetChild(i)->gameObject(), size, world, false);
+}
+
 const bool installed = [] {
     RenderDevice::Get().AddCollector([](RenderDevice& d) {
         for (Canvas* canvas : Canvas::RootCanvases()) {
@@ -75,6 +108,28 @@ const bool installed = [] {
             key.pass = SortKey::Screen;
             key.order = canvas->sortingOrder;
             Collect(canvas->gameObject(), d, key, std::nullopt);
+        }
+    });
+    RenderDevice::Get().AddArtPreparer([](const std::vector<GameObject*>& roots, float) {
+        std::vector<GameObject*> open(roots.begin(), roots.end());
+        while (!open.empty()) {
+            GameObject* go = open.back();
+            open.pop_back();
+            if (!go || !go->activeSelf()) continue;
+            Canvas* canvas = go->GetComponent<Canvas>();
+            if (!canvas) {
+                Transform& t = go->transform();
+                for (int i = 0; i < t.childCount(); ++i) open.push_back(t.GetChild(i)->gameObject());
+                continue;
+            }
+            if (!canvas->enabled()) continue;
+            // A root canvas covers the screen, one canvas unit being ScaleFactor() pixels.
+            float s = canvas->ScaleFactor();
+            if (!(s > 0) || !std::isfinite(s)) continue;
+            Transform::Matrix scale;
+            scale.m[0] = scale.m[4] = s;
+            Vector2 screen{static_cast<float>(Camera::pixelWidth()) / s, static_cast<float>(Camera::pixelHeight()) / s};
+            PrepareImages(go, screen, scale, true);
         }
     });
     AlphaTargets::Register<Graphic>([](Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });

@@ -159,6 +159,18 @@ def jungle_near(stage):
     return "".join(g)
 
 
+def jungle_depth(stage):
+    """Below the near layer, for the chasms: the undergrowth's dark fill with a few crowns."""
+    top, bottom, far, near, light = STAGES[stage]
+    leaf = mix(near, JUNGLE_GREEN, 0.55)
+    dark = mix(leaf, "#1B1A22", 0.25)
+    rnd = random.Random(stage * 41 + 3)
+    g = [f'<rect width="{W}" height="{H}" fill="{leaf}"/>']
+    pts = [(W * i / 24, 120 + 40 * k) for k in range(0, 20, 4) for i in range(25)]
+    g += crowns(pts, rnd, dark, mix(dark, leaf, 0.4), 22, (50, 90))
+    return "".join(g)
+
+
 def far(stage):
     top, bottom, far, near, light = STAGES[stage]
     if stage == 3:
@@ -214,6 +226,8 @@ def main():
     for stage in STAGES:
         # the backdrop: the sky with the far hills on it, for levels that keep both still
         layers = (("sky", sky), ("far", far), ("near", near), ("backdrop", lambda st: sky(st) + far(st)))
+        if stage == 3:
+            layers += (("depth", jungle_depth),)
         for name, fn in layers:
             body = fn(stage)
             with open(os.path.join(out, f"stage{stage}-{name}.svg"), "w") as f:

@@ -2,6 +2,7 @@
 // the first spawn to its hand-over, and the run stops at the hand-over's loading scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -228,6 +229,39 @@ std::function<void(const Events&)> VigilRounds(Names want) {
 
 const Names kLevel1aScenes = {"level1a_doublejump", "level1a_doublejump2", "level1a_zombro"};
 const Names kLevel1cScenes = {"level1c_zombro"};
+// The potong tree rockets away once whatever the deaths, freezing the boy for its flight.
+std::function<void(const Events&)> RocketTree(bool withReaper) {
+    return [withReaper](const Events& events) {
+        int launches = 0, confused = 0, reapers = 0;
+        for (const Json& e : events) {
+            if (e["event"] == "sfx" && e.value("clip", "") == "sfx_s3b_rocket_tree") ++launches;
+            if (e["event"] == "monologue" && e["key"] == "mark_confused") ++confused;
+            if (e["event"] == "reaper" && e["state"] == "shown") ++reapers;
+        }
+        EXPECT_EQ(launches, 1);
+        EXPECT_EQ(confused, 1) << "after the flight";
+        EXPECT_EQ(reapers, withReaper ? 1 : 0);
+    };
+}
+
+// Every glider of the level finishes one ride more than it starts again after a death, and
+// each start comes before its finish.
+std::function<void(const Events&)> Gliders(int gliders, int finishes) {
+    return [gliders, finishes](const Events& events) {
+        std::vector<std::string> started, finished;
+        for (const Json& e : events) {
+            if (e["event"] != "glider" || !e.contains("object")) continue;
+            (e["state"] == "started" ? started : finished).push_back(e["object"]);
+        }
+        EXPECT_EQ(int(finished.size()), finishes);
+        std::vector<std::string> distinct = finished;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(int(distinct.size()), gliders) << "each glider reaches its path's end";
+        EXPECT_GE(started.size(), finished.size());
+    };
+}
+
 // The level finishes, or in a narrative run prompts, `seconds` after its spawn, to the frame.
 std::function<void(const Events&)> HandsOverAfter(double seconds) {
     return [seconds](const Events& events) {
@@ -246,6 +280,9 @@ std::function<void(const Events&)> HandsOverAfter(double seconds) {
 const Names kNone = {};
 const Names kVigilScenes = {"level3d_vigil1", "level3d_vigil2", "level3d_vigil3", "level3d_vigilend"};
 const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
+const Names kLevel3bScenes = {"level3b_grimA", "level3b_grimB"};
+const Names kLevel3eScenes = {"level3e_grim1", "level3e_grim2"};
+const Names kLevel3fScenes = {"level3f_jite", "level3f_jite2"};
 const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
 
 // The boulder rolls once a life from its run on; after a respawn at the run's checkpoint it
@@ -346,6 +383,10 @@ const std::vector<Replay> kReplays = {
      0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
      VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
                   "level_finished"})},
+    {"SceneLevel3d_normal_Chinese", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel",
+     "SceneLevel3e0", 0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "Chinese", "",
+     VigilRounds({"round0", "title0", "attack0@15", "round1", "attack1@12", "round2", "attack2@7", "defeat2", "won3@0",
+                  "level_finished"})},
     // a fall in round 2: the fight starts over at full health, the scenes seen left out
     {"SceneLevel3d_death_normal", "SceneLevel3d", "SceneLevel3d-death.input", "normal", 11000, "SceneLoadingLevel",
      "SceneLevel3e0", 1, 3, kVigilScenes, kVigilScenes, "", "",
@@ -402,6 +443,48 @@ const std::vector<Replay> kReplays = {
     // a narrative run prompts at that moment instead, and its button leaves for the world map
     {"SceneLevel3e0_narrative", "SceneLevel3e0", "SceneLevel3e0-narrative.input", "narrative", 1000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7), 0},
+    {"SceneLevel3b", "SceneLevel3b", "SceneLevel3b.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3c", 0,
+     kAnyCheckpoint, kLevel3bScenes, kLevel3bScenes, "", "level3b", RocketTree(true)},
+    {"SceneLevel3b_Chinese", "SceneLevel3b", "SceneLevel3b.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3c", 0, kAnyCheckpoint, kLevel3bScenes, kLevel3bScenes, "Chinese", "", RocketTree(true)},
+    {"SceneLevel3b_goldfish", "SceneLevel3b", "SceneLevel3b.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel3c", 0, kAnyCheckpoint, kLevel3bScenes, kLevel3bScenes, "", "", RocketTree(true)},
+    // into the second thorn bush past the grove's checkpoint: the tree stays gone
+    {"SceneLevel3b_death", "SceneLevel3b", "SceneLevel3b-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3c", 1, 1, kLevel3bScenes, kLevel3bScenes, "", "", RocketTree(true)},
+    // the tree still flies; the reaper plays no scene
+    {"SceneLevel3b_speedrun", "SceneLevel3b", "SceneLevel3b-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel3c", 0, kAnyCheckpoint, kNone, kNone, "", "", RocketTree(false)},
+    {"SceneLevel3b_narrative", "SceneLevel3b", "SceneLevel3b-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3bScenes, kLevel3bScenes, "", "", nullptr, 0},
+    {"SceneLevel3e", "SceneLevel3e", "SceneLevel3e.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3f", 0,
+     kAnyCheckpoint, kLevel3eScenes, kLevel3eScenes, "", "level3e", Gliders(1, 1)},
+    {"SceneLevel3e_Chinese", "SceneLevel3e", "SceneLevel3e.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3f", 0, kAnyCheckpoint, kLevel3eScenes, kLevel3eScenes, "Chinese", "", Gliders(1, 1)},
+    {"SceneLevel3e_goldfish", "SceneLevel3e", "SceneLevel3e.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel3f", 0, kAnyCheckpoint, kLevel3eScenes, kLevel3eScenes, "", "", Gliders(1, 1)},
+    // short of the glider into the chasm, a respawn at the start without a second get-up
+    {"SceneLevel3e_death", "SceneLevel3e", "SceneLevel3e-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3f", 1, 0, kLevel3eScenes, kLevel3eScenes, "", "", Gliders(1, 1)},
+    // the ride as ever; no reaper
+    {"SceneLevel3e_speedrun", "SceneLevel3e", "SceneLevel3e-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel3f", 0, kAnyCheckpoint, kNone, kNone, "", "", Gliders(1, 1)},
+    {"SceneLevel3e_narrative", "SceneLevel3e", "SceneLevel3e-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3eScenes, kLevel3eScenes, "", "", nullptr, 0},
+    {"SceneLevel3f", "SceneLevel3f", "SceneLevel3f.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel3g", 0,
+     kAnyCheckpoint, kLevel3fScenes, kLevel3fScenes, "", "", Gliders(3, 3)},
+    {"SceneLevel3f_Chinese", "SceneLevel3f", "SceneLevel3f.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3g", 0, kAnyCheckpoint, kLevel3fScenes, kLevel3fScenes, "Chinese", "", Gliders(3, 3)},
+    {"SceneLevel3f_goldfish", "SceneLevel3f", "SceneLevel3f.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel3g", 0, kAnyCheckpoint, kLevel3fScenes, kLevel3fScenes, "", "", Gliders(3, 3)},
+    // off the branch into the third gap: back on the branch, the third glider from its start
+    {"SceneLevel3f_death", "SceneLevel3f", "SceneLevel3f-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel3g", 1, 2, kLevel3fScenes, kLevel3fScenes, "", "", Gliders(3, 3)},
+    // no Jite
+    {"SceneLevel3f_speedrun", "SceneLevel3f", "SceneLevel3f-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel3g", 0, kAnyCheckpoint, kNone, kNone, "", "", Gliders(3, 3)},
+    {"SceneLevel3f_narrative", "SceneLevel3f", "SceneLevel3f-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel3fScenes, kLevel3fScenes, "", "", nullptr, 0},
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
@@ -413,6 +496,9 @@ const std::vector<Replay> kReplays = {
     // no Jite walk; the boulder's fall is no cut-scene and plays as ever
     {"SceneLevel3c_speedrun", "SceneLevel3c", "SceneLevel3c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kNone, kNone, "", "", BoulderRuns(1)},
+    // the level's end only prompts; its button leaves for the world map
+    {"SceneLevel3c_narrative", "SceneLevel3c", "SceneLevel3c-narrative.input", "narrative", 4000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1), 0},
     // the cloud walk: the reaper three times, the song, the portal to the stage's results
     {"SceneLevel3h_normal", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneLoadingLevel", "SceneEnding", 0,
      -1, kLevel3hScenes, kLevel3hScenes, "", "level3h1", TheSongOnce},
@@ -424,6 +510,9 @@ const std::vector<Replay> kReplays = {
     // only the reaper's last scene, ended at once, and the speed run's results
     {"SceneLevel3h_speedrun", "SceneLevel3h", "SceneLevel3h-speedrun.input", "speedrun", 5000, "SceneLoadingLevel",
      "SceneEndingSpeedRun", 0, -1, Names{"level3h_grim3"}, kNone, "", "", TheSongOnce},
+    // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
+    {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
@@ -485,6 +574,9 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
     const std::vector<SavedLevel> levels = {
         {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
         {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
+        {"SceneLevel3b", "SceneLevel3b-death.input", "level3b", 1, {"level3b"}, {"memento3b"}},
+        {"SceneLevel3e", "SceneLevel3e.input", "level3e", 0, {"level3e"}, {"memento3e"}},
+        {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);

@@ -24,9 +24,8 @@ TEST_F(DesktopHostTest, AnswersFromItsContentFile) {
     EXPECT_EQ(desk.CallVoid(cls, "InitQZSDK"), std::nullopt);
     EXPECT_EQ(desk.CallVoid(cls, "ShowRewardVideoAd"), std::nullopt);
     EXPECT_EQ(desk.CallVoid(cls, "showInterstitialAd"), std::nullopt);
-    EXPECT_FALSE(Engine::Get().QuitRequested());
     EXPECT_EQ(desk.CallVoid(cls, "exitGame"), std::nullopt);
-    EXPECT_TRUE(Engine::Get().QuitRequested()) << "the exit ends the program";
+    EXPECT_FALSE(Engine::Get().QuitRequested()) << "the exit asks first";
     EXPECT_TRUE(desk.CallVoid(cls, "formatDisk"));
     EXPECT_TRUE(desk.CallVoid("some.Other", "InitQZSDK"));
     Frames(1);
@@ -34,9 +33,10 @@ TEST_F(DesktopHostTest, AnswersFromItsContentFile) {
     for (auto& l : lines) methods.push_back(l.substr(0, l.find('(')));
     EXPECT_EQ(methods, (std::vector<std::string>{"GameCesbool", "ReceivePrivacyTitle", "ReceivePrivacyContent",
                                                  "ReceiveUseClauses", "ReceivePrivacyPolicy", "age", "SetAd",
-                                                 "QZADCallBack", "QZADCallBack"}));
+                                                 "QZADCallBack", "QZADCallBack", "exitGameMode"}));
     EXPECT_EQ(lines[7], "QZADCallBack(Reward)");
     EXPECT_EQ(lines[8], "QZADCallBack(Close)");
+    EXPECT_EQ(lines[9], "exitGameMode()") << "the game's exit panel asks";
 }
 
 // Without a back end set, a run talks to the desktop host.

@@ -15,6 +15,9 @@
 #include "platform/render/Labels.hpp"
 #include "platform/render/Sprite.hpp"
 #include "platform/render/SpriteDrawing.hpp"
+#include "platform/core/Registry.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/Template.hpp"
 #include "platform/render/Animator.hpp"
 #include "tests/support/RenderFixture.hpp"
 #include "tests/support/TempDir.hpp"
@@ -292,4 +295,49 @@ TEST_F(ArtFiles, ADrawingAskedForAtASliverIsNoFaultOfItsFile) {
     ASSERT_NE(full, nullptr) << error;
     EXPECT_EQ(full->width, 240);
     EXPECT_EQ(ArtCache::Get("broken.svg", 10, 10), nullptr) << "an empty drawing at a real size is still refused";
+}
+
+namespace {
+// Names a template, as a spawner does.
+class ArtSpawner : public Component {
+    VOVIV_COMPONENT(ArtSpawner, Component)
+public:
+    Template thing;
+    void Fields(Archive& a) override { a("thing", thing); }
+};
+REGISTER_COMPONENT(ArtSpawner);
+}  // namespace
+
+TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheArtOfItsTemplatesAndCanvasImagesReady) {
+    // 18 pixels a unit with no camera of its own; the canvas draws a unit as a quarter pixel.
+    dir.Write("scenes/SceneArtReady.json", R"({"scene": "SceneArtReady", "objects": [
+        {"name": "Spawner", "components": [{"type": "ArtSpawner", "thing": "templates/Thing.json"}]},
+        {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Dot", "components": [{"type": "RectTransform", "sizeDelta": [160, 80]}, {"type": "Image", "sprite": "drawn"}]}]}]})");
+    // A template whose animator starts on another sprite, and that names a template in turn.
+    dir.Write("templates/Thing.json", R"({"name": "Thing", "scale": [2, 1, 1], "components": [
+        {"type": "SpriteRenderer", "sprite": "drawn"}, {"type": "Animator", "controller": "animators/blink.json"},
+        {"type": "ArtSpawner", "thing": "templates/Inner.json"}]})");
+    dir.Write("templates/Inner.json", R"({"name": "Inner", "components": [{"type": "SpriteRenderer", "sprite": "floor"}]})");
+    ArtCache::Clear();
+    auto op = SceneManager::LoadSceneAsync("SceneArtReady");
+    for (int i = 0; i < 5 && SceneManager::ActiveSceneName() != "SceneArtReady"; ++i) Frames(1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SceneArtReady");
+    ArtCache::ResetStats();
+    const struct {
+        const char* what;
+        const char* file;
+        int width, height;
+    } ready[] = {
+        {"the template's sprite, 2 x 2 units scaled 2 x 1", "red.svg", 72, 36},
+        {"its animator's entry sprite", "blue.svg", 72, 36},
+        {"the tile of the template it names", "red.svg", 36, 18},
+        {"that tile's edge", "blue.svg", 36, 9},
+        {"the canvas image, 160 x 80 canvas units", "red.svg", 40, 20},
+    };
+    for (auto& r : ready) {
+        SCOPED_TRACE(r.what);
+        EXPECT_NE(ArtCache::Get(r.file, r.width, r.height), nullptr);
+        EXPECT_EQ(ArtCache::rasterised(), 0);
+    }
 }

@@ -19,6 +19,7 @@
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/core/Application.hpp"
+#include "platform/core/Time.hpp"
 #include "edition/DesktopHost.hpp"
 #include "platform/host/Host.hpp"
 #include "platform/i18n/Localization.hpp"
@@ -260,6 +261,19 @@ const Station kLevelEnd{"level-end prompt",
                         },
                         [](ControlsTest&) { return GameCesData::PromptUp(); }};
 
+// A level in play reads the keys itself; an Escape there that no screen takes asks whether to quit.
+const Station kPlay{"level in play", [](ControlsTest& t) { ReachLevel(t, "normal"); },
+                    [](ControlsTest&) { return !HostCallAndroid::ExitAsked() && !Gui()->screenPause->isShown(); }, true};
+const Station kExitQuestion{"exit question",
+                            [](ControlsTest& t) {
+                                ReachLevel(t, "normal");
+                                if (::testing::Test::HasFatalFailure()) return;
+                                t.Key(KeyCode::Escape);
+                                t.Run(0.2);
+                                ASSERT_TRUE(HostCallAndroid::ExitAsked());
+                            },
+                            [](ControlsTest&) { return HostCallAndroid::ExitAsked(); }};
+
 // --- the world map and the results, on a save with progress ---
 
 // Slot 0 with the first stage beaten, the second open and the game once completed: every node
@@ -362,7 +376,8 @@ const Station kRealityResults{"reality-run certificate",
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
                                     &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
-                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults};
+                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults,
+                                    &kExitQuestion};
 
 // The world map itself is played, not pressed: it is the opener of its overlays.
 TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
@@ -396,6 +411,57 @@ TEST_F(GameControls, EveryScreenIsLeftByKeys) {
     CheckLeftByKeys(kMap, node(false), kSelectLevel, {KeyCode::Escape});
     CheckLeftByKeys(kMap, node(true), kSpecialRuns, {KeyCode::Escape});
     CheckLeftByKeys(kMap, [](ControlsTest& t) { t.Key(KeyCode::M); }, kMapMenu, {KeyCode::Escape});
+    CheckLeftByKeys(kPlay, [](ControlsTest& t) { t.Key(KeyCode::Escape); }, kExitQuestion, {KeyCode::Escape});
+}
+
+// An Escape that no screen takes, in a level or on the world map, asks before the program ends:
+// under the question nothing moves and the game's keys do nothing; Escape (or "Close") goes
+// back to the game as it stood, and "Quit" ends the program.
+TEST_F(GameControls, AnEscapeNoScreenTakesAsksBeforeTheProgramEnds) {
+    for (const Station* place : {&kPlay, &kMap}) {
+        SCOPED_TRACE(place->name);
+        Fresh();
+        place->reach(*this);
+        if (HasFatalFailure()) return;
+        VovivCharacter* boy = QAVGameManager::InstanceQAV()->PlayerQAV();
+        ASSERT_NE(boy, nullptr);
+        Key(KeyCode::Escape);
+        ASSERT_TRUE(HostCallAndroid::ExitAsked()) << "no question";
+        EXPECT_FALSE(Engine::Get().QuitRequested()) << "ended without asking";
+        EXPECT_EQ(Time::timeScale(), 0.f);
+        const float x = boy->transform().position().x;
+        Input::SetKey(KeyCode::D, true);  // D walks too, and leaves the question's focus alone
+        Run(0.5);
+        Input::SetKey(KeyCode::D, false);
+        EXPECT_NEAR(boy->transform().position().x, x, 0.01f) << "walked under the question";
+        const float y = boy->transform().position().y;
+        for (KeyCode k : {KeyCode::J, KeyCode::M, KeyCode::B}) Key(k);
+        Run(0.3);
+        EXPECT_TRUE(HostCallAndroid::ExitAsked()) << "a key of the game took the question away";
+        EXPECT_NEAR(boy->transform().position().y, y, 0.01f) << "jumped under the question";
+        EXPECT_FALSE(Gui() && Gui()->screenData->isShown()) << "the journal opened under the question";
+        EXPECT_FALSE(MapScreenUp()) << "a map screen opened under the question";
+
+        Key(KeyCode::Escape);
+        EXPECT_FALSE(HostCallAndroid::ExitAsked());
+        EXPECT_EQ(Time::timeScale(), 1.f);
+        Run(0.2);
+        EXPECT_FALSE(HostCallAndroid::ExitAsked()) << "the Escape that closed it asked again";
+        EXPECT_FALSE(Engine::Get().QuitRequested());
+
+        Key(KeyCode::Escape);
+        ASSERT_TRUE(HostCallAndroid::ExitAsked());
+        Key(KeyCode::Space);  // the question opens on "Close"
+        EXPECT_FALSE(HostCallAndroid::ExitAsked());
+        EXPECT_FALSE(Gui() && Gui()->screenPause->isShown()) << "the Space also paused the level";
+        EXPECT_FALSE(Engine::Get().QuitRequested());
+
+        Key(KeyCode::Escape);
+        ASSERT_TRUE(HostCallAndroid::ExitAsked());
+        Key(KeyCode::LeftArrow);
+        Key(KeyCode::Return);
+        EXPECT_TRUE(Engine::Get().QuitRequested()) << "Quit did not end the program";
+    }
 }
 
 // The level end of a narrative run asks before leaving: the keys answer it, and while it is up

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, PlayerTemplateTest,
                                            SceneCase{"SceneLevel2c", 2}, SceneCase{"SceneLevel2d", 2},
                                            SceneCase{"SceneLevel2e", 2}, SceneCase{"SceneLevel2f", 2},
                                            SceneCase{"SceneLevel2f2", 2}, SceneCase{"SceneLevel3a", 2},
-                                           SceneCase{"SceneLevel3d", 2}),
+                                           SceneCase{"SceneLevel3d", 2}, SceneCase{"SceneLevel3b", 2},
+                                           SceneCase{"SceneLevel3f", 2}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

@@ -1,0 +1,83 @@
+#pragma once
+#include <vector>
+
+#include "gameplay/Level.hpp"
+#include "platform/audio/AudioClip.hpp"
+#include "platform/core/Math.hpp"
+
+class DeathCircle;
+class FeelingToken;
+class GameObject;
+class LevelLimitsBox;
+class OrbittingFeelings;
+class PointObstaclePath;
+class TrailRenderer;
+class VovivFloating;
+
+// Base of the floating stage's level scripts: the boy floats in two dimensions (or snaps
+// between lanes) and dashes, steered only through SetAxis and SetDash; the death circle's path
+// is built from the song's beats, and the circle pulses on every beat of the music.
+class Level4 : public Level {
+    VOVIV_COMPONENT(Level4, Level)
+public:
+    enum class MovementSnap { None = 0, Vertical = 1, Horizontal = 2 };
+
+    float _axisVertical = 0, _axisHorizontal = 0;
+    bool _isDash = false;
+    Ref<OrbittingFeelings> feelings;
+    std::vector<Ref<FeelingToken>> tokens;
+    Ref<GameObject> pinDrop;
+    Ref<VovivFloating> voviv;
+    Ref<TrailRenderer> playerTrail;
+    float charMaxSpeed = 12;
+    float charDashSpeed = 21.6f;
+    float charSpeed = 12;
+    Vector2 speedVector, currentAxisVector, axisVector;
+    MovementSnap movementSnap = MovementSnap::None;
+    bool isMovementSnapNoneDashEnabled = true;
+    int movementSnapLaneId = 0;
+    float movementSnapOffset = 0;
+    float dashCooldown = 0;
+    float dashTimer = 0;
+    float dashTimerMarginOfError = 0;
+    Ref<LevelLimitsBox> levelBoundsLock, levelBounds;
+    AudioClip bgmPreClip, bgmClip, bgmPostClip, sfxLevelEnd, sfxFeelingCoin;
+    std::vector<Vector2> pathNodes;  // x: direction code, y: beats
+    int pathBPM = 0;
+    int pathNumBeat = 0;
+    float pathSpeed = 0;
+    Ref<DeathCircle> deathCircle;
+    Ref<PointObstaclePath> pathPath;
+    int prevBeat = -1;
+    int pathIndexOffset = 0;
+    Vector2 position;
+    float speedX = 0;
+
+    void Fields(Archive& a) override;
+    void Awake() override;
+    void Start() override;
+    void Reset() override;
+    void Update() override;
+    void KillPlayer() override;
+    void FixedUpdate() override;
+    virtual void DoPlayerCheckpointEffect(bool isGoldfish);
+
+    void SetAxis(float x, float y) {
+        _axisHorizontal = x;
+        _axisVertical = y;
+    }
+    void SetDash(bool dash) { _isDash = dash; }
+
+    // Refills the path from `pathNodes`, from the origin; false (and an error logged) when
+    // the scene's tempo is not positive, leaving the path at the origin.
+    bool BuildPath();
+    // One frame of steering; `dashDown` is the dash key going down this frame.
+    void Steer(bool dashDown, bool narrative, float dt, float smoothDt);
+    // Pulses the circle once whenever the beat number of `musicTime` changes.
+    void BeatClock(float musicTime);
+    // One physics step of timers and free floating.
+    void Step(float dt);
+
+private:
+    void LaneStep(float axis, bool narrative);
+};
