@@ -299,6 +299,8 @@ int Run(const Options& o) {
     // How often a sprite was drawn as its stand-in shape for want of its art.
     if (RenderDevice::Get().framesDrawn() > 0) Trace::Event("art_fallback").Int("count", SpriteDrawing::fallbackDraws());
     engine.Shutdown();
+    // A scene loading behind the last one goes now, while the audio its sources leave still runs.
+    SceneManager::DropPendingAsync();
     Trace::Close();
     if (!Trace::error().empty()) return Fail(Trace::error(), 2);
     return 0;

@@ -55,8 +55,7 @@ public:
     // End of frame: carries out a pending switch. The engine calls it.
     static void ProcessPending();
     static void ResetForTests();
-
-private:
-    // A background load given up for another: done, its scene never activated.
+    // A background load given up (for another, or at the program's end): done, its scene
+    // never activated.
     static void DropPendingAsync();
 };
