@@ -554,6 +554,9 @@ const std::vector<Replay> kReplays = {
     // the goldfish checkpoint keeps the seeds: no attack until the boy walks into them again
     {"SceneLevel3g_death_goldfish", "SceneLevel3g", "SceneLevel3g-goldfish.input", "goldfish", 7000,
      "SceneLoadingLevel", "SceneLevel3h", 1, 2, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 2, 3})},
+    // the level's end only prompts; its button leaves for the world map
+    {"SceneLevel3g_narrative", "SceneLevel3g", "SceneLevel3g-narrative.input", "narrative", 7000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 3}), 0},
     // the conversations end at once and the closing one is left out
     {"SceneLevel3g_speedrun_speedrun", "SceneLevel3g", "SceneLevel3g-speedrun.input", "speedrun", 5000,
      "SceneLoadingLevel", "SceneLevel3h", 0, kAnyCheckpoint, Names{"level3g_jite", "level3g_didodeza"}, kNone, "", "",

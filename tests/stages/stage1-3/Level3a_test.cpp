@@ -13,14 +13,17 @@ TEST_F(Level3aTest, EachJiteSceneFramesTheBoyAheadAndLeavesTheCameraAtRest) {
     Seconds(1);
     struct Case {
         const char* id;
-        void (Level3a::*sensor)();
+        void (*sensor)(Level3a&);
         Vector3 lookAhead;
     };
-    for (const Case& c : {Case{"level3a_jite", &Level3a::SensorCutsceneJiteTriggered, {6, 3, 0}},
-                          Case{"level3a_jite2", &Level3a::SensorCutsceneJite2Triggered, {4, 2, 0}}}) {
+    const Case cases[] = {
+        {"level3a_jite", [](Level3a& l) { l.SensorCutsceneJiteTriggered(); }, {6, 3, 0}},
+        {"level3a_jite2", [](Level3a& l) { l.SensorCutsceneJite2Triggered(); }, {4, 2, 0}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         traces.clear();
-        (level->*c.sensor)();
+        c.sensor(*level);
         EXPECT_FALSE(CanMove());
         Frames(2, kDt);
         EXPECT_EQ(level->camera->fixedLookAhead, c.lookAhead);
