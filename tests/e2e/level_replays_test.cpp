@@ -466,7 +466,7 @@ const std::vector<Replay> kReplays = {
     // watched, not played: with no input at all the level hands over 7 s after its spawn
     {"SceneLevel3e0", "SceneLevel3e0", "SceneLevel3e0.input", "normal", 1000, "SceneLoadingLevel", "SceneLevel3e", 0,
      kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
-    {"SceneLevel3e0_speedrun", "SceneLevel3e0", "SceneLevel3e0.input", "speedrun", 1000, "SceneLoadingLevel",
+    {"SceneLevel3e0_speedrun", "SceneLevel3e0", "SceneLevel3e0-speedrun.input", "speedrun", 1000, "SceneLoadingLevel",
      "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
     {"SceneLevel3e0_goldfish", "SceneLevel3e0", "SceneLevel3e0.input", "goldfish", 1000, "SceneLoadingLevel",
      "SceneLevel3e", 0, kAnyCheckpoint, kNone, kNone, "", "", HandsOverAfter(7)},
