@@ -10,18 +10,6 @@ class Level2cTest : public Stage2LevelTest<Level2c> {
 protected:
     bool CoffinOpen() const { return level->oldManMummyAnimator->GetBool("isOpen"); }
     float MummyFacing() const { return level->oldManMummy->transform().localScale.x; }
-    // Frames until the cut-scene `id` reaches `state`, at most `seconds`; tapping B on the way.
-    bool Until(const std::string& id, const std::string& state, double seconds, bool tapB) {
-        for (int i = 0; i < int(seconds / kDt); ++i) {
-            for (auto& t : traces)
-                if (t.find("\"id\":\"" + id + "\"") != std::string::npos &&
-                    t.find("\"state\":\"" + state + "\"") != std::string::npos)
-                    return true;
-            if (tapB && i % 30 == 29) Input::TapKey(KeyCode::B);
-            Frames(1, kDt);
-        }
-        return false;
-    }
 };
 
 TEST_F(Level2cTest, TheOldManTalksOpensHisCoffinTalksAgainAndAllOfItComesBackAfterADeath) {

@@ -47,6 +47,19 @@ protected:
             Frames(1, kDt);
         }
     }
+    // Frames until the cut-scene `id` reaches `state`, at most `seconds`, tapping B every
+    // half second on the way when asked.
+    bool Until(const std::string& id, const std::string& state, double seconds, bool tapB) {
+        for (int i = 0; i < int(seconds / kDt); ++i) {
+            for (auto& t : traces)
+                if (t.find("\"id\":\"" + id + "\"") != std::string::npos &&
+                    t.find("\"state\":\"" + state + "\"") != std::string::npos)
+                    return true;
+            if (tapB && i % 30 == 29) Input::TapKey(KeyCode::B);
+            Frames(1, kDt);
+        }
+        return false;
+    }
     // Dies and waits for the respawn at the current checkpoint.
     void DieAndRespawn() {
         manager->KillPlayer(nullptr);
