@@ -79,18 +79,11 @@ TEST(NewGameStages1And2, PlaysFromTheSaveSelectionToTheMapWithBothStagesBeaten) 
 // The long replay is made of the levels' own replays: a level part that differs from its level's
 // file was not copied in again after the level's replay changed (scripts/join-replays.py).
 TEST(NewGameStages1And2, EachLevelPartIsThatLevelsOwnReplay) {
-    auto read = [](const std::string& name) {
-        std::ifstream in(replay::Path(name));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        return lines;
-    };
     std::map<std::string, std::vector<std::string>> parts;
     std::string scene;
     bool own = false;
     int levels = 0;
-    for (const std::string& line : read("NewGame-stages1-2.input")) {
+    for (const std::string& line : replay::Lines("NewGame-stages1-2.input")) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string verb, name;
         if (words >> verb >> name && verb == "scene") {
@@ -106,7 +99,7 @@ TEST(NewGameStages1And2, EachLevelPartIsThatLevelsOwnReplay) {
         SCOPED_TRACE(name);
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
         if (name == "SceneLevel0") continue;  // no replay of its own
-        EXPECT_EQ(lines, read(name + ".input"));
+        EXPECT_EQ(lines, replay::Lines(name + ".input"));
     }
 }
 

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -26,11 +25,6 @@ constexpr int kFrames = 29400;  // the world map after the stage's results, and 
 const std::vector<std::string> kLevels = {"level3a", "level3b", "level3c",  "level3d", "level3e0",
                                           "level3e", "level3f", "level3g", "level3h"};
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // Slot 0 gets a new game, then stages 1 and 2 are beaten and stage 3 opened.
 void PrepareSave(const std::string& dir) {
     const std::string common = " --data-dir " + dir + "/data --app-dir " + dir + "/app";
@@ -40,7 +34,7 @@ void PrepareSave(const std::string& dir) {
               0);
     const std::string path = dir + "/data/vorlanquist_1.dat";
     std::string text;
-    ASSERT_TRUE(NrbfString::Unwrap(Slurp(path), text));
+    ASSERT_TRUE(NrbfString::Unwrap(replay::ReadAll(path), text));
     Json file = Json::parse(text);
     Json& slot = file["saves"][0];
     for (Json& l : slot["levels"])
@@ -90,7 +84,7 @@ TEST(Stage3Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
     EXPECT_EQ(scenes.back(), "SceneMap");
 
     std::string text, error;
-    ASSERT_TRUE(NrbfString::Unwrap(Slurp(dir.path() + "/data/vorlanquist_1.dat"), text, &error)) << error;
+    ASSERT_TRUE(NrbfString::Unwrap(replay::ReadAll(dir.path() + "/data/vorlanquist_1.dat"), text, &error)) << error;
     const Json slot = Json::parse(text)["saves"][0];
     for (const std::string& id : kLevels) {
         SCOPED_TRACE(id);
@@ -107,16 +101,9 @@ TEST(Stage3Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
 
 // The long replay is made of the levels' own replays (copied in with scripts/join-replays.py).
 TEST(Stage3Run, EachLevelPartIsThatLevelsOwnReplay) {
-    auto read = [](const std::string& name) {
-        std::ifstream in(replay::Path(name));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        return lines;
-    };
     std::map<std::string, std::vector<std::string>> parts;
     std::string scene;
-    for (const std::string& line : read(kReplay)) {
+    for (const std::string& line : replay::Lines(kReplay)) {
         std::istringstream words(line.substr(0, line.find('#')));
         std::string verb, name;
         if (words >> verb >> name && verb == "scene") {
@@ -130,7 +117,7 @@ TEST(Stage3Run, EachLevelPartIsThatLevelsOwnReplay) {
     for (auto& [name, lines] : parts) {
         SCOPED_TRACE(name);
         while (!lines.empty() && lines.back().empty()) lines.pop_back();
-        EXPECT_EQ(lines, read(name + ".input"));
+        EXPECT_EQ(lines, replay::Lines(name + ".input"));
     }
 }
 

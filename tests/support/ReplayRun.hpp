@@ -31,6 +31,15 @@ inline std::string ReadAll(const std::string& path) {
 // A file of tests/replays.
 inline std::string Path(const std::string& name) { return std::string(VOVIV_TEST_FIXTURES) + "/../replays/" + name; }
 
+// The lines of a file of tests/replays, without the empty ones at its end.
+inline std::vector<std::string> Lines(const std::string& name) {
+    std::ifstream in(Path(name));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
 struct Result {
     bool ok = false;  // exited with 0 within its time
     std::vector<nlohmann::json> events;
