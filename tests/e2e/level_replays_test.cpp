@@ -518,6 +518,8 @@ const std::vector<Replay> kReplays = {
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    {"SceneLevel3c_normal_Chinese", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "Chinese", "", BoulderRuns(1)},
     {"SceneLevel3c_goldfish", "SceneLevel3c", "SceneLevel3c.input", "goldfish", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
     // caught by the second thorns of the run: back at the run's checkpoint, the boulder after him again
