@@ -8,6 +8,7 @@
 #include "platform/core/Content.hpp"
 #include "platform/core/Log.hpp"
 #include "state/GameIdentity.hpp"
+#include "tests/support/TestPaths.hpp"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

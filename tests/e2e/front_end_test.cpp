@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "state/NrbfString.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

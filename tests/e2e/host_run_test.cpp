@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

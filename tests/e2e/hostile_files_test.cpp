@@ -15,6 +15,7 @@
 #include "state/NrbfString.hpp"
 
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

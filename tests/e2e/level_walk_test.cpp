@@ -11,6 +11,7 @@
 
 #include "tests/support/TempDir.hpp"
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 using replay::Quote;

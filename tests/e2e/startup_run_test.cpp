@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

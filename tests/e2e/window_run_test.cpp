@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

@@ -14,6 +14,7 @@
 
 #include "state/NrbfString.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "state/Globals.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

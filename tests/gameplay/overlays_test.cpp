@@ -25,6 +25,7 @@
 #include "story/CharacterFollowingElement.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 
@@ -203,7 +204,7 @@ class Dash : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Content::SetRoot(VOVIV_TEST_FIXTURES "/overlays");
+        Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/overlays");
         ShilouetteProbe::spawns = 0;
         GameObject* go = GameObject::Create("Puppet");
         GameObject* dashGo = GameObject::Create("Dash");

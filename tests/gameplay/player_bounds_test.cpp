@@ -11,6 +11,7 @@
 #include "platform/store/Files.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

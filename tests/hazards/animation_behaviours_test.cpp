@@ -11,6 +11,7 @@
 #include "platform/core/Random.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST_F(AnimationBehaviours, RotateObjectSpinsAtOneDrawnRateAndRespawnsRestoreThe
 }
 
 TEST_F(AnimationBehaviours, AutoDestroyAnimationReturnsItsObjectToThePool) {
-    Content::SetRoot(VOVIV_TEST_FIXTURES "/hazards");
+    Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/hazards");
     Template tpl = Template::Load("Splash");
     ASSERT_TRUE(tpl);
     GameObject* spawned = ObjectPool::Spawn(tpl, Vector3{1, 2, 0});

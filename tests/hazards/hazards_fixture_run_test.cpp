@@ -10,6 +10,7 @@
 
 #include "tests/support/FixtureLevelContent.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

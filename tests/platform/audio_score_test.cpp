@@ -12,6 +12,7 @@
 #include "platform/audio/ScoreSynth.hpp"
 #include "platform/core/Content.hpp"
 #include "platform/core/Log.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

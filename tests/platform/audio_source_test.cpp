@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/core/JsonArchive.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 class AudioSourceTest : public EngineTest {
@@ -124,7 +125,7 @@ TEST_F(AudioSourceTest, ClipTableGivesExactLengthsAndNamesInFields) {
 }
 
 TEST_F(AudioSourceTest, RecipesSynthesiseAndBadTablesAreReported) {
-    Content::SetRoot(VOVIV_TEST_FIXTURES "/audio");
+    Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/audio");
     AudioClip song = AudioClip::Find("song");
     ASSERT_TRUE(song);
     const auto& s = song.data()->Samples();
@@ -143,7 +144,7 @@ TEST_F(AudioSourceTest, RecipesSynthesiseAndBadTablesAreReported) {
     EXPECT_TRUE(AudioClip::Find("hush"));
     for (int16_t v : AudioClip::Find("hush").data()->Samples()) ASSERT_EQ(v, 0);
 
-    Content::SetRoot(VOVIV_TEST_FIXTURES "/audio-bad");
+    Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/audio-bad");
     std::string error;
     EXPECT_FALSE(AudioClip::ReloadTable(&error));
     EXPECT_NE(error.find("unknown wave"), std::string::npos) << error;
@@ -153,7 +154,7 @@ TEST_F(AudioSourceTest, RecipesSynthesiseAndBadTablesAreReported) {
 
 // The mixer sums voices and keeps its own position for a voice the game did not move.
 TEST(AudioMixer, SumsVoicesAndKeepsPositionsAcrossFrames) {
-    Content::SetRoot(VOVIV_TEST_FIXTURES "/audio");
+    Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/audio");
     AudioClip blip = AudioClip::Find("blip");
     ASSERT_TRUE(blip);
     AudioMixer m(AudioClip::kSampleRate);  // one output frame per clip sample

@@ -6,6 +6,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "tests/platform/physics_support.hpp"
+#include "tests/support/TestPaths.hpp"
 
 REGISTER_COMPONENT(ContactLog);
 

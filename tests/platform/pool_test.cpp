@@ -1,6 +1,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/pool/ObjectPool.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 // Counts its callbacks across spawns.
@@ -18,7 +19,7 @@ class PoolTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Content::SetRoot(VOVIV_TEST_FIXTURES "/pool");
+        Content::SetRoot(std::string(VOVIV_TEST_FIXTURES) + "/pool");
         thing = Template::Load("PoolThing");
         ASSERT_TRUE(thing);
     }

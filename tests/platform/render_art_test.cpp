@@ -21,6 +21,7 @@
 #include "platform/render/Animator.hpp"
 #include "tests/support/RenderFixture.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

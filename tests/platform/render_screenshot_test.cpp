@@ -10,6 +10,7 @@
 #include "platform/render/SortingLayer.hpp"
 #include "platform/render/Sprite.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 int RunVoviv(const std::string& args) {

@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Slider.hpp"
 #include "tests/support/UiFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 // Records every pointer event it gets, as "down 0 (x,y)" etc.

@@ -58,6 +58,7 @@
 #include "tests/screens/ScreenLayoutCheck.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/Hex.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 #include "state/LevelData.hpp"
 #include "state/RecordLibrary.hpp"
 #include "state/StageData.hpp"
+#include "tests/support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 

@@ -12,10 +12,8 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
+#include "tests/support/TestPaths.hpp"
 
-#ifndef VOVIV_TEST_FIXTURES
-#define VOVIV_TEST_FIXTURES "tests/fixtures"
-#endif
 
 // A clean engine per test, headless, with the log and the trace captured.
 class EngineTest : public ::testing::Test {

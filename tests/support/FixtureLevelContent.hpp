@@ -4,8 +4,8 @@
 #include <string>
 #include <system_error>
 
-#ifndef VOVIV_SOURCE_CONTENT
-#error "needs VOVIV_SOURCE_CONTENT"
+#ifndef VOVIV_SOURCE_CONTENT  // the benchmarks name it on their command line
+#include "tests/support/TestPaths.hpp"
 #endif
 
 // A content folder that is the game's own plus the fixture level "LevelFixture" among its

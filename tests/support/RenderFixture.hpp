@@ -6,6 +6,7 @@
 #include "platform/render/RenderDevice.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TestPaths.hpp"
 
 // An engine with a 320x180 drawing target, the render fixture content and a main camera at
 // the origin showing 10 units of height (18 pixels a unit).
