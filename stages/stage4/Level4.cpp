@@ -279,7 +279,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         deathCircle->decayHP = 0;
         if (deathCircle->eyeBall) deathCircle->eyeBall->Hide();
     }
-    Trace::Event("level4_finish").Str("step", "carried");
+    Trace::Event("level4_finish_step").Str("step", "carried");
     co_await WaitForSecondsRealtime{8};
 
     // The orbit comes round past the boy once more and slows to a stop at 76 degrees.
@@ -292,7 +292,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         }
         if (feelings) feelings->StopOrbitting();
     }
-    Trace::Event("level4_finish").Str("step", "stopped");
+    Trace::Event("level4_finish_step").Str("step", "stopped");
     co_await WaitForSeconds{2};
 
     if (feelings && !feelings->feelings.empty() && feelings->feelings[0] && feelings->feelings[0]->animator)
@@ -306,7 +306,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         NamedTween::MoveTo(pinDrop.get(), {{"y", p.y}, {"easetype", std::string("easeOutBounce")}, {"time", 1.f}});
         pinDrop->SetActive(true);
     }
-    Trace::Event("level4_finish").Str("step", "pin");
+    Trace::Event("level4_finish_step").Str("step", "pin");
     co_await WaitForSeconds{0.1f};
 
     if (camera) camera->Shake(Vector3{0.04f, 0.4f, 1});
@@ -316,7 +316,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
     if (QAVGameManager* after = QAVGameManager::InstanceQAV()) after->UnFreezeCharacter();
     isMovementSnapNoneDashEnabled = true;
     if (camera) camera->StopCinematicMode(true);
-    Trace::Event("level4_finish").Str("step", "free");
+    Trace::Event("level4_finish_step").Str("step", "free");
 }
 
 void Level4::FinishGame() {
