@@ -41,6 +41,8 @@ public:
     std::vector<float> feelingsRotation;
 
     void Fields(Archive& a) override;
+    // Its first start stops the orbit: it comes before the level's, whose reset may start it.
+    int ExecutionOrder() const override { return -200; }
     void Start() override;
     void FixedUpdate() override;
     void UpdateView();

@@ -345,6 +345,32 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The feelings' introduction: the opening, each feeling's lap in the orbit's order, the finale.
+void FeelingsOneByOne(const Events& events) {
+    Names phases;
+    for (const Json& e : events)
+        if (e["event"] == "level4a")
+            phases.push_back(std::string(e["phase"]) + (e.contains("index") ? std::to_string(int(e["index"])) : ""));
+    EXPECT_EQ(phases, (Names{"opening", "feeling0", "feeling1", "feeling2", "finale"}));
+}
+
+// The circle's path run: each life's start node and the song's beat there, the checkpoints the
+// circle passes (the goldfish ones too in goldfish runs) and the finish.
+std::function<void(const Events&)> CirclePath(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        for (const Json& e : events) {
+            if (e["event"] == "level4b" && e["phase"] == "circle")
+                out.push_back("circle@" + std::to_string(int(e["node"])) + " beat " + std::to_string(int(e["beat"])));
+            if (e["event"] == "level4b" && e["phase"] == "finish") out.push_back("finish");
+            if (e["event"] == "path_checkpoint")
+                out.push_back(std::to_string(int(e["node"])) + (e["goldfish"] == true ? "g" : ""));
+            if (e["event"] == "death") out.push_back("death");
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+
 // The song levels of stage 4: how many rows of the timetable spawned, the phase checkpoints the
 // level passed (by phase and index) and the circle runs, over the whole replay.
 struct SongLevelCounts {
@@ -630,6 +656,28 @@ const std::vector<Replay> kReplays = {
     // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
     {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
+    // stage 4
+    {"SceneLevel4a_normal", "SceneLevel4a", "SceneLevel4a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel4b", 0,
+     -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_goldfish", "SceneLevel4a", "SceneLevel4a.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_speedrun", "SceneLevel4a", "SceneLevel4a-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_narrative", "SceneLevel4a", "SceneLevel4a-narrative.input", "narrative", 3000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", FeelingsOneByOne, 0},
+    {"SceneLevel4b_normal", "SceneLevel4b", "SceneLevel4b.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel4c", 0,
+     -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_speedrun", "SceneLevel4b", "SceneLevel4b.input", "speedrun", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_goldfish", "SceneLevel4b", "SceneLevel4b.input", "goldfish", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "4g", "10g", "16", "22g", "28", "33g", "41g", "45g", "52", "58g", "63g", "finish"})},
+    // a death by node 30 respawns on node 28 with the song at its beat
+    {"SceneLevel4b_death", "SceneLevel4b", "SceneLevel4b-death.input", "normal", 7500, "SceneLoadingLevel",
+     "SceneLevel4c", 1, 0, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "16", "28", "death", "circle@28 beat 52", "52", "finish"})},
+    {"SceneLevel4b_narrative", "SceneLevel4b", "SceneLevel4b-narrative.input", "narrative", 7000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"}), 0},
     // stage 3's boss: the reveal, the three attacks to the arena's end, the closing words
     {"SceneLevel3g_normal", "SceneLevel3g", "SceneLevel3g.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel3h", 0,
      kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 3})},
