@@ -22,16 +22,3 @@ public:
     void FixedUpdate() override;
     void Fields(Archive& a) override;
 };
-
-// A ring of letters turned by `rotationDegree`; each letter's first child is its drawn letter.
-class AlphabetCircle : public Component {
-    VOVIV_COMPONENT(AlphabetCircle, Component)
-public:
-    float radius = 3;
-    float rotationDegree = 0;
-    std::vector<Ref<GameObject>> letters;
-    std::vector<Ref<GameObject>> movingLetters;  // left where they are
-
-    void UpdateView();
-    void Fields(Archive& a) override;
-};
