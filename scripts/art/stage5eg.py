@@ -57,33 +57,33 @@ GLOW, GLOW_LIT = "#F2C230", "#FFE58A"
 
 
 def s5g_sky():
-    """19.2 x 10.8: the night over the purgatory sea, a pale moon and a few stars."""
-    w, h = 1920, 1080
+    """28.8 x 16.2: the night over the purgatory sea, a pale moon and a few stars."""
+    w, h = 2880, 1620
     defs = (f'<linearGradient id="g" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{SKY_TOP}"/>'
             f'<stop offset="1" stop-color="{SKY_BOTTOM}"/></linearGradient>'
             f'<radialGradient id="m"><stop offset="0" stop-color="#E8ECF5" stop-opacity="0.5"/>'
             f'<stop offset="1" stop-color="#E8ECF5" stop-opacity="0"/></radialGradient>')
     g = f'<rect width="{w}" height="{h}" fill="url(#g)"/>'
     rnd = random.Random(51)
-    for _ in range(70):
+    for _ in range(120):
         g += f'<circle cx="{rnd.uniform(0, w):.0f}" cy="{rnd.uniform(0, h * 0.6):.0f}" r="{rnd.choice((2, 3, 3, 4))}" fill="#E8ECF5" fill-opacity="{rnd.uniform(0.3, 0.8):.2f}"/>'
-    g += '<circle cx="1500" cy="220" r="160" fill="url(#m)"/><circle cx="1500" cy="220" r="62" fill="#DDE3F0"/>'
-    g += '<circle cx="1478" cy="204" r="14" fill="#C6CEDF"/><circle cx="1524" cy="246" r="9" fill="#C6CEDF"/>'
+    g += '<circle cx="2250" cy="300" r="200" fill="url(#m)"/><circle cx="2250" cy="300" r="80" fill="#DDE3F0"/>'
+    g += '<circle cx="2222" cy="280" r="18" fill="#C6CEDF"/><circle cx="2280" cy="334" r="12" fill="#C6CEDF"/>'
     return svg(w, h, g, defs)
 
 
 def s5g_sea():
-    """19.2 x 10.8, repeating left to right: far sea arches on the horizon and rolling swell."""
-    w, h = 1920, 1080
+    """38.4 x 16.2, repeating left to right: far sea arches on the horizon and rolling swell."""
+    w, h = 3840, 1620
     g = ""
     # far arches, flat and close to the sky
-    for x0 in (120, 760, 1380):
+    for x0 in (120, 760, 1380, 2040, 2600, 3280):
         g += (f'<path d="M{x0},700 L{x0},430 Q{x0 + 170},300 {x0 + 340},430 L{x0 + 340},700 L{x0 + 280},700 L{x0 + 280},470 '
               f'Q{x0 + 170},380 {x0 + 60},470 L{x0 + 60},700 Z" fill="{FAR}"/>')
     g += f'<rect x="0" y="660" width="{w}" height="{h - 660}" fill="{SEA_SH}"/>'
     for k, (y, tone, amp) in enumerate(((680, SEA, 14), (780, SEA_LIT, 18), (900, SEA, 22), (1010, SEA_SH, 26))):
         d = f"M0,{y}"
-        n = 8
+        n = 16
         for i in range(n):
             x1 = w * (i + 0.5) / n
             x2 = w * (i + 1) / n
@@ -91,21 +91,21 @@ def s5g_sea():
         d += f" L{w},{h} L0,{h} Z"
         g += f'<path d="{d}" fill="{tone}" fill-opacity="{0.9 if k else 1}"/>'
     rnd = random.Random(5)
-    for _ in range(26):
-        x, y = rnd.uniform(40, w - 40), rnd.uniform(700, 1060)
+    for _ in range(60):
+        x, y = rnd.uniform(40, w - 40), rnd.uniform(700, 1600)
         g += f'<path d="M{x - 30:.0f},{y:.0f} Q{x:.0f},{y - 10:.0f} {x + 30:.0f},{y:.0f}" fill="none" stroke="#6F8FB5" stroke-opacity="0.35" stroke-width="5" stroke-linecap="round"/>'
     return svg(w, h, g)
 
 
 def s5g_gate(i):
-    """2.4 x 12, the lane-0 line at the middle: a stone gate with an opening over each outer
+    """2.4 x 16.4, the lane-0 line at the middle: a stone gate with an opening over each outer
     lane; its middle block, where the middle lane would pass, bristles with warning spikes."""
-    w, h = 240, 1200
+    w, h = 240, 1640
     base, lit, sh = GATE_TINTS[i // 3]
-    y = lambda v: 600 - v * 100  # world units above the middle lane's floor to svg
+    y = lambda v: 820 - v * 100  # world units above the middle lane's floor to svg
     g = ""
     # lintel above the upper opening and plinth under the lower one
-    for top, bottom in ((6.0, 5.2), (-4.0, -6.0)):
+    for top, bottom in ((8.2, 5.2), (-4.0, -8.2)):
         g += f'<rect x="14" y="{y(top):.0f}" width="212" height="{(top - bottom) * 100:.0f}" rx="10" fill="{base}" stroke="{INK}" stroke-width="4"/>'
         g += f'<rect x="26" y="{y(top) + 8:.0f}" width="70" height="{(top - bottom) * 100 - 16:.0f}" rx="6" fill="{lit}"/>'
         g += f'<rect x="160" y="{y(top) + 8:.0f}" width="54" height="{(top - bottom) * 100 - 16:.0f}" rx="6" fill="{sh}"/>'
@@ -212,8 +212,102 @@ def boy_float(pose):
 
 
 def s5g_block():
-    """19.2 x 10.8: the night's cover the level fades in from."""
-    return svg(1920, 1080, f'<rect width="1920" height="1080" fill="{SKY_TOP}"/>')
+    """28.8 x 16.2: the night's cover the level fades in from."""
+    return svg(2880, 1620, f'<rect width="2880" height="1620" fill="{SKY_TOP}"/>')
+
+
+# --- 5e: the winged level and Vuravi's door --------------------------------------------------
+
+def s5e_facebox():
+    """1.6 x 1.6: a floating stone box with a face, its rim of thorns in the warning colour; the
+    eye is a separate drawing turned toward the boy."""
+    w = h = 160
+    g = f'<polygon points="{star(80, 80, 14, 62, 78)}" fill="{WARN}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    g += f'<rect x="26" y="26" width="108" height="108" rx="14" fill="{STONE}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<rect x="34" y="34" width="40" height="92" rx="8" fill="{STONE_LIT}"/><rect x="104" y="40" width="22" height="86" rx="6" fill="{STONE_SH}"/>'
+    g += f'<circle cx="80" cy="70" r="24" fill="{INK}"/>'
+    g += f'<path d="M52,112 L62,102 L72,112 L82,102 L92,112 L102,102 L110,112" fill="none" stroke="{INK}" stroke-width="4" stroke-linejoin="round" stroke-linecap="round"/>'
+    return svg(w, h, g)
+
+
+def s5e_eye():
+    """0.44 x 0.44: the eyeball, its pupil toward +x (the way the container turns)."""
+    g = f'<circle cx="22" cy="22" r="19" fill="#F3EEDF" stroke="{INK}" stroke-width="3"/>'
+    g += f'<circle cx="30" cy="22" r="8" fill="{INK}"/><circle cx="27" cy="19" r="3" fill="#FFFFFF"/>'
+    return svg(44, 44, g)
+
+
+def s5e_door(open_):
+    """3 x 4.6: Vuravi's door in its stone arch; open, warm light spills out."""
+    w, h = 300, 460
+    g = f'<path d="M10,460 L10,140 Q150,0 290,140 L290,460 Z" fill="{STONE}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    g += f'<path d="M24,460 L24,146 Q150,20 276,146 L276,190 Q150,70 24,190 Z" fill="{STONE_LIT}"/>'
+    inner = "M60,460 L60,170 Q150,80 240,170 L240,460 Z"
+    if open_:
+        defs = '<radialGradient id="l"><stop offset="0" stop-color="#FFE58A"/><stop offset="1" stop-color="#F2C230" stop-opacity="0.6"/></radialGradient>'
+        g += f'<path d="{inner}" fill="url(#l)" stroke="{INK}" stroke-width="4"/>'
+        g += f'<path d="M60,460 L60,170 L96,190 L96,450 Z" fill="{WOOD}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        return svg(w, h, g, defs)
+    g += f'<path d="{inner}" fill="{WOOD}" stroke="{INK}" stroke-width="4"/>'
+    for x in (100, 150, 200):
+        g += f'<line x1="{x}" y1="{120 if x == 150 else 140}" x2="{x}" y2="456" stroke="{WOOD_SH}" stroke-width="2.5"/>'
+    g += f'<path d="M70,460 L70,180 Q100,140 130,128" fill="none" stroke="{WOOD_LIT}" stroke-width="6" stroke-linecap="round"/>'
+    g += f'<circle cx="210" cy="320" r="10" fill="#F2C230" stroke="{INK}" stroke-width="3"/>'
+    return svg(w, h, g)
+
+
+def s5e_boy_door(k):
+    """0.8 x 1.5: the boy from behind, reaching for the door (two frames)."""
+    w, h = 80, 150
+    skin, shirt, shorts, hair = "#F3E4D0", "#E8E4DA", "#3E5C8A", "#2A2230"
+    reach = 54 - 10 * k
+    g = ""
+    for dx in (-8, 8):
+        g += f'<path d="M{40 + dx},110 L{40 + dx},146" stroke="{INK}" stroke-width="13" stroke-linecap="round"/><path d="M{40 + dx},110 L{40 + dx},146" stroke="{skin}" stroke-width="8" stroke-linecap="round"/>'
+    g += f'<rect x="26" y="100" width="28" height="16" rx="5" fill="{shorts}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M52,74 L66,{reach}" stroke="{INK}" stroke-width="13" stroke-linecap="round"/><path d="M52,74 L66,{reach}" stroke="{skin}" stroke-width="8" stroke-linecap="round"/>'
+    g += f'<rect x="24" y="66" width="32" height="40" rx="10" fill="{shirt}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<circle cx="40" cy="40" r="21" fill="{hair}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M24,34 Q40,22 56,34" fill="none" stroke="#3A3040" stroke-width="5" stroke-linecap="round"/>'
+    return svg(w, h, g)
+
+
+def s5e_veil():
+    """19.2 x 10.8: the dark veil over the opening's shake, a pale ring in the middle."""
+    w, h = 1920, 1080
+    defs = ('<radialGradient id="v"><stop offset="0.35" stop-color="#06070F" stop-opacity="0"/>'
+            '<stop offset="1" stop-color="#06070F" stop-opacity="0.9"/></radialGradient>')
+    g = f'<rect width="{w}" height="{h}" fill="url(#v)"/>'
+    g += f'<circle cx="960" cy="540" r="300" fill="none" stroke="#C9D2E6" stroke-opacity="0.25" stroke-width="10"/>'
+    return svg(w, h, g, defs)
+
+
+def s5e_feathers():
+    """1.6 x 1.6: the wings' last feathers drifting where the boy changed."""
+    w = h = 160
+    rnd = random.Random(12)
+    g = ""
+    for _ in range(9):
+        x, y, a = rnd.uniform(20, 140), rnd.uniform(20, 140), rnd.uniform(0, 180)
+        g += (f'<g transform="rotate({a:.0f} {x:.0f} {y:.0f})"><ellipse cx="{x:.0f}" cy="{y:.0f}" rx="16" ry="6" fill="#E8ECF5" fill-opacity="0.85"/>'
+              f'<line x1="{x - 14:.0f}" y1="{y:.0f}" x2="{x + 14:.0f}" y2="{y:.0f}" stroke="#9FAAC2" stroke-width="2"/></g>')
+    return svg(w, h, g)
+
+
+def s5e_updraft():
+    """1.4 x 4: the cave's updraft that carries flaps higher, soft wisps without an outline."""
+    w, h = 140, 400
+    g = ""
+    for k, x in enumerate((30, 70, 110)):
+        g += f'<path d="M{x},390 Q{x - 20},300 {x},210 Q{x + 20},120 {x},20" fill="none" stroke="#C9D2E6" stroke-opacity="{0.25 + 0.1 * k:.2f}" stroke-width="8" stroke-linecap="round"/>'
+    return svg(w, h, g)
+
+
+def s5e_pillar():
+    """1 x 6: a cave pillar of the area's rock, drawn behind the play."""
+    w, h = 100, 600
+    g = f'<rect x="10" y="0" width="80" height="600" fill="{NEAR}"/><rect x="18" y="0" width="22" height="600" fill="{FAR}"/>'
+    return svg(w, h, g)
 
 
 def write(folder, name, text):
@@ -236,6 +330,15 @@ def main():
         write("stage5", f"s5g-frame-{kind}.svg", memory_frame(kind))
     for pose in ("mid", "up", "down"):
         write("stage5", f"s5g-boy-{pose}.svg", boy_float(pose))
+    write("stage5", "s5e-facebox.svg", s5e_facebox())
+    write("stage5", "s5e-eye.svg", s5e_eye())
+    write("stage5", "s5e-door-closed.svg", s5e_door(False))
+    write("stage5", "s5e-door-open.svg", s5e_door(True))
+    for k in (1, 2):
+        write("stage5", f"s5e-boy-door-{k}.svg", s5e_boy_door(k))
+    write("stage5", "s5e-veil.svg", s5e_veil())
+    write("stage5", "s5e-feathers.svg", s5e_feathers())
+    write("stage5", "s5e-updraft.svg", s5e_updraft())
 
 
 if __name__ == "__main__":

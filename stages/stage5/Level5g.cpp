@@ -12,6 +12,7 @@
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/render/Animator.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "platform/ui/TextMesh.hpp"
@@ -203,6 +204,7 @@ Routine Level5g::DoStateChoiceStartCo() {
 
 void Level5g::DoStateChoice() {
     gameState = GameState::Choice;
+    Trace::Event("memory_gate").Str("state", "choice").Int("memory", memoryIndex).Int("gate", gateIndex);
     StartCoroutine("DoStateChoiceCo", DoStateChoiceCo());
 }
 
@@ -228,6 +230,8 @@ Routine Level5g::DoStateChoiceCo() {
 
 void Level5g::DoStateChoiceEnd() {
     StopCoroutine("DoStateChoiceCo");
+    Trace::Event("memory_gate").Str("state", "passing").Int("memory", memoryIndex).Int("gate", gateIndex).Int(
+        "lane", lanePosition);
     gameState = GameState::ChoiceEnd;
     StartCoroutine("DoStateChoiceEndCo", DoStateChoiceEndCo());
 }
@@ -260,6 +264,8 @@ Routine Level5g::DoStateMemorizeCo() {
     const bool narrative = Globals::isNarrativeModeRun();
     const bool correct = narrative || (i >= 0 && i < static_cast<int>(keys.size()) && answers[i] == keys[i]);
     SetTimeScale(1);
+    Trace::Event("memory_gate").Str("state", "memory").Int("memory", memoryIndex).Int("gate", gateIndex).Bool(
+        "correct", correct);
     QAVGUIManager* gui = QAVGUIManager::Instance();
     if (gui && gui->GUI) gui->GUI->StartCinematicMode(false);
     if (m) {
