@@ -52,16 +52,3 @@ public:
     void ToCutsceneMode();
     void ToGameMode();
 };
-
-// A ring of letters turned by `rotationDegree`; each letter's first child is its drawn letter.
-class AlphabetCircle : public Component {
-    VOVIV_COMPONENT(AlphabetCircle, Component)
-public:
-    float radius = 3;
-    float rotationDegree = 0;
-    std::vector<Ref<GameObject>> letters;
-    std::vector<Ref<GameObject>> movingLetters;  // left where they are
-
-    void UpdateView();
-    void Fields(Archive& a) override;
-};

@@ -455,6 +455,23 @@ Names Then(Names a, const Names& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+// The memory gate's memories in the order they showed, "m.g+" right and "m.g-" wrong, and
+// whether the memento over the upper lane was taken.
+std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
+    return [want, memento](const Events& events) {
+        Names shown;
+        int taken = 0;
+        for (const Json& e : events) {
+            if (e["event"] == "memory_gate" && e["state"] == "memory")
+                shown.push_back(std::to_string(int(e["memory"])) + "." + std::to_string(int(e["gate"])) +
+                                (e["correct"] == true ? "+" : "-"));
+            if (e["event"] == "memento" && e["state"] == "obtained" && e["id"] == "memento5g") ++taken;
+        }
+        EXPECT_EQ(shown, want);
+        EXPECT_EQ(taken, memento ? 1 : 0);
+    };
+}
+const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
 const std::vector<Replay> kReplays = {
     // stage 1
@@ -734,6 +751,21 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel5d_narrative", "SceneLevel5d", "SceneLevel5d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
      "SceneMap", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "", ZazovoveFight(Then(kLevel5dFight, {"prompt"})),
      0},
+    // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
+    {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    {"SceneLevel5g_speedrun", "SceneLevel5g", "SceneLevel5g-speedrun.input", "speedrun", 10000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // into the first gate's spikes from the middle lane; the game starts over at the first memory
+    {"SceneLevel5g_death", "SceneLevel5g", "SceneLevel5g-death.input", "normal", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // a goldfish run resumes at the memory reached
+    {"SceneLevel5g_goldfish", "SceneLevel5g", "SceneLevel5g-goldfish.input", "goldfish", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "",
+     MemoryGates({"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"}, true)},
+    // no input at all: every pick is made for the boy; the end prompts, left by Return for the map
+    {"SceneLevel5g_narrative", "SceneLevel5g", "SceneLevel5g-narrative.input", "narrative", 22000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, false), 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
