@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Archive.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/Log.hpp"
@@ -42,6 +43,10 @@ void UIData::DeclareMessages(MessageBinder<UIData>& m) {
 // UIEnding
 
 void UIEnding::Fields(Archive& a) { a("_sceneCtrl", _sceneCtrl); }
+
+void UIEnding::Start() {
+    if (!_sceneCtrl) _sceneCtrl = FindObjectOfType<SceneEnding>();
+}
 
 void UIEnding::SetAxis(float x, float y) {
     if (_sceneCtrl) _sceneCtrl->SetAxis(x, y);

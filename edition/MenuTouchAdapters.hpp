@@ -24,7 +24,7 @@ public:
 class UIEnding : public Component {
     VOVIV_COMPONENT(UIEnding, Component)
 public:
-    Ref<SceneEnding> _sceneCtrl;
+    Ref<SceneEnding> _sceneCtrl;  // the scene's results screen when not set
 
     void OnDownLeft() { SetAxis(-1, 0); }
     void OnDownRight() { SetAxis(1, 0); }
@@ -32,6 +32,7 @@ public:
     void OnDownDown() { SetAxis(0, -1); }
     void OnUpMove() { SetAxis(0, 0); }
     void OnClickOK();
+    void Start() override;
     void Fields(Archive& a) override;
     static void DeclareMessages(MessageBinder<UIEnding>& m);
 

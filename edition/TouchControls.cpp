@@ -9,13 +9,17 @@
 #include "gameplay/QAVGameManager.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "platform/core/Archive.hpp"
+#include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "screens/SceneMap.hpp"
+#include "screens/ScreenData.hpp"
+#include "screens/ScreenPause.hpp"
 #include "screens/SceneMapStage.hpp"
 #include "stages/stage4/Level4.hpp"
 #include "state/Globals.hpp"
@@ -49,6 +53,7 @@ void JoyStick3D::DeclareMessages(MessageBinder<JoyStick3D>& m) {
 
 void JoyStick3D::Start() {
     _speed = 3;
+    if (!_ctrl) _ctrl = FindObjectOfType<Level4>();
     Subscribe(true);
 }
 
@@ -135,6 +140,11 @@ void UILevel4a::DeclareMessages(MessageBinder<UILevel4a>& m) {
         "OnStopDash", &UILevel4a::OnStopDash)("OnClickOption", &UILevel4a::OnClickOption);
 }
 
+void UILevel4a::Start() {
+    _speed = 3;
+    if (!_ctrl) _ctrl = FindObjectOfType<Level4>();
+}
+
 void UILevel4a::OnDash() {
     if (_ctrl) _ctrl->SetDash(true);
 }
@@ -155,7 +165,7 @@ void UILevel4a::Update() {
 
 // UIPlayerCtrlMap
 
-void UIPlayerCtrlMap::Fields(Archive& a) { a("sceneMap", sceneMap)("Gatips", Gatips); }
+void UIPlayerCtrlMap::Fields(Archive& a) { a("sceneMap", sceneMap)("Gatips", Gatips)("pad", pad); }
 
 void UIPlayerCtrlMap::DeclareMessages(MessageBinder<UIPlayerCtrlMap>& m) {
     m("OnDownLeft", &UIPlayerCtrlMap::OnDownLeft)("OnDownRight", &UIPlayerCtrlMap::OnDownRight)(
@@ -171,15 +181,31 @@ CharacterBehaviour* UIPlayerCtrlMap::Player() const {
     return gm ? gm->Player.get() : nullptr;
 }
 
+void UIPlayerCtrlMap::Start() {
+    if (!sceneMap) sceneMap = FindObjectOfType<SceneMap>();
+}
+
 void UIPlayerCtrlMap::OnEnable() {
     if (Gatips) Gatips->SetActive(false);
 }
 
 void UIPlayerCtrlMap::Update() {
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    if (pad) {
+        // A map screen, or the pause screen or journal over the map.
+        QAVGUIManager* gui = QAVGUIManager::Instance();
+        auto shown = [](QAVGUI* s) { return s && s->isShown(); };
+        const bool screenUp = (sceneMap && sceneMap->isPlayerFrozen) || (gm && gm->Paused) ||
+                              (gui && (shown(gui->screenData.get()) || shown(gui->screenPause.get())));
+        if (pad->activeSelf() == screenUp) {
+            // A finger on a hidden arrow is never lifted from it.
+            if (screenUp) _direct = Direct::None;
+            pad->SetActive(!screenUp);
+        }
+    }
     // A key or stick on the map wins: the touch arrows wait, their axes frozen.
     if (Input::GetAxisRaw("Horizontal") != 0) return;
     EaseArrows(_direct, _axisX, _axisY, kSpeed * Time::deltaTime());
-    QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (!gm || !gm->CanMove) return;
     if (CharacterBehaviour* p = Player()) {
         p->SetHorizontalMove(_axisX);

@@ -4,6 +4,7 @@
 
 class CharacterBehaviour;
 class Level4;
+// Scene references left unset are found in the scene at first start.
 class PlayVirtualJoy;
 class SceneMap;
 
@@ -69,7 +70,7 @@ public:
     void OnStopDash();
     void OnClickOption() { TouchControls::OnClickOption(); }
 
-    void Start() override { _speed = 3; }
+    void Start() override;
     void OnEnable() override { _direct = Direct::None; }
     void OnDisable() override;
     void Update() override;
@@ -88,6 +89,9 @@ public:
     Direct _direct = Direct::None;
     float _axisX = 0, _axisY = 0;
     Ref<GameObject> Gatips;
+    // The buttons: out of the way while one of the map's screens, the pause screen or the
+    // journal is up.
+    Ref<GameObject> pad;
 
     void OnDownLeft() { _direct = Direct::Left; }
     void OnDownRight() { _direct = Direct::Right; }
@@ -102,6 +106,7 @@ public:
     void videoNO();
     void OnClickOption() { TouchControls::OnClickOption(); }
 
+    void Start() override;
     void OnEnable() override;
     void Update() override;
     void Fields(Archive& a) override;
