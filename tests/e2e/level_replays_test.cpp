@@ -345,6 +345,54 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The song levels of stage 4: how many rows of the timetable spawned, the phase checkpoints the
+// level passed (by phase and index) and the circle runs, over the whole replay.
+struct SongLevelCounts {
+    int tearRows = 0, wireRows = 0, circleRuns = 0;
+    Names checkpoints;
+};
+SongLevelCounts CountSongLevel(const Events& events) {
+    SongLevelCounts c;
+    for (const Json& e : events) {
+        const std::string ev = e["event"];
+        if (ev == "tear_row") ++c.tearRows;
+        if (ev == "wire_row") ++c.wireRows;
+        if (ev == "level4_circle" && e["state"] == "started") ++c.circleRuns;
+        if (ev == "level4_checkpoint") c.checkpoints.push_back(std::string(e["phase"]) + std::to_string(int(e["index"])));
+    }
+    return c;
+}
+
+// Level 4c: every tear row once in one clean life (none in a narrative run), the tears'
+// checkpoints, one circle run with its checkpoint at the path's node count minus 2.
+std::function<void(const Events&)> TearsLevel(int rows, Names checkpoints) {
+    return [rows, checkpoints](const Events& events) {
+        const SongLevelCounts c = CountSongLevel(events);
+        EXPECT_EQ(c.tearRows, rows);
+        EXPECT_EQ(c.wireRows, 0);
+        EXPECT_EQ(c.circleRuns, 1);
+        EXPECT_EQ(c.checkpoints, checkpoints);
+    };
+}
+
+// Level 4d: one circle run, the thinned wire rows (the even ones to 90, then one in three), the
+// wires' checkpoints.
+std::function<void(const Events&)> WiresLevel(int rows, Names checkpoints) {
+    return [rows, checkpoints](const Events& events) {
+        const SongLevelCounts c = CountSongLevel(events);
+        EXPECT_EQ(c.tearRows, 0);
+        EXPECT_EQ(c.wireRows, rows);
+        EXPECT_EQ(c.circleRuns, 1);
+        EXPECT_EQ(c.checkpoints, checkpoints);
+    };
+}
+
+const Names kTearsCheckpoints = {"tears1", "tears2", "circle1"};
+const Names kTearsCheckpointsGoldfish = {"tears1", "tears2", "tears3", "tears4", "tears5", "circle1"};
+const Names kWiresCheckpoints = {"wires1", "wires2", "wires3", "wires4", "wires5", "wires6"};
+const Names kWiresCheckpointsGoldfish = {"wires1", "wires2",  "wires3",  "wires4",  "wires5",  "wires6",  "wires7",
+                                         "wires8", "wires9", "wires10", "wires11", "wires12", "wires13", "wires14"};
+
 const std::vector<Replay> kReplays = {
     // stage 1
     {"SceneLevel1a_normal", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1b",
@@ -518,6 +566,8 @@ const std::vector<Replay> kReplays = {
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    {"SceneLevel3c_normal_Chinese", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "Chinese", "", BoulderRuns(1)},
     {"SceneLevel3c_goldfish", "SceneLevel3c", "SceneLevel3c.input", "goldfish", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
     // caught by the second thorns of the run: back at the run's checkpoint, the boulder after him again
@@ -561,6 +611,20 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel3g_speedrun_speedrun", "SceneLevel3g", "SceneLevel3g-speedrun.input", "speedrun", 5000,
      "SceneLoadingLevel", "SceneLevel3h", 0, kAnyCheckpoint, Names{"level3g_jite", "level3g_didodeza"}, kNone, "", "",
      DidodezaPhases({1, 2, 3})},
+    // stage 4's song levels: the tears, then the circle's loop; the wires after the circle's zigzag
+    {"SceneLevel4c_normal", "SceneLevel4c", "SceneLevel4c.input", "normal", 9500, "SceneLoadingLevel", "SceneLevel4d",
+     0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
+    {"SceneLevel4c_goldfish", "SceneLevel4c", "SceneLevel4c.input", "goldfish", 9500, "SceneLoadingLevel",
+     "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpointsGoldfish)},
+    // no tears at all: the circle carries the boy from the start; the end only prompts
+    {"SceneLevel4c_narrative", "SceneLevel4c", "SceneLevel4c-narrative.input", "narrative", 6000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", TearsLevel(0, {"circle1"}), 0},
+    {"SceneLevel4d_normal", "SceneLevel4d", "SceneLevel4d.input", "normal", 11500, "SceneLoadingLevel", "SceneEnding",
+     0, -1, kNone, kNone, "", "level4d", WiresLevel(113, kWiresCheckpoints)},
+    {"SceneLevel4d_goldfish", "SceneLevel4d", "SceneLevel4d.input", "goldfish", 11500, "SceneLoadingLevel",
+     "SceneEnding", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpointsGoldfish)},
+    {"SceneLevel4d_narrative", "SceneLevel4d", "SceneLevel4d-narrative.input", "narrative", 12000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints), 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
