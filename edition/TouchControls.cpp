@@ -27,11 +27,21 @@
 REGISTER_COMPONENT(JoyStick3D);
 REGISTER_COMPONENT(UILevel4a);
 REGISTER_COMPONENT(UIPlayerCtrlMap);
+REGISTER_COMPONENT(TouchPadShown);
 
 float TouchControls::MoveToward(float value, float target, float step) {
     if (std::abs(target - value) <= step) return target;
     return value + (target > value ? step : -step);
 }
+
+namespace {
+// The pause screen or the journal of the scene's interface.
+bool GuiScreenUp() {
+    QAVGUIManager* gui = QAVGUIManager::Instance();
+    auto shown = [](QAVGUI* s) { return s && s->isShown(); };
+    return gui && (shown(gui->screenData.get()) || shown(gui->screenPause.get()));
+}
+}  // namespace
 
 void TouchControls::OnClickOption() {
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
@@ -193,10 +203,7 @@ void UIPlayerCtrlMap::Update() {
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (pad) {
         // A map screen, or the pause screen or journal over the map.
-        QAVGUIManager* gui = QAVGUIManager::Instance();
-        auto shown = [](QAVGUI* s) { return s && s->isShown(); };
-        const bool screenUp = (sceneMap && sceneMap->isPlayerFrozen) || (gm && gm->Paused) ||
-                              (gui && (shown(gui->screenData.get()) || shown(gui->screenPause.get())));
+        const bool screenUp = (sceneMap && sceneMap->isPlayerFrozen) || (gm && gm->Paused) || GuiScreenUp();
         if (pad->activeSelf() == screenUp) {
             // A finger on a hidden arrow is never lifted from it.
             if (screenUp) _direct = Direct::None;
@@ -257,4 +264,21 @@ void UIPlayerCtrlMap::Rewarded() {
 
 void UIPlayerCtrlMap::videoNO() {
     if (Gatips) Gatips->SetActive(false);
+}
+
+// TouchPadShown
+
+void TouchPadShown::Fields(Archive& a) { a("pad", pad); }
+
+void TouchPadShown::Update() {
+    if (!pad) return;
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    const bool still = Time::timeScale() == 0 || (gm && gm->Paused) || GuiScreenUp();
+    if (pad->activeSelf() != still) return;
+    pad->SetActive(!still);
+    // A finger on a hidden button is never lifted from it; the stick lets go by itself.
+    if (still) {
+        SendMessage("OnStopDash");
+        SendMessage("OnStopMove");
+    }
 }

@@ -116,3 +116,14 @@ private:
     CharacterBehaviour* Player() const;
     void Rewarded();
 };
+
+// Keeps a touch pad's buttons out of the way while the game stands still (the pause screen,
+// the journal, an offer that stops time): they hide, and what they held is let go.
+class TouchPadShown : public Component {
+    VOVIV_COMPONENT(TouchPadShown, Component)
+public:
+    Ref<GameObject> pad;
+
+    void Update() override;
+    void Fields(Archive& a) override;
+};

@@ -98,13 +98,13 @@ protected:
 
 TEST_F(Dpad4, DraggingTheKnobFloatsTheBoyThatWayAndASecondFingerDashes) {
     const Vector3 start = boy->transform().position();
-    std::string knob = At("Canvas-Dpad/Stick/Knob");
+    std::string knob = At("Canvas-Dpad/Pad/Stick/Knob");
     const int kx = std::stoi(knob), ky = std::stoi(knob.substr(knob.find(' ') + 1));
     // Down on the knob, dragged 120 px right and a little up (past the rim), held; then the
     // dash held by a second finger for a moment.
     Load("0.1 press 0 " + knob + "\n0.2 drag 0 " + std::to_string(kx + 60) + " " + std::to_string(ky - 10) + "\n" +
          "0.3 drag 0 " + std::to_string(kx + 120) + " " + std::to_string(ky - 20) + "\n" +
-         "1.5 press 1 " + At("Canvas-Dpad/Dash") + "\n1.7 release 1\n1.8 release 0\n");
+         "1.5 press 1 " + At("Canvas-Dpad/Pad/Dash") + "\n1.7 release 1\n1.8 release 0\n");
     if (HasFatalFailure()) return;
     PlayUntil(1.5);
     EXPECT_GT(level->_axisHorizontal, 0.9f);
