@@ -345,6 +345,32 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The feelings' introduction: the opening, each feeling's lap in the orbit's order, the finale.
+void FeelingsOneByOne(const Events& events) {
+    Names phases;
+    for (const Json& e : events)
+        if (e["event"] == "level4a")
+            phases.push_back(std::string(e["phase"]) + (e.contains("index") ? std::to_string(int(e["index"])) : ""));
+    EXPECT_EQ(phases, (Names{"opening", "feeling0", "feeling1", "feeling2", "finale"}));
+}
+
+// The circle's path run: each life's start node and the song's beat there, the checkpoints the
+// circle passes (the goldfish ones too in goldfish runs) and the finish.
+std::function<void(const Events&)> CirclePath(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        for (const Json& e : events) {
+            if (e["event"] == "level4b" && e["phase"] == "circle")
+                out.push_back("circle@" + std::to_string(int(e["node"])) + " beat " + std::to_string(int(e["beat"])));
+            if (e["event"] == "level4b" && e["phase"] == "finish") out.push_back("finish");
+            if (e["event"] == "path_checkpoint")
+                out.push_back(std::to_string(int(e["node"])) + (e["goldfish"] == true ? "g" : ""));
+            if (e["event"] == "death") out.push_back("death");
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+
 // The song levels of stage 4: how many rows of the timetable spawned, the phase checkpoints the
 // level passed (by phase and index) and the circle runs, over the whole replay.
 struct SongLevelCounts {
@@ -392,6 +418,60 @@ const Names kTearsCheckpointsGoldfish = {"tears1", "tears2", "tears3", "tears4",
 const Names kWiresCheckpoints = {"wires1", "wires2", "wires3", "wires4", "wires5", "wires6"};
 const Names kWiresCheckpointsGoldfish = {"wires1", "wires2",  "wires3",  "wires4",  "wires5",  "wires6",  "wires7",
                                          "wires8", "wires9", "wires10", "wires11", "wires12", "wires13", "wires14"};
+
+
+// Zazovove's fight over every life, in order: the boss's appearances with the boss checkpoint
+// each starts from, the name card, the bar as it slides in, the health at each phase, the
+// goldfish run's boss checkpoints, deaths, the bar at the fence's burst and the level's end.
+std::function<void(const Events&)> ZazovoveFight(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        int hp = -1;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "zazovove_bar") {
+                hp = e["hp"];
+                EXPECT_EQ(e["max"], 27);
+                if (e["state"] == "shown") out.push_back("bar" + std::to_string(hp));
+                if (e["state"] == "ended") out.push_back("ended@" + std::to_string(hp));
+            } else if (ev == "zazovove") {
+                const std::string s = e["state"];
+                if (s == "appears") out.push_back("appears" + std::to_string(int(e["checkpoint"])));
+                if (s == "title") out.push_back(s);
+                if (s == "checkpoint") out.push_back(s + std::to_string(int(e["checkpoint"])));
+                if (s == "phase") out.push_back(s + std::to_string(int(e["phase"])) + "@" + std::to_string(hp));
+            } else if (ev == "death" || ev == "level_finished") {
+                out.push_back(ev);
+            } else if (ev == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown") {
+                out.push_back("prompt");
+            }
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+const Names kLevel5dScenes = {"level5d_grim1a", "level5d_grim1b", "level5d_zazovove", "level5d_grim2a", "level5d_grim2b"};
+const Names kLevel5dFight = {"appears0", "title", "bar27", "phase1@27", "phase2@18", "phase3@10", "ended@0"};
+Names Then(Names a, const Names& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+// The memory gate's memories in the order they showed, "m.g+" right and "m.g-" wrong, and
+// whether the memento over the upper lane was taken.
+std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
+    return [want, memento](const Events& events) {
+        Names shown;
+        int taken = 0;
+        for (const Json& e : events) {
+            if (e["event"] == "memory_gate" && e["state"] == "memory")
+                shown.push_back(std::to_string(int(e["memory"])) + "." + std::to_string(int(e["gate"])) +
+                                (e["correct"] == true ? "+" : "-"));
+            if (e["event"] == "memento" && e["state"] == "obtained" && e["id"] == "memento5g") ++taken;
+        }
+        EXPECT_EQ(shown, want);
+        EXPECT_EQ(taken, memento ? 1 : 0);
+    };
+}
+const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
 const std::vector<Replay> kReplays = {
     // stage 1
@@ -593,6 +673,28 @@ const std::vector<Replay> kReplays = {
     // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
     {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
+    // stage 4
+    {"SceneLevel4a_normal", "SceneLevel4a", "SceneLevel4a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel4b", 0,
+     -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_goldfish", "SceneLevel4a", "SceneLevel4a.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_speedrun", "SceneLevel4a", "SceneLevel4a-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_narrative", "SceneLevel4a", "SceneLevel4a-narrative.input", "narrative", 3000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", FeelingsOneByOne, 0},
+    {"SceneLevel4b_normal", "SceneLevel4b", "SceneLevel4b.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel4c", 0,
+     -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_speedrun", "SceneLevel4b", "SceneLevel4b.input", "speedrun", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_goldfish", "SceneLevel4b", "SceneLevel4b.input", "goldfish", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "4g", "10g", "16", "22g", "28", "33g", "41g", "45g", "52", "58g", "63g", "finish"})},
+    // a death by node 30 respawns on node 28 with the song at its beat
+    {"SceneLevel4b_death", "SceneLevel4b", "SceneLevel4b-death.input", "normal", 7500, "SceneLoadingLevel",
+     "SceneLevel4c", 1, 0, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "16", "28", "death", "circle@28 beat 52", "52", "finish"})},
+    {"SceneLevel4b_narrative", "SceneLevel4b", "SceneLevel4b-narrative.input", "narrative", 7000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"}), 0},
     // stage 3's boss: the reveal, the three attacks to the arena's end, the closing words
     {"SceneLevel3g_normal", "SceneLevel3g", "SceneLevel3g.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel3h", 0,
      kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 3})},
@@ -616,6 +718,11 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     {"SceneLevel4c_goldfish", "SceneLevel4c", "SceneLevel4c.input", "goldfish", 9500, "SceneLoadingLevel",
      "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpointsGoldfish)},
+    // a tear after the 22.4 s checkpoint: the song again from 22.4 s, its margin's rows never spawned
+    {"SceneLevel4c_death", "SceneLevel4c", "SceneLevel4c-death.input", "normal", 9800, "SceneLoadingLevel",
+     "SceneLevel4d", 1, 0, kNone, kNone, "", "", TearsLevel(84, kTearsCheckpoints)},
+    {"SceneLevel4c_speedrun", "SceneLevel4c", "SceneLevel4c-speedrun.input", "speedrun", 9500, "SceneLoadingLevel",
+     "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     // no tears at all: the circle carries the boy from the start; the end only prompts
     {"SceneLevel4c_narrative", "SceneLevel4c", "SceneLevel4c-narrative.input", "narrative", 6000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", TearsLevel(0, {"circle1"}), 0},
@@ -623,8 +730,52 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "level4d", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_goldfish", "SceneLevel4d", "SceneLevel4d.input", "goldfish", 11500, "SceneLoadingLevel",
      "SceneEnding", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpointsGoldfish)},
+    // a wire after the 40.8 s checkpoint: back on the path's end with the song at 40.8 s
+    {"SceneLevel4d_death", "SceneLevel4d", "SceneLevel4d-death.input", "normal", 12500, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", WiresLevel(116, kWiresCheckpoints)},
+    {"SceneLevel4d_speedrun", "SceneLevel4d", "SceneLevel4d-speedrun.input", "speedrun", 11500, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_narrative", "SceneLevel4d", "SceneLevel4d-narrative.input", "narrative", 12000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints), 0},
+    // stage 5: the Zazovove fight, from the left corner
+    {"SceneLevel5d_normal", "SceneLevel5d", "SceneLevel5d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel5e", 0,
+     kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "level5d2", ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    {"SceneLevel5d_normal_Chinese", "SceneLevel5d", "SceneLevel5d.input", "normal", 9000, "SceneLoadingLevel",
+     "SceneLevel5e", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "Chinese", "",
+     ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    // the first snake of the second phase kills: the whole fight again, without the name card
+    {"SceneLevel5d_death_normal", "SceneLevel5d", "SceneLevel5d-death.input", "normal", 10000, "SceneLoadingLevel",
+     "SceneLevel5e", 1, 3, kLevel5dScenes, kLevel5dScenes, "", "",
+     ZazovoveFight({"appears0", "title", "bar27", "phase1@27", "phase2@18", "death", "appears0", "bar27", "phase1@27",
+                    "phase2@18", "phase3@10", "ended@0", "level_finished"})},
+    // the same death in a goldfish run resumes at the second charge with the bar at 18/27
+    {"SceneLevel5d_death_goldfish", "SceneLevel5d", "SceneLevel5d-goldfish.input", "goldfish", 10000,
+     "SceneLoadingLevel", "SceneLevel5e", 1, 3, kLevel5dScenes, kLevel5dScenes, "", "",
+     ZazovoveFight({"appears0", "title", "bar27", "phase1@27", "checkpoint1", "phase2@18", "death", "appears1", "bar18",
+                    "phase2@18", "checkpoint2", "phase3@10", "ended@0", "level_finished"})},
+    // a speed run: no opening talk; the other scenes end at once
+    {"SceneLevel5d_speedrun", "SceneLevel5d", "SceneLevel5d-speedrun.input", "speedrun", 7000, "SceneLoadingLevel",
+     "SceneLevel5e", 0, kAnyCheckpoint, Names{"level5d_zazovove", "level5d_grim2a", "level5d_grim2b"}, kNone, "", "",
+     ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    // a narrative run: the end only prompts, left by keyboard
+    {"SceneLevel5d_narrative", "SceneLevel5d", "SceneLevel5d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "", ZazovoveFight(Then(kLevel5dFight, {"prompt"})),
+     0},
+    // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
+    {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    {"SceneLevel5g_speedrun", "SceneLevel5g", "SceneLevel5g-speedrun.input", "speedrun", 10000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // into the first gate's spikes from the middle lane; the game starts over at the first memory
+    {"SceneLevel5g_death", "SceneLevel5g", "SceneLevel5g-death.input", "normal", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // a goldfish run resumes at the memory reached
+    {"SceneLevel5g_goldfish", "SceneLevel5g", "SceneLevel5g-goldfish.input", "goldfish", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "",
+     MemoryGates({"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"}, true)},
+    // no input at all: every pick is made for the boy; the end prompts, left by Return for the map
+    {"SceneLevel5g_narrative", "SceneLevel5g", "SceneLevel5g-narrative.input", "narrative", 22000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, false), 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
@@ -671,7 +822,7 @@ TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
     EXPECT_TRUE(unlocked("memos", "level1a2"));
 }
 
-// Played in a save slot, a stage-3 level's replay goes on through the between-levels loading
+// Played in a save slot, a stage-3 or later level's replay goes on through the between-levels loading
 // scene's save: the slot holds the level beaten with its time and deaths, and every memo and
 // memento the replay collected.
 struct SavedLevel {
@@ -680,9 +831,10 @@ struct SavedLevel {
     const char* level;
     int deaths;
     Names memos, mementos;
+    int frames = 6000;
 };
 
-TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
+TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
     const std::vector<SavedLevel> levels = {
         {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
         {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
@@ -690,12 +842,13 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
         {"SceneLevel3e", "SceneLevel3e.input", "level3e", 0, {"level3e"}, {"memento3e"}},
         {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
         {"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
+        {"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1, {"level5d1", "level5d2"}, {"memento5d"}, 10000},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
         const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
         int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames 6000 --until-scene SceneLoadingLevel"))
+        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
             if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
         ASSERT_GT(loading, 0);
         Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
