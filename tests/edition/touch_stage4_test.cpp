@@ -35,14 +35,20 @@ constexpr double kDt = 1.0 / 60.0;
 class Dpad4 : public EngineTest {
 protected:
     Dpad4() : content(std::string(VOVIV_TEST_FIXTURES) + "/level/Level4TouchFixture.json", "SceneLevel4a") {}
+    // The game's own level instead of the fixture.
+    bool realLevel = false;
     void SetUp() override {
+        if (realLevel) return;
+        Start();
+    }
+    void Start() {
         EngineTest::SetUp();
         Folders::SetPersistentData(data.path());
         Folders::SetApplicationData(data.path());
         PlayerPrefs::Reload();
         Globals::ResetForTests();
         RecordLibrary::Clear();
-        Content::SetRoot(content.root());
+        if (!realLevel) Content::SetRoot(content.root());
         Camera::SetPixelSize(1280, 720);
         Pointer::Reset();
         EventSystem::Reset();
@@ -95,6 +101,28 @@ protected:
     Level4* level = nullptr;
     JoyStick3D* stick = nullptr;
 };
+
+class Dpad4InTheGame : public Dpad4 {
+protected:
+    void SetUp() override {
+        realLevel = true;
+        Start();
+    }
+};
+
+// The game's level 4a: once its start is over, a finger drags the knob to the right and the
+// boy floats right.
+TEST_F(Dpad4InTheGame, DraggingTheKnobInLevel4aFloatsTheBoyRight) {
+    Frames(120, kDt);
+    const float x0 = boy->transform().position().x;
+    std::string knob = At("Canvas-Dpad/Pad/Stick/Knob");
+    const int kx = std::stoi(knob), ky = std::stoi(knob.substr(knob.find(' ') + 1));
+    Load("0.1 press 0 " + knob + "\n0.2 drag 0 " + std::to_string(kx + 120) + " " + std::to_string(ky) + "\n2.0 release 0\n");
+    if (HasFatalFailure()) return;
+    PlayUntil(1.9);
+    EXPECT_GT(level->_axisHorizontal, 0.9f);
+    EXPECT_GT(boy->transform().position().x, x0 + 2) << "the boy did not float right";
+}
 
 TEST_F(Dpad4, DraggingTheKnobFloatsTheBoyThatWayAndASecondFingerDashes) {
     const Vector3 start = boy->transform().position();
