@@ -875,6 +875,41 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
     }
 }
 
+// The same for the floating stage's first two levels: the feelings introduction with its
+// memento, and the circle's path with a death and its memento.
+TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
+    const std::vector<SavedLevel> levels = {
+        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}},
+        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}},
+    };
+    for (const SavedLevel& l : levels) {
+        SCOPED_TRACE(l.input);
+        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
+        int64_t loading = 0;
+        for (const Json& e : Play(r, " --slot 0 --frames 8000 --until-scene SceneLoadingLevel"))
+            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
+        ASSERT_GT(loading, 0);
+        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
+        const Json slot = SavedSlot();
+        ASSERT_TRUE(slot.is_object());
+        bool found = false;
+        for (const Json& level : slot["levels"]) {
+            if (level["id"] != l.level) continue;
+            found = true;
+            EXPECT_TRUE(level["isBeaten"].get<bool>());
+            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            EXPECT_EQ(level["bestDeaths"], l.deaths);
+        }
+        EXPECT_TRUE(found) << l.level;
+        for (const std::string& m : l.mementos) {
+            bool unlocked = false;
+            for (const Json& item : slot["mementos"])
+                if (item["id"] == m) unlocked = item["isUnlocked"].get<bool>();
+            EXPECT_TRUE(unlocked) << m;
+        }
+    }
+}
+
 // The cloud walk's end hands the stage over to its results, and the save then holds both of its
 // memos: the reaper's on the island and the portal's, collected at the hand-over.
 TEST_F(LevelReplay, TheCloudWalkSavesBothMemosOnItsWayToTheStagesResults) {
