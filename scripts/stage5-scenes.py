@@ -30,7 +30,7 @@ def cutscene(name, cid, speakers):
             "position": [0, 0, 10], "components": [{"type": "CutScene", "id": cid}]}
 
 
-def camera(zoom=5.4, sky_scale=1.1, children=()):
+def camera(zoom=5.4, sky_scale=1.1, children=(), hint=False):
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
             "components": [{"type": "Camera", "orthographicSize": zoom, "backgroundColor": NIGHT},
                            {"type": "QAVCameraController", "MinimumZoom": zoom, "MaximumZoom": zoom, "_Zoom": zoom}],
@@ -41,7 +41,10 @@ def camera(zoom=5.4, sky_scale=1.1, children=()):
                                           "screenDeadTemplate": "templates/GUI/ScreenDead.json",
                                           "screenPauseTemplate": "templates/GUI/ScreenPause.json",
                                           "screenDataTemplate": "templates/GUI/ScreenData.json",
-                                          "screenGrowlTemplate": "templates/GUI/ScreenGrowl.json"}]}] + list(children)}
+                                          "screenGrowlTemplate": "templates/GUI/ScreenGrowl.json",
+                                          **({"GUIControl": "/Main Camera/GUIControl"} if hint else {})}]}] +
+            ([{"name": "GUIControl", "template": "templates/GUI/GUIControl.json", "position": [0, 0, 10],
+               "overrides": {"Content": {"position": [0, 4.2]}}}] if hint else []) + list(children)}
 
 
 def checkpoint(name, x, y=0):
@@ -252,7 +255,7 @@ def level5b():
             sensor("SensorChangeLevelBound1", 182, "SensorChangeLevelBound1Touched"),
             sensor("SensorChangeLevelBound2", 212, "SensorChangeLevelBound2Touched"),
             finish(262, 0, "SceneLevel5c")]
-    objs = [camera(zoom=5.12, children=[cutscene("CutSceneGrim", "level5b_grim", ["Reaper", "Boy", "Reaper"])]),
+    objs = [camera(zoom=5.12, hint=True, children=[cutscene("CutSceneGrim", "level5b_grim", ["Reaper", "Boy", "Reaper"])]),
             *common(), managers(level, "templates/Level5b/VovivLimp.json", cps, kids),
             bounds("LevelBounds", -10, 190, -2, 12, main=True), bounds("LevelBound1", 172, 222, -2, 12),
             bounds("LevelBound2", 200, 280, -2, 12)]
@@ -280,7 +283,7 @@ def level5c():
              "vovivPowerUpFly": "/VovivPowerUpFly", "sensorStalagmits": [f"/{n}/Sensor" for n, _ in falls],
              "footStepDefault": STONE_STEPS}
     kids = [sensor("SensorCutSceneGrim1", 62, "SensorCutSceneGrim1Triggered", h=top), finish(122, 2, "SceneLevel5d")]
-    objs = [camera(children=[cutscene("CutSceneGrim0", "level5c_grim0", ["Reaper", "Boy"]),
+    objs = [camera(hint=True, children=[cutscene("CutSceneGrim0", "level5c_grim0", ["Reaper", "Boy"]),
                              cutscene("CutSceneGrim1", "level5c_grim1", ["Reaper", "Boy"])]),
             *common(), managers(level, "templates/VovivStage5Flapping.json", cps, kids),
             bounds("LevelBounds", -8, 130, -2, 12, main=True)]
@@ -293,12 +296,14 @@ def level5c():
     objs += [stalactite(n, x, top) for n, x in falls[:2]]
     objs += [stalactite(n, x, top) for n, x in falls[2:]]
     objs.append(memento("Memento", "memento5c", 80, 4))
-    objs.append({"name": "VovivPowerUp", "position": [2, 1],
+    objs.append({"name": "VovivPowerUp", "position": [2, 0],
                  "children": [{"name": "Figure", "components": [sr("s5c_powerup_float", "Characters", 2),
                                                                 {"type": "Animator", "controller": "animators/s5c_PowerUp.json"}]}]})
-    objs.append({"name": "VovivPowerUpFly", "template": "templates/VovivPowerUp.json", "position": [0, 0.2],
-                 "components": [{"type": "VovivPowerUpFly", "sunburst": "Sunburst", "circle": "Circle",
-                                 "powerupEffectTemplate": "templates/PowerUpEffect.json"}]})
+    objs.append({"name": "VovivPowerUpFly", "position": [0, 0.2],
+                 "components": [{"type": "VovivPowerUpFly", "sunburst": "/VovivPowerUpFly/Sunburst", "circle": "/VovivPowerUpFly/Circle",
+                                 "powerupEffectTemplate": "templates/PowerUpEffect.json"}],
+                 "children": [{"name": "Circle", "position": [0, 0.8], "components": [sr("overlay_circle", "Effects")]},
+                              {"name": "Sunburst", "position": [0, 0.8], "components": [sr("overlay_sunburst", "Effects", 1)]}]})
     objs.append({"name": "CharacterGrim0", "template": "templates/CharacterGrim.json", "position": [9, 0]})
     objs.append({"name": "CharacterGrim1", "template": "templates/CharacterGrim.json", "position": [74, 1]})
     objs += [prop(f"Rock{i}", "s5_cave_rock", x, y, flip=i % 2 == 1) for i, (x, y) in
