@@ -146,7 +146,7 @@ def river(name, x0, x1, floor=-1.5):
     return [ground(name + "Bed", x0, x1, floor), o]
 
 
-def stalactite(name, x, ceiling_y, sensor_dx=-2.5, floor_y=0):
+def stalactite(name, x, ceiling_y, sensor_dx=-4, floor_y=0):
     """A falling stalactite under the ceiling, let go by its sensor below and ahead of it."""
     drop = ceiling_y - floor_y
     return {"name": name, "position": [x, floor_y],
@@ -274,7 +274,7 @@ def level5b():
 # ---- 5c: wings in the stalagmite caves
 def level5c():
     top = 9
-    cps = [checkpoint("Start", 2), checkpoint("Ledge", 56), checkpoint("Tunnel", 96)]
+    cps = [checkpoint("Start", 2), checkpoint("Ledge", 56, 1), checkpoint("Tunnel", 96)]
     falls = [("Stalactite1", 30), ("Stalactite2", 44), ("Stalactite3", 104), ("Stalactite4", 110)]
     level = {"type": "Level5c", "levelData": "levels/level5c", "bgm": "music_s5_night",
              "cutSceneGrim0": "/Main Camera/CutSceneGrim0", "grimReaper0": "/CharacterGrim0",
@@ -305,7 +305,7 @@ def level5c():
                  "children": [{"name": "Circle", "position": [0, 0.8], "components": [sr("overlay_circle", "Effects")]},
                               {"name": "Sunburst", "position": [0, 0.8], "components": [sr("overlay_sunburst", "Effects", 1)]}]})
     objs.append({"name": "CharacterGrim0", "template": "templates/CharacterGrim.json", "position": [9, 0]})
-    objs.append({"name": "CharacterGrim1", "template": "templates/CharacterGrim.json", "position": [74, 1]})
+    objs.append({"name": "CharacterGrim1", "template": "templates/CharacterGrim.json", "position": [74, 1.5]})
     objs += [prop(f"Rock{i}", "s5_cave_rock", x, y, flip=i % 2 == 1) for i, (x, y) in
              enumerate(((-4, 0), (8, 0), (26, 0), (58, 1), (94, 0), (112, 0), (120, 2)))]
     objs += backdrop(-20, 140)
