@@ -47,9 +47,9 @@ def camera(zoom=5.4, sky_scale=1.1, children=(), hint=False):
                "overrides": {"Content": {"position": [0, 4.2]}}}] if hint else []) + list(children)}
 
 
-def checkpoint(name, x, y=0):
+def checkpoint(name, x, y=0, h=3):
     return {"name": name, "position": [x, y],
-            "components": [{"type": "QAVCheckPoint"}, trigger(1, 3), sr("checkpoint", "Platforms")]}
+            "components": [{"type": "QAVCheckPoint"}, trigger(1, h), sr("checkpoint", "Platforms")]}
 
 
 def sensor(name, x, handler, y=0, w=1, h=4):
@@ -57,9 +57,9 @@ def sensor(name, x, handler, y=0, w=1, h=4):
             "components": [{"type": "QAVSensor", "handlerFunctionName": handler}, trigger(w, h)]}
 
 
-def finish(x, y, next_scene):
+def finish(x, y, next_scene, h=3):
     return {"name": "Finish", "position": [x, y],
-            "components": [{"type": "QAVFinishLevel", "nextLevel": next_scene}, trigger(1, 3),
+            "components": [{"type": "QAVFinishLevel", "nextLevel": next_scene}, trigger(1, h),
                            sr("level_end", "Platforms")]}
 
 
@@ -115,7 +115,8 @@ def lethal(name, x, y, record, parts, box, offset=(0, 0), layer="Obstacles"):
 
 def spikes(name, x, n, record="spikes1", y=0):
     parts = [("spike", (i - (n - 1) / 2), 0.5, 1) for i in range(n)]
-    return lethal(name, x, y, record, parts, (n - 0.4, 0.8), (0, 0.4))
+    # the box sits inside the blades' drawing, a little short of their tips
+    return lethal(name, x, y, record, parts, (n - 0.5, 0.6), (0, 0.3))
 
 
 def rubble(name, x, y=0):
@@ -217,7 +218,7 @@ def level5a():
             sensor("SensorEndingEnd", 158, "SensorEndingEndTriggered", h=8),
             finish(165, 0, "SceneLevel5b")]
     objs = [camera(sky_scale=2.3), *common(), managers(level, "templates/Level5a/VovivRage.json", cps, kids),
-            bounds("LevelBounds", -10, 126, -2, 14, main=True), bounds("LevelBound4", 104, 200, -1, 22)]
+            bounds("LevelBounds", -10, 126, -2, 14, main=True), bounds("LevelBound4", -10, 200, -1, 22)]
     objs += [ground("Ground", -20, 34), ground("Ground2", 38, 86), ground("Ground3", 91, 210)]
     objs += pit("Pit1", 34, 38) + pit("Pit2", 86, 91)
     objs.append({"name": "NarrativeHelperPlatform", "active": False, "layer": "Platforms", "position": [88.5, -0.25],
@@ -257,12 +258,12 @@ def level5b():
             finish(262, 0, "SceneLevel5c")]
     objs = [camera(zoom=5.12, hint=True, children=[cutscene("CutSceneGrim", "level5b_grim", ["Reaper", "Boy", "Reaper"])]),
             *common(), managers(level, "templates/Level5b/VovivLimp.json", cps, kids),
-            bounds("LevelBounds", -10, 190, -2, 12, main=True), bounds("LevelBound1", 172, 222, -2, 12),
-            bounds("LevelBound2", 200, 280, -2, 12)]
+            bounds("LevelBounds", -10, 190, -2, 12, main=True), bounds("LevelBound1", -10, 222, -2, 12),
+            bounds("LevelBound2", -10, 280, -2, 12)]
     objs += [ground("Ground", -20, 18), ground("Ground2", 21, 124), ground("Ground3", 127, 290)]
     objs += pit("Pit1", 18, 21) + pit("Pit2", 124, 127)
-    objs += [spikes("Spikes1", 10, 1), spikes("Spikes2", 64, 1), spikes("Spikes3", 72, 2), spikes("Spikes4", 134, 1),
-             spikes("Spikes5", 194, 1), spikes("Spikes6", 202, 2)]
+    objs += [spikes("Spikes1", 10, 1), spikes("Spikes2", 64, 1), spikes("Spikes3", 72, 1), spikes("Spikes4", 134, 1),
+             spikes("Spikes5", 194, 1), spikes("Spikes6", 202, 1)]
     objs.append(memento("Memento", "memento5b", 125.5, 3.2))
     objs.append({"name": "CharacterGrim", "template": "templates/CharacterGrim.json", "position": [219, 0]})
     objs += [prop(f"Lamp{i}", "s5_lamp", x, flip=i % 2 == 1) for i, x in enumerate((4, 40, 100, 160, 230, 256))]
@@ -274,7 +275,7 @@ def level5b():
 # ---- 5c: wings in the stalagmite caves
 def level5c():
     top = 9
-    cps = [checkpoint("Start", 2), checkpoint("Ledge", 56, 1), checkpoint("Tunnel", 96)]
+    cps = [checkpoint("Start", 2), checkpoint("Ledge", 56, 1, 8), checkpoint("Tunnel", 96, 0, 9)]
     falls = [("Stalactite1", 30), ("Stalactite2", 44), ("Stalactite3", 104), ("Stalactite4", 110)]
     level = {"type": "Level5c", "levelData": "levels/level5c", "bgm": "music_s5_night",
              "cutSceneGrim0": "/Main Camera/CutSceneGrim0", "grimReaper0": "/CharacterGrim0",
@@ -282,7 +283,7 @@ def level5c():
              "vovivPowerUp": "/VovivPowerUp", "vovivPowerUpAnimator": "/VovivPowerUp/Figure",
              "vovivPowerUpFly": "/VovivPowerUpFly", "sensorStalagmits": [f"/{n}/Sensor" for n, _ in falls],
              "footStepDefault": STONE_STEPS}
-    kids = [sensor("SensorCutSceneGrim1", 62, "SensorCutSceneGrim1Triggered", h=top), finish(122, 2, "SceneLevel5d")]
+    kids = [sensor("SensorCutSceneGrim1", 62, "SensorCutSceneGrim1Triggered", h=top), finish(122, 2, "SceneLevel5d", 7)]
     objs = [camera(hint=True, children=[cutscene("CutSceneGrim0", "level5c_grim0", ["Reaper", "Boy"]),
                              cutscene("CutSceneGrim1", "level5c_grim1", ["Reaper", "Boy"])]),
             *common(), managers(level, "templates/VovivStage5Flapping.json", cps, kids),
@@ -334,11 +335,11 @@ def level5f():
                                "raycastTarget": False, "supportRichText": False, "text": "J"}]}]}]}
     objs = [camera(sky_scale=2.3, children=[cutscene("CutSceneGrim", "level5f_grim", ["Reaper", "Boy", "Reaper"])]), note,
             *common(), managers(level, "templates/VovivStage5.json", cps, kids),
-            bounds("LevelBounds", -10, 70, -2, 12, main=True), bounds("LevelBound1", 52, 100, -1, 22)]
-    objs += [ground("Ground", -20, 12), ground("Ground2", 15, 24), ground("Ground3", 28, 40), ground("Ground4", 43, 48),
-             ground("Ground5", 52, 150)]
-    objs += river("River1", 12, 15) + river("River2", 24, 28) + river("River3", 40, 43) + river("River4", 48, 52)
-    objs.append(memento("Memento", "memento5f", 50, 3))
+            bounds("LevelBounds", -10, 70, -2, 12, main=True), bounds("LevelBound1", -10, 100, -1, 22)]
+    objs += [ground("Ground", -20, 12), ground("Ground2", 14.5, 24), ground("Ground3", 28, 40),
+             ground("Ground4", 42.5, 48), ground("Ground5", 52, 150)]
+    objs += river("River1", 12, 14.5) + river("River2", 24, 28) + river("River3", 40, 42.5) + river("River4", 48, 52)
+    objs.append(memento("Memento", "memento5f", 49, 4.2))
     objs.append({"name": "Grim", "position": [4, 2.8], "components": [sr("reaper", "Characters", 1)]})
     objs.append({"name": "RiverAmbience", "position": [40, 0],
                  "components": [{"type": "AudioSource", "clip": "amb_s5_cave", "loop": True, "playOnAwake": True, "volume": 0}]})
