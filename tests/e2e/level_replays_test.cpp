@@ -718,6 +718,11 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     {"SceneLevel4c_goldfish", "SceneLevel4c", "SceneLevel4c.input", "goldfish", 9500, "SceneLoadingLevel",
      "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpointsGoldfish)},
+    // a tear after the 22.4 s checkpoint: the song again from 22.4 s, its margin's rows never spawned
+    {"SceneLevel4c_death", "SceneLevel4c", "SceneLevel4c-death.input", "normal", 9800, "SceneLoadingLevel",
+     "SceneLevel4d", 1, 0, kNone, kNone, "", "", TearsLevel(84, kTearsCheckpoints)},
+    {"SceneLevel4c_speedrun", "SceneLevel4c", "SceneLevel4c-speedrun.input", "speedrun", 9500, "SceneLoadingLevel",
+     "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     // no tears at all: the circle carries the boy from the start; the end only prompts
     {"SceneLevel4c_narrative", "SceneLevel4c", "SceneLevel4c-narrative.input", "narrative", 6000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", TearsLevel(0, {"circle1"}), 0},
@@ -725,6 +730,11 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "level4d", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_goldfish", "SceneLevel4d", "SceneLevel4d.input", "goldfish", 11500, "SceneLoadingLevel",
      "SceneEnding", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpointsGoldfish)},
+    // a wire after the 40.8 s checkpoint: back on the path's end with the song at 40.8 s
+    {"SceneLevel4d_death", "SceneLevel4d", "SceneLevel4d-death.input", "normal", 12500, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", WiresLevel(116, kWiresCheckpoints)},
+    {"SceneLevel4d_speedrun", "SceneLevel4d", "SceneLevel4d-speedrun.input", "speedrun", 11500, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_narrative", "SceneLevel4d", "SceneLevel4d-narrative.input", "narrative", 12000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints), 0},
     // stage 5: the Zazovove fight, from the left corner
@@ -862,6 +872,41 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
         };
         for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
         for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+    }
+}
+
+// The same for the floating stage's first two levels: the feelings introduction with its
+// memento, and the circle's path with a death and its memento.
+TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
+    const std::vector<SavedLevel> levels = {
+        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}},
+        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}},
+    };
+    for (const SavedLevel& l : levels) {
+        SCOPED_TRACE(l.input);
+        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
+        int64_t loading = 0;
+        for (const Json& e : Play(r, " --slot 0 --frames 8000 --until-scene SceneLoadingLevel"))
+            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
+        ASSERT_GT(loading, 0);
+        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
+        const Json slot = SavedSlot();
+        ASSERT_TRUE(slot.is_object());
+        bool found = false;
+        for (const Json& level : slot["levels"]) {
+            if (level["id"] != l.level) continue;
+            found = true;
+            EXPECT_TRUE(level["isBeaten"].get<bool>());
+            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            EXPECT_EQ(level["bestDeaths"], l.deaths);
+        }
+        EXPECT_TRUE(found) << l.level;
+        for (const std::string& m : l.mementos) {
+            bool unlocked = false;
+            for (const Json& item : slot["mementos"])
+                if (item["id"] == m) unlocked = item["isUnlocked"].get<bool>();
+            EXPECT_TRUE(unlocked) << m;
+        }
     }
 }
 
