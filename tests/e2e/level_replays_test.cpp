@@ -345,6 +345,17 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
+// boy walks the whole way without a key.
+void TheFinalSongOnce(const Events& events) {
+    int song = 0;
+    for (const Json& e : events) {
+        if (e["event"] == "music" && e["clip"] == "song_s6a_night") ++song;
+        if (e["event"] == "level_finished") EXPECT_DOUBLE_EQ(double(e["time"]), 0.0);
+    }
+    EXPECT_EQ(song, 1);
+}
+
 const std::vector<Replay> kReplays = {
     // stage 1
     {"SceneLevel1a_normal", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1b",
@@ -561,6 +572,15 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel3g_speedrun_speedrun", "SceneLevel3g", "SceneLevel3g-speedrun.input", "speedrun", 5000,
      "SceneLoadingLevel", "SceneLevel3h", 0, kAnyCheckpoint, Names{"level3g_jite", "level3g_didodeza"}, kNone, "", "",
      DidodezaPhases({1, 2, 3})},
+    // stage 6: the walk under the stars to the final certificate, in every run kind
+    {"SceneLevel6a_normal", "SceneLevel6a", "SceneLevel6a.input", "normal", 4500, "SceneLoadingBlank",
+     "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_goldfish", "SceneLevel6a", "SceneLevel6a.input", "goldfish", 4500, "SceneLoadingBlank",
+     "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_speedrun", "SceneLevel6a", "SceneLevel6a-speedrun.input", "speedrun", 4500, "SceneLoadingBlank",
+     "SceneEndingSpeedRun", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_narrative", "SceneLevel6a", "SceneLevel6a-narrative.input", "narrative", 4500, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", TheFinalSongOnce, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
