@@ -36,14 +36,6 @@ std::vector<std::string> JsonFiles(const std::string& folder) {
 
 namespace {
 bool CheckAll(std::string& error);
-
-// Every scene of the scene list, built off-stage: one that breaks would otherwise stop play
-// only when it is reached.
-bool CheckScenes(const std::vector<std::string>& scenes, std::string& error) {
-    for (const std::string& name : scenes)
-        if (!SceneManager::Check(name, &error)) return false;
-    return true;
-}
 }  // namespace
 
 bool CheckContent(std::string& error) {
@@ -80,7 +72,6 @@ bool CheckAll(std::string& error) {
     for (const char* folder : {"templates", "resources"})
         for (const std::string& f : JsonFiles(folder))
             if (!Template::Load(f, &error)) return false;
-    if (!CheckScenes(scenes, error)) return false;
     if (!CheckSceneHandlers(error)) return false;
     return true;
 }

@@ -75,15 +75,14 @@ private:
 }  // namespace
 
 bool CheckSceneHandlers(std::string& error) {
+    // Each scene is built once, for both checks: the start pays for every scene of the game.
     for (const std::string& scene : Content::SceneList(&error)) {
         const std::string file = Content::PathOf("scenes/" + scene + ".json");
         SceneCheck check(file);
-        std::string why;
-        // A scene that does not build fails when it is loaded, with its own reason.
         if (!SceneManager::Inspect(scene, [&](const std::vector<GameObject*>& roots) {
                 for (GameObject* r : roots) check.Visit(r);
-            }, &why))
-            continue;
+            }, &error))
+            return false;
         if (!check.error().empty()) return error = check.error(), false;
     }
     return true;

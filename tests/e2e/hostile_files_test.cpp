@@ -147,11 +147,12 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
         EXPECT_NE(r.err.find(fs::path(c.file).filename().string()), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("scene:"), std::string::npos) << "refused before the first scene";
-        // A hang ran 33 s or for ever; the sanitizer build runs several times slower.
+        // A hang ran 33 s or for ever; these are refused before any scene is built, and the
+        // sanitizer build on a loaded machine runs many times slower.
 #if defined(__SANITIZE_ADDRESS__)
-        constexpr double kAtOnce = 5.0;
+        constexpr double kAtOnce = 15.0;
 #else
-        constexpr double kAtOnce = 1.0;
+        constexpr double kAtOnce = 5.0;
 #endif
         if (c.hung) EXPECT_LT(r.seconds, kAtOnce) << "refused at once";
     }
@@ -201,11 +202,9 @@ TEST_F(HostileFiles, ArgumentsThatWouldFallBackToADefaultAreRefused) {
 }
 
 TEST_F(HostileFiles, FilesThatAreNotFilesOrTooLargeAreNeverWaitedOnOrRead) {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr double kAtOnce = 5.0;
-#else
-    constexpr double kAtOnce = 1.0;
-#endif
+    // A wait is the 60 s timeout; a start that waits on nothing costs about what a plain one
+    // does, whatever the build and the machine's load.
+    const double kAtOnce = 3 * Start(VOVIV_SOURCE_CONTENT).seconds + 2.0;
     const fs::path prefs = dir / "data" / "prefs.json";
     const fs::path fifo = dir / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);

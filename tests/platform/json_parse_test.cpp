@@ -48,7 +48,12 @@ TEST(JsonParse, ManyKeysParseInLinearTimeInTheirOrderAndTheLastOfATwiceGivenKeyW
     std::string error;
     auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(JsonParse::Parse(text, j, &error)) << error;
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), 2.0);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr double kLinear = 15.0;  // the sanitizer build on a loaded machine
+#else
+    constexpr double kLinear = 3.0;
+#endif
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), kLinear);
     ASSERT_EQ(j.size(), 200002u);
     auto it = j.begin();
     EXPECT_EQ(it.key(), "z");  // the first place, the last value

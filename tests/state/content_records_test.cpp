@@ -9,6 +9,7 @@
 #include "platform/store/Json.hpp"
 #include "state/ContentRecord.hpp"
 #include "state/GameRecords.hpp"
+#include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -88,6 +89,28 @@ TEST_F(ContentRecords, StagesHoldTheLevelScenesInOrder) {
     EXPECT_EQ(intro->sceneName, "SceneLevel0");
     for (auto& l : Levels()) EXPECT_NE(l, intro);
     ASSERT_TRUE(game->playerData && game->levelCompleted && game->obstacleCompleted);
+}
+
+// Stage 5 at night: seven levels in playing order, entered through the Vuravi fall and with
+// the memos its scripts collect.
+TEST_F(ContentRecords, StageFiveHoldsItsSevenLevelsInOrder) {
+    ASSERT_GE(game->stages.size(), 5u);
+    auto& stage = game->stages[4];
+    EXPECT_EQ(stage->id, "stage5");
+    std::vector<std::string> scenes;
+    int lastMinute = -1;
+    for (auto& l : stage->levels) {
+        scenes.push_back(l->sceneName);
+        const int minute = l->timeHours * 60 + l->timeMinutes;
+        EXPECT_GT(minute, lastMinute) << l->id;
+        lastMinute = minute;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"SceneLevel5a", "SceneLevel5b", "SceneLevel5c", "SceneLevel5d",
+                                                "SceneLevel5e", "SceneLevel5f", "SceneLevel5g"}));
+    EXPECT_EQ(Globals::GetSceneMapping(stage->levels[0]->sceneName), "SceneCinematicVuraviFall");
+    for (const char* memo : {"memos/level5a", "memos/level5b", "memos/level5c1", "memos/level5c2", "memos/level5d1",
+                             "memos/level5d2", "memos/level5f1", "memos/level5f2"})
+        EXPECT_TRUE(RecordLibrary::Get<MemoData>(memo)) << memo;
 }
 
 TEST_F(ContentRecords, IdsAreUniquePerList) {
