@@ -2,7 +2,9 @@
 """Stage 4, the floating place at dusk, in the house style (content/art/STYLE.md): the stage's
 palette (importable by the level scripts' own art: `from stage4 import *`), the backdrop of a
 dusk sky with the setting sun and banks of cloud below, and the pieces that drift in the
-background (islets of slate rock, cloud drifts, a scatter of early stars).
+background (islets of slate rock, cloud drifts, a scatter of early stars); the boy's three
+feelings seen from the front and from behind, the feeling token, and the death circle: its
+flowers (their petals the lethal part), eyes, pupils, grief's arrow and the central eye.
 Writes content/art/stage4/s4-*.svg."""
 import math, os, random
 
@@ -104,8 +106,148 @@ def stars():
     return svg(w, h, g)
 
 
+# ---- the feelings, the token and the death circle
+
+KINDS = {"grief": (GRIEF, GRIEF_LIT, GRIEF_SH), "joy": (JOY, JOY_LIT, JOY_SH), "rage": (RAGE, RAGE_LIT, RAGE_SH)}
+
+
+def feeling_body(kind):
+    """The figure's outline in a 300 x 360 frame: grief a drooping drop, joy a round sun-child,
+    rage a spiky flame."""
+    if kind == "grief":
+        return "M150,30 C120,90 60,150 60,230 C60,300 100,340 150,340 C200,340 240,300 240,230 C240,150 180,90 150,30 Z"
+    if kind == "joy":
+        return "M150,60 C230,60 270,130 270,200 C270,280 215,340 150,340 C85,340 30,280 30,200 C30,130 70,60 150,60 Z"
+    return ("M70,330 C40,280 40,200 70,150 L80,200 L100,90 L130,170 L150,30 L170,170 L200,90 L220,200 L230,150"
+            " C260,200 260,280 230,330 Z")
+
+
+def feeling(kind, front=True):
+    """3 x 3.6: one of the boy's feelings, seen from the front (its face) or from behind."""
+    base, lit, sh = KINDS[kind]
+    if not front:
+        base, lit, sh = mix(base, NEAR, 0.35), mix(lit, NEAR, 0.35), mix(sh, NEAR, 0.35)
+    d = feeling_body(kind)
+    g = ""
+    if kind == "joy":
+        for i in range(8):
+            a = 2 * math.pi * i / 8
+            x0, y0 = 150 + math.cos(a) * 128, 200 + math.sin(a) * 128
+            x1, y1 = 150 + math.cos(a) * 150, 200 + math.sin(a) * 150
+            g += f'<line x1="{x0:.0f}" y1="{y0:.0f}" x2="{x1:.0f}" y2="{y1:.0f}" stroke="{lit}" stroke-width="10" stroke-linecap="round"/>'
+    g += f'<path d="{d}" fill="{base}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    g += f'<path d="M215,230 C215,300 185,325 150,330 C200,335 235,300 236,240 Z" fill="{sh}"/>'
+    g += f'<path d="M92,210 C95,160 120,130 140,110" fill="none" stroke="{lit}" stroke-width="12" stroke-linecap="round"/>'
+    if front:
+        # two round eyes and the mark of the feeling under them
+        for x in (120, 180):
+            g += f'<ellipse cx="{x}" cy="220" rx="16" ry="20" fill="{STAR}" stroke="{INK}" stroke-width="4"/>'
+            g += f'<circle cx="{x + 3}" cy="{224}" r="8" fill="{INK}"/>'
+        if kind == "grief":
+            g += f'<path d="M106,194 L134,200 M194,194 L166,200" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+            g += f'<path d="M186,250 C180,262 180,270 186,274 C192,270 192,262 186,250 Z" fill="{GRIEF_LIT}" stroke="{INK}" stroke-width="3"/>'
+            g += f'<path d="M132,282 Q150,270 168,282" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+        elif kind == "joy":
+            g += f'<path d="M122,268 Q150,298 178,268" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>'
+            for x in (96, 204):
+                g += f'<ellipse cx="{x}" cy="256" rx="14" ry="8" fill="{mix(JOY, WARN_LIT, 0.25)}" fill-opacity="0.6"/>'
+        else:
+            g += f'<path d="M100,188 L136,204 M200,188 L164,204" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
+            g += f'<path d="M126,282 L138,272 L150,282 L162,272 L174,282" fill="none" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    else:
+        g += f'<path d="M120,250 Q150,236 180,250" fill="none" stroke="{mix(sh, INK, 0.3)}" stroke-width="2.5" stroke-linecap="round"/>'
+    return svg(300, 360, g)
+
+
+def token():
+    """1.2 x 1.2: a feeling's token, a glowing orb in the pick-up colour with a heart in it."""
+    defs = (f'<radialGradient id="glow"><stop offset="0.55" stop-color="{PICKUP_LIT}" stop-opacity="0.6"/>'
+            f'<stop offset="1" stop-color="{PICKUP_LIT}" stop-opacity="0"/></radialGradient>')
+    g = '<circle cx="60" cy="60" r="58" fill="url(#glow)"/>'
+    g += f'<circle cx="60" cy="60" r="36" fill="{PICKUP}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M60,94 A34,34 0 0 0 94,60 L86,60 A26,26 0 0 1 60,86 Z" fill="{PICKUP_SH}"/>'
+    g += f'<path d="M38,52 A24,24 0 0 1 56,34" fill="none" stroke="{PICKUP_LIT}" stroke-width="6" stroke-linecap="round"/>'
+    g += (f'<path d="M60,78 C40,64 40,48 50,46 C56,45 59,50 60,53 C61,50 64,45 70,46 C80,48 80,64 60,78 Z"'
+          f' fill="{STAR}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+    return svg(120, 120, g)
+
+
+def flower(kind, beat=False):
+    """2.2 x 2.2: a flower of the death circle, its petals the lethal part in the warning
+    colour round a disk of the feeling's colour that holds the eye. On the beat the petals open."""
+    base, lit, sh = KINDS[kind]
+    c, n = 110, {"grief": 6, "joy": 8, "rage": 5}[kind]
+    reach = 104 if beat else 92
+    g = ""
+    for i in range(n):
+        a = 2 * math.pi * i / n + (0.3 if beat else 0)
+        tx, ty = c + math.cos(a) * reach, c + math.sin(a) * reach
+        w = 0.5 if kind != "rage" else 0.35
+        lx, ly = c + math.cos(a - w) * 46, c + math.sin(a - w) * 46
+        rx, ry = c + math.cos(a + w) * 46, c + math.sin(a + w) * 46
+        if kind == "rage":
+            d = f"M{lx:.0f},{ly:.0f} L{tx:.0f},{ty:.0f} L{rx:.0f},{ry:.0f} Z"
+        else:
+            d = f"M{lx:.0f},{ly:.0f} Q{tx + math.cos(a - 1.2) * 20:.0f},{ty + math.sin(a - 1.2) * 20:.0f} {tx:.0f},{ty:.0f} Q{tx + math.cos(a + 1.2) * 20:.0f},{ty + math.sin(a + 1.2) * 20:.0f} {rx:.0f},{ry:.0f} Z"
+        g += f'<path d="{d}" fill="{WARN}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        mx, my = c + math.cos(a) * (reach - 26), c + math.sin(a) * (reach - 26)
+        g += f'<circle cx="{mx:.0f}" cy="{my:.0f}" r="7" fill="{WARN_LIT if i % 2 else WARN_SH}"/>'
+    g += f'<circle cx="{c}" cy="{c}" r="50" fill="{base}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M{c + 40},{c + 28} A50,50 0 0 1 {c - 10},{c + 49} A44,44 0 0 0 {c + 38},{c + 20} Z" fill="{sh}"/>'
+    g += f'<path d="M{c - 34},{c - 14} A36,36 0 0 1 {c - 8},{c - 36}" fill="none" stroke="{lit}" stroke-width="6" stroke-linecap="round"/>'
+    return svg(220, 220, g)
+
+
+def eye(state):
+    """1.2 x 0.8: an eye of the circle, open (its white, the pupil is its own sprite), half shut
+    in a wink, or closed."""
+    w, h = 120, 80
+    if state == "open":
+        g = f'<path d="M8,40 Q60,-6 112,40 Q60,86 8,40 Z" fill="{STAR}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        g += f'<path d="M20,46 Q60,72 100,46 Q60,80 20,46 Z" fill="{mix(STAR, FAR, 0.35)}"/>'
+    elif state == "half":
+        g = f'<path d="M8,40 Q60,14 112,40 Q60,70 8,40 Z" fill="{STAR}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+        g += f'<path d="M8,40 Q60,4 112,40 Q60,24 8,40 Z" fill="{mix(RAGE, NEAR, 0.5)}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    else:
+        g = f'<path d="M8,40 Q60,70 112,40" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>'
+        for x in (30, 60, 90):
+            g += f'<path d="M{x},{56 if x == 60 else 52} L{x - 4 if x < 60 else x + 4 if x > 60 else x},{68}" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>'
+    return svg(w, h, g)
+
+
+def pupil():
+    """0.4 x 0.4: the pupil, with its glint upper left."""
+    g = f'<circle cx="20" cy="20" r="16" fill="{INK}"/><circle cx="14" cy="14" r="5" fill="{STAR}"/>'
+    return svg(40, 40, g)
+
+
+def arrow():
+    """0.8 x 0.3: the small arrow grief's flower points along the heading."""
+    g = f'<path d="M4,11 L52,11 L52,3 L76,15 L52,27 L52,19 L4,19 Z" fill="{GRIEF_LIT}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>'
+    return svg(80, 30, g)
+
+
+def eyeball():
+    """2.4 x 2.4: the circle's central eye, an orb round the eye the level opens and closes."""
+    defs = (f'<radialGradient id="aura"><stop offset="0.6" stop-color="{SUN_LIT}" stop-opacity="0.35"/>'
+            f'<stop offset="1" stop-color="{SUN_LIT}" stop-opacity="0"/></radialGradient>')
+    g = '<circle cx="120" cy="120" r="118" fill="url(#aura)"/>'
+    g += f'<circle cx="120" cy="120" r="84" fill="{NEAR}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M184,160 A84,84 0 0 1 80,196 A76,76 0 0 0 178,150 Z" fill="{mix(NEAR, INK, 0.4)}"/>'
+    g += f'<path d="M62,90 A66,66 0 0 1 100,52" fill="none" stroke="{mix(NEAR, SKY_BOTTOM, 0.4)}" stroke-width="8" stroke-linecap="round"/>'
+    return svg(240, 240, g, defs)
+
+
 FILES = {"s4-backdrop.svg": backdrop, "s4-islet-1.svg": lambda: islet(1), "s4-islet-2.svg": lambda: islet(5, 300, 260),
-         "s4-drift.svg": drift, "s4-stars.svg": stars}
+         "s4-drift.svg": drift, "s4-stars.svg": stars, "s4-token.svg": token, "s4-pupil.svg": pupil,
+         "s4-grief-arrow.svg": arrow, "s4-eyeball.svg": eyeball}
+for _k in KINDS:
+    FILES[f"s4-feeling-{_k}-front.svg"] = lambda k=_k: feeling(k, True)
+    FILES[f"s4-feeling-{_k}-back.svg"] = lambda k=_k: feeling(k, False)
+    FILES[f"s4-flower-{_k}.svg"] = lambda k=_k: flower(k)
+    FILES[f"s4-flower-{_k}-beat.svg"] = lambda k=_k: flower(k, True)
+for _s in ("open", "half", "closed"):
+    FILES[f"s4-eye-{_s}.svg"] = lambda s=_s: eye(s)
 
 
 def main():

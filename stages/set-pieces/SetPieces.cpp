@@ -5,8 +5,13 @@
 
 #include "platform/core/Archive.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/audio/SoundManager.hpp"
+#include "platform/core/Math.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/render/Animator.hpp"
+#include "platform/tween/NamedTween.hpp"
 
+REGISTER_COMPONENT(Feeling);
 REGISTER_COMPONENT(OrbittingFeelings);
 REGISTER_COMPONENT(AlphabetCircle);
 
@@ -18,34 +23,92 @@ float Mod360(float a) {
 }
 }  // namespace
 
+void Feeling::Fields(Archive& a) { a("front", front)("back", back)("animator", animator); }
+
+void Feeling::ToCutsceneMode() {
+    if (!front) return;
+    NamedTween::Stop(front.get());
+    NamedTween::FadeTo(front.get(), {{"alpha", 1.f}, {"time", 0.5f}});
+}
+
+void Feeling::ToGameMode() {
+    if (!front) return;
+    NamedTween::Stop(front.get());
+    NamedTween::FadeTo(front.get(), {{"alpha", 180.f / 255.f}, {"time", 0.5f}});
+}
+
 void OrbittingFeelings::Fields(Archive& a) {
-    a("radiusX", radiusX)("radiusY", radiusY)("offset", offset)("angularSpeed", angularSpeed)("minScale", minScale)(
-        "maxScale", maxScale)("feelings", feelings)("angularOffsets", angularOffsets)("isOrbitting", isOrbitting);
+    a("offset", offset)("radiusX", radiusX)("radiusY", radiusY)("angularSpeed", angularSpeed)("maxScale", maxScale)(
+        "minScale", minScale)("rotationAngle", rotationAngle)("feelings", feelings)(
+        "feelingsAngularOffset", feelingsAngularOffset)("sfxOrbitBack", sfxOrbitBack)("sfxOrbitFront", sfxOrbitFront);
+}
+
+void OrbittingFeelings::Start() {
+    isOrbitting = false;
+    offset = 0;
 }
 
 void OrbittingFeelings::FixedUpdate() {
     if (isOrbitting) rotationAngle = Mod360(rotationAngle + angularSpeed * Time::fixedDeltaTime());
+    UpdateView();
+}
+
+void OrbittingFeelings::StartOrbitting() {
+    rotationAngle = 0;
+    isOrbitting = true;
+    for (auto& f : feelings) {
+        if (!f) continue;
+        f->gameObject()->SetActive(false);
+        f->transform().localPosition = Vector3(radiusX, 0, 0);
+    }
+    feelingsRotation.assign(feelings.size(), 0.f);
+    sfxFlags.assign(feelings.size(), true);
+}
+
+void OrbittingFeelings::ToCutsceneMode() {
+    for (auto& f : feelings)
+        if (f) f->ToCutsceneMode();
+}
+
+void OrbittingFeelings::ToGameMode() {
+    for (auto& f : feelings)
+        if (f) f->ToGameMode();
 }
 
 void OrbittingFeelings::UpdateView() {
     const float a = Mod360(rotationAngle + offset);
     for (size_t i = 0; i < feelings.size(); ++i) {
-        GameObject* f = feelings[i].get();
+        Feeling* f = feelings[i].get();
         if (!f) continue;
-        const float own = i < angularOffsets.size() ? angularOffsets[i] : 0;
-        if (!f->activeSelf()) {
-            // joins the orbit once the angle has come round to it
-            if (isOrbitting && a + 90 >= own) f->SetActive(true);
-            else continue;
+        const float own = i < feelingsAngularOffset.size() ? feelingsAngularOffset[i] : 0.f;
+        GameObject* go = f->gameObject();
+        if (!go->activeSelf()) {
+            // joins the orbit at its front-most point once the angle has come round to it
+            if (a + 90 >= own && isOrbitting) go->SetActive(true);
+            continue;
         }
         const float t = (a - own) * kDeg;
-        const float x = radiusX * std::cos(t), y = radiusY * std::sin(t);
-        f->transform().localPosition = Vector3(x, y, 0);
-        const float k = radiusY != 0 ? std::clamp((y / radiusY + 1) / 2, 0.f, 1.f) : 0.5f;  // 0 bottom, 1 top
-        const float s = maxScale + (minScale - maxScale) * k;
-        f->transform().localScale = Vector3(s, s, 1);
-        if (Transform* back = f->transform().Find("Back")) back->gameObject()->SetActive(y >= 0);
-        if (Transform* front = f->transform().Find("Front")) front->gameObject()->SetActive(y < 0);
+        x = radiusX * std::cos(t);
+        y = radiusY * std::sin(t);
+        go->transform().localPosition = Vector3(x, y, 0);
+        scale = Mathf::Lerp(maxScale, minScale, radiusY != 0 ? (y + radiusY) / (2 * radiusY) : 0.5f);
+        go->transform().localScale = Vector3(scale, scale, 1);
+        if (f->back) f->back->SetActive(y >= 0);
+        if (f->front) f->front->SetActive(y < 0);
+
+        if (!sfxOrbitBack || !sfxOrbitFront || i >= sfxFlags.size() || i >= feelingsAngularOffset.size()) continue;
+        const std::pair<float, const AudioClip*> crossings[2] = {{50.f, &sfxOrbitBack}, {230.f, &sfxOrbitFront}};
+        for (const auto& [at, clip] : crossings) {
+            sfxOffset = at;
+            const float r = std::fmod(a - feelingsAngularOffset[i], 360.f);
+            rotation = r > sfxOffset ? r - sfxOffset : r - sfxOffset + 360;
+            if (rotation > 355) sfxFlags[i] = true;
+            if (sfxFlags[i] && rotation > 0 && rotation < 5) {
+                if (SoundManager* sound = SoundManager::Instance()) sound->Play(*clip, false, 0, SoundManager::kDefault,
+                                                                                SoundManager::kDefault, gameObject());
+                sfxFlags[i] = false;
+            }
+        }
     }
 }
 

@@ -12,7 +12,10 @@
 #include "gameplay/VovivFloating.hpp"
 #include "hazards/AnimationOnce.hpp"
 #include "hazards/PointObstaclePath.hpp"
+#include "gameplay/QAVFinishLevel.hpp"
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/SoundManager.hpp"
+#include "platform/render/Animator.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
@@ -91,6 +94,7 @@ void Level4::Reset() {
     if (pinDrop) pinDrop->SetActive(false);
     for (auto& token : tokens)
         if (token) token->Reset();
+    if (feelings) feelings->ToCutsceneMode();
     charSpeed = charMaxSpeed;
     speedVector = currentAxisVector = axisVector = Vector2{};
     dashTimer = 0;
@@ -107,6 +111,7 @@ void Level4::KillPlayer() {
         deathCircle->CloseEye();
         deathCircle->DisableDirection();
     }
+    if (feelings) feelings->ToCutsceneMode();
 }
 
 void Level4::Update() {
@@ -220,6 +225,77 @@ void Level4::Step(float dt) {
         const Vector3 c = camera->gameObject()->transform().position();
         f.SetPosition(Vector3{c.x, c.y, f.position().z});
     }
+}
+
+void Level4::DoFinishAnimation(Vector2 finishPosition) {
+    StartCoroutine("DoFinishAnimationCo", DoFinishAnimationCo(finishPosition));
+}
+
+Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
+    QAVGameManager* gm = QAVGameManager::InstanceQAV();
+    if (feelings) feelings->ToCutsceneMode();
+    if (gm) gm->FreezeCharacter();
+    if (camera) camera->StartCinematicMode(1);
+    if (player)
+        NamedTween::MoveTo(player->gameObject(), {{"x", finishPosition.x}, {"y", finishPosition.y}, {"speed", 1.5f}});
+    if (levelBoundsLock) {
+        Transform& lock = levelBoundsLock->gameObject()->transform();
+        lock.SetPosition(Vector3{finishPosition.x + 15, finishPosition.y, lock.position().z});
+        if (levelManager) levelManager->ChangeLevelBounds(levelBoundsLock.get(), 0);
+        if (camera) camera->MoveTo(lock.position(), 5);
+    }
+    movementSnap = MovementSnap::None;
+    Globals::ZhonDian = true;
+    if (BGMusicManager* music = BGMusicManager::Instance()) music->PlayMusic(bgmPostClip, 1, 2, 2);
+    speedVector = currentAxisVector = axisVector = Vector2{};
+    if (deathCircle) {
+        deathCircle->CloseEye();
+        deathCircle->DisableDirection();
+        deathCircle->scaleChangeSpeed = 2.5f;
+        deathCircle->HP = deathCircle->maxHP * 15;
+        deathCircle->decayHP = 0;
+        if (deathCircle->eyeBall) deathCircle->eyeBall->Hide();
+    }
+    co_await WaitForSecondsRealtime{8};
+
+    // The orbit comes round past the boy once more and slows to a stop at 76 degrees.
+    if (feelings) {
+        while (feelings && feelings->rotationAngle > 80) co_await WaitForFixedUpdate{};
+        while (feelings && feelings->rotationAngle < 30) co_await WaitForFixedUpdate{};
+        while (feelings && feelings->rotationAngle < 76) {
+            if (std::fabs(feelings->angularSpeed) > 5) feelings->angularSpeed *= 0.95f;
+            co_await WaitForFixedUpdate{};
+        }
+        if (feelings) feelings->StopOrbitting();
+    }
+    co_await WaitForSeconds{2};
+
+    if (feelings && !feelings->feelings.empty() && feelings->feelings[0] && feelings->feelings[0]->animator)
+        feelings->feelings[0]->animator->SetBool("isAction", true);
+    if (camera) camera->Shake(Vector3{0.01f, 10, 1});
+    co_await WaitForSeconds{8.5f};
+
+    if (pinDrop && player) {
+        const Vector3 p = player->gameObject()->transform().position();
+        pinDrop->transform().SetPosition(Vector3{p.x + 30, p.y + 25, p.z});
+        NamedTween::MoveTo(pinDrop.get(), {{"y", p.y}, {"easetype", std::string("easeOutBounce")}, {"time", 1.f}});
+        pinDrop->SetActive(true);
+    }
+    co_await WaitForSeconds{0.1f};
+
+    if (camera) camera->Shake(Vector3{0.04f, 0.4f, 1});
+    PlayLevelSFX(sfxFeelingCoin, 0);
+    co_await WaitForSeconds{2.9f};
+
+    if (QAVGameManager* after = QAVGameManager::InstanceQAV()) after->UnFreezeCharacter();
+    isMovementSnapNoneDashEnabled = true;
+    if (camera) camera->StopCinematicMode(true);
+}
+
+void Level4::FinishGame() {
+    if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->FreezeCharacter(true);
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play(sfxLevelEnd);
+    if (levelEnd) levelEnd->GoToNextLevel();
 }
 
 void Level4::DoPlayerCheckpointEffect(bool isGoldfish) {

@@ -4,6 +4,7 @@
 #include "gameplay/Level.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Routine.hpp"
 
 class DeathCircle;
 class FeelingToken;
@@ -67,6 +68,12 @@ public:
         _axisVertical = y;
     }
     void SetDash(bool dash) { _isDash = dash; }
+    // Ends the level's path: the boy is carried to `finishPosition`, the feelings slow to a
+    // stop, the first one acts and the pin drops.
+    void DoFinishAnimation(Vector2 finishPosition);
+    // Called by name from the scene once the finish is over.
+    void FinishGame();
+    static void DeclareMessages(MessageBinder<Level4>& m) { m("FinishGame", &Level4::FinishGame); }
 
     // Refills the path from `pathNodes`, from the origin; false (and an error logged) when
     // the scene's tempo is not positive, leaving the path at the origin.
@@ -77,6 +84,9 @@ public:
     void BeatClock(float musicTime);
     // One physics step of timers and free floating.
     void Step(float dt);
+
+protected:
+    Routine DoFinishAnimationCo(Vector2 finishPosition);
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -57,10 +57,14 @@ TEST_F(DeveloperScenes, TheOrbitFollowsTheTunedEllipse) {
     auto* feelings = orbit->AddComponent<OrbittingFeelings>();
     GameObject* f = GameObject::Create("Feeling");
     f->transform().SetParent(&orbit->transform());
-    GameObject::Create("Back")->transform().SetParent(&f->transform());
-    GameObject::Create("Front")->transform().SetParent(&f->transform());
-    feelings->feelings.push_back(Ref<GameObject>(f));
-    feelings->angularOffsets.push_back(0);
+    auto* feeling = f->AddComponent<Feeling>();
+    for (auto [name, half] : {std::pair{"Back", &feeling->back}, std::pair{"Front", &feeling->front}}) {
+        GameObject* h = GameObject::Create(name);
+        h->transform().SetParent(&f->transform());
+        *half = Ref<GameObject>(h);
+    }
+    feelings->feelings.push_back(Ref<Feeling>(feeling));
+    feelings->feelingsAngularOffset.push_back(0);
     auto* test = GameObject::Create("Test")->AddComponent<SceneTestOrbittingFeelings>();
     test->feelings = Ref<OrbittingFeelings>(feelings);
     test->orbittingFeelingsOffset = 90;  // the top of the ellipse

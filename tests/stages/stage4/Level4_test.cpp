@@ -9,6 +9,10 @@
 #include "platform/core/GameObject.hpp"
 #include "stages/stage4/DeathCircle.hpp"
 #include "stages/stage4/Level4.hpp"
+#include "stages/stage4/Level4BackgroundManager.hpp"
+#include "stages/set-pieces/SetPieces.hpp"
+#include "platform/physics/CircleCollider2D.hpp"
+#include "state/Globals.hpp"
 #include "tests/support/EngineFixture.hpp"
 
 namespace {
@@ -216,6 +220,80 @@ TEST_F(Level4Base, KillAndResetWithoutACircleOrPin) {
     EXPECT_EQ(level->movementSnapLaneId, 0);
     EXPECT_EQ(level->dashTimer, 0);
     EXPECT_EQ(level->charSpeed, level->charMaxSpeed);
+}
+
+TEST_F(Level4Base, TheFinishSlowsTheOrbitToAStopAt76Degrees) {
+    GameObject* orbitGo = GameObject::Create("Feelings");
+    auto* orbit = orbitGo->AddComponent<OrbittingFeelings>();
+    level->feelings = Ref<OrbittingFeelings>(orbit);
+    AddCircle();
+    const float step = Time::fixedDeltaTime();
+    auto run = [&](float seconds) { Frames(static_cast<int>(std::lround(seconds / step)), step); };
+    struct Case {
+        float angle;
+        bool stopsAtOnce;
+    };
+    for (const Case& c : {Case{78, true}, Case{300, false}}) {
+        SCOPED_TRACE(c.angle);
+        run(0.1f);  // first starts
+        orbit->StartOrbitting();
+        orbit->angularSpeed = 0;  // held at the case's angle through the 8 s wait
+        orbit->rotationAngle = c.angle;
+        level->DoFinishAnimation(Vector2{0, 0});
+        run(8 - step);
+        EXPECT_TRUE(orbit->isOrbitting);
+        EXPECT_TRUE(Globals::ZhonDian);
+        EXPECT_NEAR(circle->HP, circle->maxHP * 15, 1e-3);
+        orbit->angularSpeed = 80;
+        run(3 * step);
+        EXPECT_EQ(orbit->isOrbitting, !c.stopsAtOnce);
+        if (c.stopsAtOnce) {
+            EXPECT_LT(orbit->rotationAngle, 78 + 2 * 80 * step) << "stopped within the step it was tested";
+        } else {
+            run(10);  // round past 360 and 30, then slowing down
+            EXPECT_FALSE(orbit->isOrbitting);
+            EXPECT_GE(orbit->rotationAngle, 76);
+            EXPECT_LT(orbit->rotationAngle, 78);
+            EXPECT_LT(orbit->angularSpeed, 80) << "slowed down on the way from 30 to 76";
+        }
+        level->Reset();  // stops the finish
+        Globals::ZhonDian = false;
+    }
+}
+
+TEST_F(Level4Base, BackgroundPiecesShowOnlyNearTheCamera) {
+    GameObject* root = GameObject::Create("Background");
+    auto* manager = root->AddComponent<Level4BackgroundManager>();
+    auto piece = [&](const char* name, float x, float radius, float scale) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetParent(&root->transform());
+        go->transform().SetPosition(Vector3{x, 0, 0});
+        go->transform().localScale = Vector3{scale, scale, 1};
+        go->AddComponent<CircleCollider2D>()->radius = radius;
+        return go;
+    };
+    GameObject* near = piece("Near", 10, 2, 2);  // 2 x 2 + 33 = 37
+    GameObject* far = piece("Far", 100, 1, 1);   // 34
+    far->SetActive(false);
+    Frames(2);
+    ASSERT_EQ(manager->backgrounds.size(), 2u) << "inactive pieces count too";
+    EXPECT_FLOAT_EQ(manager->backgroundRadius[0], 37);
+    EXPECT_FLOAT_EQ(manager->backgroundRadius[1], 34);
+    EXPECT_EQ(near->GetComponent<CircleCollider2D>(), nullptr) << "the sizing colliders are removed";
+    EXPECT_EQ(far->GetComponent<CircleCollider2D>(), nullptr);
+
+    manager->Cull(Vector2{0, 0});
+    EXPECT_TRUE(near->activeSelf());
+    EXPECT_FALSE(far->activeSelf());
+    manager->Cull(Vector2{70, 0});
+    EXPECT_FALSE(near->activeSelf()) << "60 away";
+    EXPECT_TRUE(far->activeSelf()) << "30 away";
+    manager->Cull(Vector2{70.8f, 0});  // moved less than a unit: nothing recomputed
+    far->SetActive(false);
+    manager->Cull(Vector2{70.9f, 0});
+    EXPECT_FALSE(far->activeSelf());
+    manager->Cull(Vector2{72, 0});
+    EXPECT_TRUE(far->activeSelf());
 }
 
 }  // namespace
