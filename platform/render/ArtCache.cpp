@@ -48,6 +48,7 @@ Cache& C() {
 
 void Free(Entry& e, bool destroyTexture) {
     if (destroyTexture) {
+        RenderDevice::Get().Flush();  // this frame's draws may use them
         for (auto& b : e.image.bands) SDL_DestroyTexture(b.texture);
         if (e.image.whole) SDL_DestroyTexture(e.image.whole);
     }

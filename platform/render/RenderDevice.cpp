@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,6 +104,7 @@ bool RenderDevice::Start(int width, int height) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     width_ = width;
     height_ = height;
+    clipNow_[0] = clipNow_[1] = 0, clipNow_[2] = width, clipNow_[3] = height;
     ++generation_;
     stencil_.assign(static_cast<size_t>(width) * height, 0);
     stencilUsed_ = false;
@@ -147,6 +149,7 @@ void RenderDevice::Close() {
     surface_ = nullptr;
     width_ = height_ = 0;
     stencil_.clear();
+    queue_.clear();
     items_.clear();
     fns_.clear();
     camera_ = nullptr;
@@ -202,9 +205,12 @@ void RenderDevice::RenderFrame() {
 
     Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_Color c = ToSdl(bg);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-    SDL_RenderClear(renderer_);
+    clipNow_[0] = clipNow_[1] = 0, clipNow_[2] = width_, clipNow_[3] = height_;
+    Do([r = renderer_, c] {
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+        SDL_RenderClear(r);
+    });
     if (stencilUsed_) std::fill(stencil_.begin(), stencil_.end(), 0);
     stencilUsed_ = false;
 
@@ -223,7 +229,9 @@ void RenderDevice::RenderFrame() {
 }
 
 void RenderDevice::Flush() const {
-    if (renderer_) SDL_RenderFlush(renderer_);
+    if (!renderer_) return;
+    RunQueue();
+    SDL_RenderFlush(renderer_);
 }
 
 void RenderDevice::Mark(const std::vector<Vector2>& poly, int reference) {
@@ -281,8 +289,10 @@ void RenderDevice::FillPolygon(const std::vector<Vector2>& points, Color color) 
         v.reserve((points.size() - 2) * 3);
         for (size_t i = 1; i + 1 < points.size(); ++i)
             for (const Vector2* p : {&points[0], &points[i], &points[i + 1]}) v.push_back({{p->x, p->y}, c, {0, 0}});
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+        Do([r = renderer_, v = std::move(v), blend = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND] {
+            SDL_SetRenderDrawBlendMode(r, blend);
+            SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+        });
     }
     if (stencilWrite_) Mark(points, stencilWrite_);
 }
@@ -300,10 +310,11 @@ void RenderDevice::FillRect(Rect r, Color color) {
     SDL_Color c = ToSdl(color);
     if (c.a == 0) return;
     if (c.a == 255) {  // opaque: a plain fill
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_FRect f{r.x, r.y, r.width, r.height};
-        SDL_RenderFillRectF(renderer_, &f);
+        Do([rd = renderer_, c, f = SDL_FRect{r.x, r.y, r.width, r.height}] {
+            SDL_SetRenderDrawBlendMode(rd, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(rd, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(rd, &f);
+        });
         return;
     }
     BlendRect(r, c);
@@ -318,6 +329,15 @@ void RenderDevice::BlendRect(Rect r, SDL_Color c) {
     int x0 = toInt(r.x), y0 = toInt(r.y);
     int x1 = x0 + std::max(toInt(r.width), 1), y1 = y0 + std::max(toInt(r.height), 1);
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
+    if (!surface_) {  // the renderer clips it when it is drawn
+        if (x0 >= x1 || y0 >= y1) return;
+        Do([r = renderer_, c, box = SDL_Rect{x0, y0, x1 - x0, y1 - y0}] {
+            SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(r, &box);
+        });
+        return;
+    }
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip;
         SDL_RenderGetClipRect(renderer_, &clip);
@@ -325,13 +345,6 @@ void RenderDevice::BlendRect(Rect r, SDL_Color c) {
         x1 = std::min(x1, clip.x + clip.w), y1 = std::min(y1, clip.y + clip.h);
     }
     if (x0 >= x1 || y0 >= y1) return;
-    if (!surface_) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_Rect box{x0, y0, x1 - x0, y1 - y0};
-        SDL_RenderFillRect(renderer_, &box);
-        return;
-    }
     Flush();
     // dst = dst * (255 - a) / 255 + src * a / 255 per channel, each quotient floored as the
     // software renderer does; two channels at a time, 16 bits each, exact for every byte.
@@ -382,13 +395,15 @@ void RenderDevice::DrawPolyline(const std::vector<Vector2>& points, bool closed,
     if (width <= 1.5f && !stencilTest_ && !stencilWrite_) {
         SDL_Color c = ToSdl(color);
         if (c.a == 0) return;
-        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         std::vector<SDL_FPoint> p;
         for (auto& q : points)
             if (Finite(q)) p.push_back({q.x, q.y});
         if (closed && !p.empty()) p.push_back(p.front());
-        SDL_RenderDrawLinesF(renderer_, p.data(), static_cast<int>(p.size()));
+        Do([r = renderer_, c, p = std::move(p)] {
+            SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+            SDL_RenderDrawLinesF(r, p.data(), static_cast<int>(p.size()));
+        });
         return;
     }
     float hw = std::max(width, 1.f) / 2.f;
@@ -425,38 +440,201 @@ void RenderDevice::DrawTexture(SDL_Texture* texture, const Vector2 corners[4], C
         return;
     }
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    SDL_Vertex v[4];
+    std::array<SDL_Vertex, 4> v;
     for (int i = 0; i < 4; ++i) v[i] = {{corners[i].x, corners[i].y}, c, uv[i]};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, idx, 6);
+    Do([this, texture, v] {
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        Filter(texture, false);
+        SDL_RenderGeometry(renderer_, texture, v.data(), 4, idx, 6);
+    });
 }
 
 void RenderDevice::DrawTexture(SDL_Texture* texture, Rect r, Color tint) {
     if (!renderer_ || !texture) return;
     SDL_Color c = ToSdl(tint);
     if (c.a == 0) return;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    if (std::fabs(r.width - tw) < 0.5f && std::fabs(r.height - th) < 0.5f) {
-        // At its own size: snapped to whole pixels, so the copy needs no scaling.
-        SDL_Rect d{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
-        SDL_RenderCopy(renderer_, texture, nullptr, &d);
+    const bool native = std::fabs(r.width - tw) < 0.5f && std::fabs(r.height - th) < 0.5f;
+    if (native && queueing()) {
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        QueueCopy(texture, 0, 0, static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th, 0, c,
+                  mode);
         return;
     }
-    SDL_FRect f{r.x, r.y, r.width, r.height};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &f);
+    Do([this, texture, c, native, r, tw, th] {
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (native) {
+            // At its own size: snapped to whole pixels, so the copy needs no scaling.
+            SDL_Rect d{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), tw, th};
+            SDL_RenderCopy(renderer_, texture, nullptr, &d);
+            return;
+        }
+        Filter(texture, false);
+        SDL_FRect f{r.x, r.y, r.width, r.height};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &f);
+    });
+}
+
+void RenderDevice::Filter(SDL_Texture* texture, bool nearest) const {
+    if (surface_) return;  // the software target's copies stay as they are
+    SDL_ScaleMode now = SDL_ScaleModeLinear;
+    const SDL_ScaleMode want = nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (SDL_GetTextureScaleMode(texture, &now) != 0 || now == want) return;
+    // The mode is the texture's, not the copy's: draw what is queued with the old one first.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, want);
 }
 
 void RenderDevice::BlendPixels(int x, int y, int w, int h, const std::vector<uint32_t>& argb) {
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!t) return;
-    SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_Rect d{x, y, w, h};
-    SDL_RenderCopy(renderer_, t, nullptr, &d);
-    SDL_DestroyTexture(t);  // draws what is queued first
+    Do([r = renderer_, x, y, w, h, argb] {
+        SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) return;
+        SDL_UpdateTexture(t, nullptr, argb.data(), w * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_Rect d{x, y, w, h};
+        SDL_RenderCopy(r, t, nullptr, &d);
+        SDL_DestroyTexture(t);  // draws what is queued first
+    });
+}
+
+void RenderDevice::QueueCopy(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h, int flip, SDL_Color m,
+                             int blend) {
+    const bool opaque = blend == SDL_BLENDMODE_NONE && m.a == 255;
+    Command cmd{true, {texture, sx, sy, x, y, w, h, flip, m.r, m.g, m.b, m.a, blend, opaque, clipNow_[0], clipNow_[1],
+                       clipNow_[2], clipNow_[3], 0, 0},
+                nullptr};
+    queue_.push_back(std::move(cmd));
+}
+
+namespace {
+constexpr int kCell = 4;  // side of a cell of the cover, in pixels
+
+// Cells of the target, a bit each, row by row: set where a later opaque copy hides them.
+struct Cover {
+    std::vector<uint64_t>& bits;
+    int words;
+    static uint64_t Mask(int lo, int n) { return (n >= 64 ? ~0ull : ((1ull << n) - 1)) << lo; }
+    void Set(int cy, int c0, int c1) {
+        uint64_t* row = &bits[static_cast<size_t>(cy) * words];
+        for (int c = c0; c < c1;) {
+            const int lo = c % 64, n = std::min(64 - lo, c1 - c);
+            row[c / 64] |= Mask(lo, n);
+            c += n;
+        }
+    }
+    // Runs of cells in [c0, c1) of row cy that nothing hides, as [from, to) pairs.
+    void Open(int cy, int c0, int c1, std::vector<std::pair<int, int>>& runs) const {
+        runs.clear();
+        const uint64_t* row = &bits[static_cast<size_t>(cy) * words];
+        int start = -1;
+        for (int c = c0; c < c1;) {
+            const int lo = c % 64, n = std::min(64 - lo, c1 - c);
+            const uint64_t m = Mask(lo, n), hidden = row[c / 64] & m;
+            if (hidden == 0 || hidden == m) {  // the whole word's span is one kind
+                if (hidden == 0 && start < 0) start = c;
+                if (hidden == m && start >= 0) runs.push_back({start, c}), start = -1;
+                c += n;
+                continue;
+            }
+            for (int k = 0; k < n; ++k, ++c) {
+                const bool h = (hidden >> (lo + k)) & 1;
+                if (!h && start < 0) start = c;
+                if (h && start >= 0) runs.push_back({start, c}), start = -1;
+            }
+        }
+        if (start >= 0) runs.push_back({start, c1});
+    }
+};
+}  // namespace
+
+void RenderDevice::RunQueue() const {
+    if (queue_.empty()) return;
+    const int cols = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell, words = (cols + 63) / 64;
+    covered_.assign(static_cast<size_t>(rows) * words, 0);
+    pieces_.clear();
+    Cover cover{covered_, words};
+    std::vector<std::pair<int, int>> runs;
+    struct Open {
+        int c0, c1, r0;
+        bool kept;
+    };
+    std::vector<Open> open, next;
+    // From the last draw back: each copy keeps only the parts that no later opaque copy hides,
+    // as rectangles of whole cells (cut to the copy) in the order of the target's rows.
+    for (size_t i = queue_.size(); i-- > 0;) {
+        Command& cmd = queue_[i];
+        if (!cmd.copy) continue;
+        Copy& c = cmd.c;
+        c.first = static_cast<int>(pieces_.size());
+        c.count = 0;
+        const int x0 = std::max({c.x, c.cx0, 0}), y0 = std::max({c.y, c.cy0, 0});
+        const int x1 = std::min({c.x + c.w, c.cx1, width_}), y1 = std::min({c.y + c.h, c.cy1, height_});
+        if (x0 >= x1 || y0 >= y1) continue;
+        const int c0 = x0 / kCell, c1 = (x1 + kCell - 1) / kCell, r0 = y0 / kCell, r1 = (y1 + kCell - 1) / kCell;
+        auto emit = [&](const Open& o, int rEnd) {
+            const int px0 = std::max(x0, o.c0 * kCell), px1 = std::min(x1, o.c1 * kCell);
+            const int py0 = std::max(y0, o.r0 * kCell), py1 = std::min(y1, rEnd * kCell);
+            if (px0 < px1 && py0 < py1) pieces_.push_back({px0, py0, px1 - px0, py1 - py0});
+        };
+        open.clear();
+        for (int cy = r0; cy < r1; ++cy) {
+            cover.Open(cy, c0, c1, runs);
+            next.clear();
+            for (Open& o : open) o.kept = false;
+            for (auto [a, b] : runs) {
+                auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == a && o.c1 == b; });
+                if (same != open.end()) {
+                    same->kept = true;
+                    next.push_back(*same);
+                } else {
+                    next.push_back({a, b, cy, true});
+                }
+            }
+            for (const Open& o : open)
+                if (!o.kept) emit(o, cy);
+            open.swap(next);
+        }
+        for (const Open& o : open) emit(o, r1);
+        c.count = static_cast<int>(pieces_.size()) - c.first;
+        if (!c.opaque) continue;
+        // What it hides: the cells wholly inside what it draws.
+        const int hx0 = (x0 + kCell - 1) / kCell, hx1 = x1 >= width_ ? cols : x1 / kCell;
+        const int hy0 = (y0 + kCell - 1) / kCell, hy1 = y1 >= height_ ? rows : y1 / kCell;
+        if (hx0 < hx1)
+            for (int cy = hy0; cy < hy1; ++cy) cover.Set(cy, hx0, hx1);
+    }
+    // Moved out first: a call may flush again.
+    std::vector<Command> run;
+    run.swap(queue_);
+    std::vector<SDL_Rect> pieces;
+    pieces.swap(pieces_);
+    for (Command& cmd : run) {
+        if (!cmd.copy) {
+            cmd.call();
+            continue;
+        }
+        const Copy& c = cmd.c;
+        if (c.count == 0) continue;
+        SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(c.texture, c.a);
+        SDL_SetTextureBlendMode(c.texture, static_cast<SDL_BlendMode>(c.blend));
+        Filter(c.texture, true);
+        for (int k = c.first; k < c.first + c.count; ++k) {
+            const SDL_Rect& d = pieces[k];
+            // The source follows the target one to one, mirrored where the copy is flipped.
+            const int ox = d.x - c.x, oy = d.y - c.y;
+            const SDL_Rect src{c.sx + ((c.flip & SDL_FLIP_HORIZONTAL) ? c.w - ox - d.w : ox),
+                               c.sy + ((c.flip & SDL_FLIP_VERTICAL) ? c.h - oy - d.h : oy), d.w, d.h};
+            if (c.flip) SDL_RenderCopyEx(renderer_, c.texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(c.flip));
+            else SDL_RenderCopy(renderer_, c.texture, &src, &d);
+        }
+    }
+    run.clear();
+    if (queue_.empty()) queue_.swap(run);  // keeps the room for the next frame
+    if (pieces_.empty()) pieces_.swap(pieces);
 }
 
 namespace {
@@ -474,6 +652,7 @@ SDL_Surface* ReadBack(SDL_Renderer* r, int w, int h) {
 Color RenderDevice::ReadPixel(int x, int y) const {
     if (!renderer_ || x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
     if (!surface_) {
+        Flush();
         Uint32 d = 0;
         SDL_Rect at{x, y, 1, 1};
         if (SDL_RenderReadPixels(renderer_, &at, SDL_PIXELFORMAT_ARGB8888, &d, 4) != 0) return Color::clear();

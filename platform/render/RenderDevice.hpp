@@ -122,6 +122,9 @@ public:
     void DrawImage(const ArtImage& image, const Vector2 corners[4], Color tint);
     // Limits the following draws to a rectangle of target pixels; null lifts the limit.
     void SetClip(const Rect* pixels);
+    // The same on whole pixels as given, without the cropping SetClip's limit brings to scaled
+    // copies: an interface's mask.
+    void SetPixelClip(const struct SDL_Rect* pixels);
 
     // Stencil: a shape drawn with a write reference marks its pixels with it; a shape drawn
     // with a test reference shows only on pixels marked with that reference this frame.
@@ -129,7 +132,8 @@ public:
     void SetStencilWrite(int reference) { stencilWrite_ = reference; }
     void SetStencilTest(int reference) { stencilTest_ = reference; }
 
-    // Finishes pending draws into the surface.
+    // Finishes pending draws into the target. Before a texture that may be drawn this frame is
+    // destroyed, the frame's draws so far must be flushed.
     void Flush() const;
     // The target's pixels (finishes pending draws first).
     Color ReadPixel(int x, int y) const;
@@ -155,6 +159,42 @@ private:
     void ImageTexels(SDL_Surface* pixels, const Vector2 corners[4], Color tint, bool blend, int mark);
     void ImageBands(const ArtImage& image, const Vector2 corners[4], Color tint);
     bool Visible(struct SDL_FRect& d, struct SDL_Rect& src, bool flipX, bool flipY) const;
+    // Accelerated target: a copy at the texture's own size, snapped to whole pixels, samples
+    // one texel a pixel, so nearest filtering draws the same picture far cheaper than linear.
+    void Filter(SDL_Texture* texture, bool nearest) const;
+
+    // Accelerated target: draws wait in a queue until the frame is flushed. A copy at a
+    // texture's own size onto whole pixels is kept as such: before the queue runs, copies
+    // hidden under later opaque ones are cropped or dropped (the software GL's cost is its
+    // pixels). Everything else waits as a call, drawn in its turn.
+    struct Copy {
+        SDL_Texture* texture;
+        int sx, sy, x, y, w, h;  // source corner, target rectangle (same size)
+        int flip;
+        uint8_t r, g, b, a;
+        int blend;               // SDL_BlendMode
+        bool opaque;             // drawn without blending at full alpha: hides what is below
+        int cx0, cy0, cx1, cy1;  // the clip it is drawn under (the whole target when none)
+        int first, count;        // its pieces left to draw, in pieces_
+    };
+    struct Command {
+        bool copy;
+        Copy c;
+        std::function<void()> call;
+    };
+    bool queueing() const { return renderer_ && !surface_; }
+    template <class F>
+    void Do(F&& f) {
+        if (queueing()) queue_.push_back({false, {}, std::forward<F>(f)});
+        else f();
+    }
+    void QueueCopy(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h, int flip, struct SDL_Color mod,
+                   int blend);
+    void RunQueue() const;
+    mutable std::vector<Command> queue_;
+    mutable std::vector<struct SDL_Rect> pieces_;
+    mutable std::vector<uint64_t> covered_;  // 4x4-pixel cells hidden by later opaque copies, by rows
+    int clipNow_[4] = {0, 0, 0, 0};          // x0, y0, x1, y1 of the clip in force while queueing
     bool clipped_ = false;
     Rect clip_;
     void UpdateCamera();

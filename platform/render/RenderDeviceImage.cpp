@@ -17,14 +17,22 @@ void RenderDevice::SetClip(const Rect* r) {
     if (!renderer_) return;
     clipped_ = r != nullptr;
     if (!r) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SetPixelClip(nullptr);
         return;
     }
     clip_ = *r;
     SDL_Rect c{static_cast<int>(std::floor(r->x)), static_cast<int>(std::floor(r->y)),
                static_cast<int>(std::ceil(r->x + r->width)) - static_cast<int>(std::floor(r->x)),
                static_cast<int>(std::ceil(r->y + r->height)) - static_cast<int>(std::floor(r->y))};
-    SDL_RenderSetClipRect(renderer_, &c);
+    SetPixelClip(&c);
+}
+
+void RenderDevice::SetPixelClip(const SDL_Rect* r) {
+    if (!renderer_) return;
+    if (r) clipNow_[0] = r->x, clipNow_[1] = r->y, clipNow_[2] = r->x + r->w, clipNow_[3] = r->y + r->h;
+    else clipNow_[0] = clipNow_[1] = 0, clipNow_[2] = width_, clipNow_[3] = height_;
+    if (!r) Do([rd = renderer_] { SDL_RenderSetClipRect(rd, nullptr); });
+    else Do([rd = renderer_, c = *r] { SDL_RenderSetClipRect(rd, &c); });
 }
 
 void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color tint) {
@@ -109,13 +117,18 @@ void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color t
     const float sy = h / static_cast<float>(image.height);
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     for (const ArtBand& b : image.bands) {
-        SDL_SetTextureColorMod(b.texture, t.r, t.g, t.b);
-        SDL_SetTextureAlphaMod(b.texture, t.a);
         // A see-through tint blends even the opaque rows.
-        SDL_SetTextureBlendMode(b.texture, b.opaque && t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_BlendMode blend = b.opaque && t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
         const int top = flipY ? image.height - b.y - b.height : b.y;
         if (native) {
             SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)) + top, image.width, b.height};
+            if (queueing()) {
+                QueueCopy(b.texture, 0, 0, d.x, d.y, d.w, d.h, flip, t, blend);
+                continue;
+            }
+            SDL_SetTextureColorMod(b.texture, t.r, t.g, t.b);
+            SDL_SetTextureAlphaMod(b.texture, t.a);
+            SDL_SetTextureBlendMode(b.texture, blend);
             if (flip) SDL_RenderCopyEx(renderer_, b.texture, nullptr, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
             else SDL_RenderCopy(renderer_, b.texture, nullptr, &d);
         } else {
@@ -124,7 +137,13 @@ void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color t
             // full-screen shade) would otherwise be stretched whole every frame.
             SDL_Rect src{0, 0, image.width, b.height};
             if (!Visible(d, src, flipX, flipY)) continue;
-            SDL_RenderCopyExF(renderer_, b.texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            Do([this, tex = b.texture, t, blend, d, src, flip] {
+                SDL_SetTextureColorMod(tex, t.r, t.g, t.b);
+                SDL_SetTextureAlphaMod(tex, t.a);
+                SDL_SetTextureBlendMode(tex, blend);
+                Filter(tex, false);
+                SDL_RenderCopyExF(renderer_, tex, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            });
         }
     }
 }

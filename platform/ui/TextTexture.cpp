@@ -23,8 +23,10 @@ TextTexture::~TextTexture() { Drop(); }
 
 void TextTexture::Drop() {
     // A texture of an older renderer died with it.
-    if (texture_ && generation_ == RenderDevice::Get().generation() && RenderDevice::Get().isOpen())
+    if (texture_ && generation_ == RenderDevice::Get().generation() && RenderDevice::Get().isOpen()) {
+        RenderDevice::Get().Flush();  // this frame's draws may use it
         SDL_DestroyTexture(texture_);
+    }
     texture_ = nullptr;
     valid_ = false;
 }

@@ -53,10 +53,10 @@ void Collect(GameObject* go, RenderDevice& d, const SortKey& key, std::optional<
                 SDL_Rect r{static_cast<int>(std::floor(clip->x0)), static_cast<int>(std::floor(clip->y0)),
                            static_cast<int>(std::ceil(clip->x1 - clip->x0)), static_cast<int>(std::ceil(clip->y1 - clip->y0))};
                 if (r.w <= 0 || r.h <= 0) return;
-                SDL_RenderSetClipRect(dev.renderer(), &r);
+                dev.SetPixelClip(&r);
             }
             gr->DrawUI(dev, q);
-            if (clip) SDL_RenderSetClipRect(dev.renderer(), nullptr);
+            if (clip) dev.SetPixelClip(nullptr);
         });
     }
     if (rt)

@@ -240,7 +240,8 @@ void Level4c::CreateTear(const VectorFloatString& pattern) {
         tear->time = pattern.x * 60.f / pathBPM;
         tears.push_back(Ref<TearDrop>(tear));
     }
-    Trace::Event("tear_row").Num("beat", pattern.x).Str("pattern", pattern.y);
+    AudioSource* source = MusicSource();
+    Trace::Event("tear_row").Num("beat", pattern.x).Str("pattern", pattern.y).Num("song", source ? source->time() : 0.f);
 }
 
 void Level4c::Update() { Level4::Update(); }
@@ -358,7 +359,6 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
 
 void Level4c::KillPlayer() {
     Level4::KillPlayer();
-    stage4_feelings::ToCutsceneMode(feelings.get());
     for (auto& tear : tears)
         if (tear) tear->Dissolve();
     StopCoroutine("DeathCircleMovingCo");

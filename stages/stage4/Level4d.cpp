@@ -396,7 +396,8 @@ void Level4d::CreateWire(const VectorFloatString& pattern) {
         if (wire->botPart) wire->botPart->SetActive(i == 4 || blank(i + 1));
         wires.push_back(Ref<Wire>(wire));
     }
-    Trace::Event("wire_row").Num("beat", pattern.x).Str("pattern", pattern.y);
+    AudioSource* source = MusicSource();
+    Trace::Event("wire_row").Num("beat", pattern.x).Str("pattern", pattern.y).Num("song", source ? source->time() : 0.f);
 }
 
 void Level4d::Update() { Level4::Update(); }
@@ -429,7 +430,6 @@ void Level4d::MoveWires(float m) {
 
 void Level4d::KillPlayer() {
     Level4::KillPlayer();
-    stage4_feelings::ToCutsceneMode(feelings.get());
     StopCoroutine("DeathCircleMovingCo");
     SetBorderSpeed(0);
     for (auto& wire : wires)

@@ -6,9 +6,16 @@
 
 namespace stage4_feelings {
 void StartOrbitting(OrbittingFeelings* feelings) {
-    if (feelings) feelings->isOrbitting = true;
+    if (feelings) feelings->StartOrbitting();
 }
-void ToGameMode(OrbittingFeelings*) {}
-void ToCutsceneMode(OrbittingFeelings*) {}
-void Finish(Level4&, Vector2 at) { Trace::Event("level4_finish").Num("x", at.x).Num("y", at.y); }
+void ToGameMode(OrbittingFeelings* feelings) {
+    if (feelings) feelings->ToGameMode();
+}
+void ToCutsceneMode(OrbittingFeelings* feelings) {
+    if (feelings) feelings->ToCutsceneMode();
+}
+void Finish(Level4& level, Vector2 at) {
+    Trace::Event("level4_finish").Num("x", at.x).Num("y", at.y);
+    level.DoFinishAnimation(at);
+}
 }  // namespace stage4_feelings

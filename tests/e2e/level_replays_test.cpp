@@ -345,6 +345,91 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The song levels of stage 4: how many rows of the timetable spawned, the phase checkpoints the
+// level passed (by phase and index) and the circle runs, over the whole replay.
+struct SongLevelCounts {
+    int tearRows = 0, wireRows = 0, circleRuns = 0;
+    Names checkpoints;
+};
+SongLevelCounts CountSongLevel(const Events& events) {
+    SongLevelCounts c;
+    for (const Json& e : events) {
+        const std::string ev = e["event"];
+        if (ev == "tear_row") ++c.tearRows;
+        if (ev == "wire_row") ++c.wireRows;
+        if (ev == "level4_circle" && e["state"] == "started") ++c.circleRuns;
+        if (ev == "level4_checkpoint") c.checkpoints.push_back(std::string(e["phase"]) + std::to_string(int(e["index"])));
+    }
+    return c;
+}
+
+// Level 4c: every tear row once in one clean life (none in a narrative run), the tears'
+// checkpoints, one circle run with its checkpoint at the path's node count minus 2.
+std::function<void(const Events&)> TearsLevel(int rows, Names checkpoints) {
+    return [rows, checkpoints](const Events& events) {
+        const SongLevelCounts c = CountSongLevel(events);
+        EXPECT_EQ(c.tearRows, rows);
+        EXPECT_EQ(c.wireRows, 0);
+        EXPECT_EQ(c.circleRuns, 1);
+        EXPECT_EQ(c.checkpoints, checkpoints);
+    };
+}
+
+// Level 4d: one circle run, the thinned wire rows (the even ones to 90, then one in three), the
+// wires' checkpoints.
+std::function<void(const Events&)> WiresLevel(int rows, Names checkpoints) {
+    return [rows, checkpoints](const Events& events) {
+        const SongLevelCounts c = CountSongLevel(events);
+        EXPECT_EQ(c.tearRows, 0);
+        EXPECT_EQ(c.wireRows, rows);
+        EXPECT_EQ(c.circleRuns, 1);
+        EXPECT_EQ(c.checkpoints, checkpoints);
+    };
+}
+
+const Names kTearsCheckpoints = {"tears1", "tears2", "circle1"};
+const Names kTearsCheckpointsGoldfish = {"tears1", "tears2", "tears3", "tears4", "tears5", "circle1"};
+const Names kWiresCheckpoints = {"wires1", "wires2", "wires3", "wires4", "wires5", "wires6"};
+const Names kWiresCheckpointsGoldfish = {"wires1", "wires2",  "wires3",  "wires4",  "wires5",  "wires6",  "wires7",
+                                         "wires8", "wires9", "wires10", "wires11", "wires12", "wires13", "wires14"};
+
+
+// Zazovove's fight over every life, in order: the boss's appearances with the boss checkpoint
+// each starts from, the name card, the bar as it slides in, the health at each phase, the
+// goldfish run's boss checkpoints, deaths, the bar at the fence's burst and the level's end.
+std::function<void(const Events&)> ZazovoveFight(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        int hp = -1;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "zazovove_bar") {
+                hp = e["hp"];
+                EXPECT_EQ(e["max"], 27);
+                if (e["state"] == "shown") out.push_back("bar" + std::to_string(hp));
+                if (e["state"] == "ended") out.push_back("ended@" + std::to_string(hp));
+            } else if (ev == "zazovove") {
+                const std::string s = e["state"];
+                if (s == "appears") out.push_back("appears" + std::to_string(int(e["checkpoint"])));
+                if (s == "title") out.push_back(s);
+                if (s == "checkpoint") out.push_back(s + std::to_string(int(e["checkpoint"])));
+                if (s == "phase") out.push_back(s + std::to_string(int(e["phase"])) + "@" + std::to_string(hp));
+            } else if (ev == "death" || ev == "level_finished") {
+                out.push_back(ev);
+            } else if (ev == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown") {
+                out.push_back("prompt");
+            }
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+const Names kLevel5dScenes = {"level5d_grim1a", "level5d_grim1b", "level5d_zazovove", "level5d_grim2a", "level5d_grim2b"};
+const Names kLevel5dFight = {"appears0", "title", "bar27", "phase1@27", "phase2@18", "phase3@10", "ended@0"};
+Names Then(Names a, const Names& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
 // boy walks the whole way without a key.
 void TheFinalSongOnce(const Events& events) {
@@ -529,6 +614,8 @@ const std::vector<Replay> kReplays = {
     // the boulder run, the hole and the Jite walk
     {"SceneLevel3c_normal", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel3d",
      0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
+    {"SceneLevel3c_normal_Chinese", "SceneLevel3c", "SceneLevel3c.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "Chinese", "", BoulderRuns(1)},
     {"SceneLevel3c_goldfish", "SceneLevel3c", "SceneLevel3c.input", "goldfish", 4000, "SceneLoadingLevel",
      "SceneLevel3d", 0, -1, kLevel3cScenes, kLevel3cScenes, "", "", BoulderRuns(1)},
     // caught by the second thorns of the run: back at the run's checkpoint, the boulder after him again
@@ -572,6 +659,44 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel3g_speedrun_speedrun", "SceneLevel3g", "SceneLevel3g-speedrun.input", "speedrun", 5000,
      "SceneLoadingLevel", "SceneLevel3h", 0, kAnyCheckpoint, Names{"level3g_jite", "level3g_didodeza"}, kNone, "", "",
      DidodezaPhases({1, 2, 3})},
+    // stage 4's song levels: the tears, then the circle's loop; the wires after the circle's zigzag
+    {"SceneLevel4c_normal", "SceneLevel4c", "SceneLevel4c.input", "normal", 9500, "SceneLoadingLevel", "SceneLevel4d",
+     0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
+    {"SceneLevel4c_goldfish", "SceneLevel4c", "SceneLevel4c.input", "goldfish", 9500, "SceneLoadingLevel",
+     "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpointsGoldfish)},
+    // no tears at all: the circle carries the boy from the start; the end only prompts
+    {"SceneLevel4c_narrative", "SceneLevel4c", "SceneLevel4c-narrative.input", "narrative", 6000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", TearsLevel(0, {"circle1"}), 0},
+    {"SceneLevel4d_normal", "SceneLevel4d", "SceneLevel4d.input", "normal", 11500, "SceneLoadingLevel", "SceneEnding",
+     0, -1, kNone, kNone, "", "level4d", WiresLevel(113, kWiresCheckpoints)},
+    {"SceneLevel4d_goldfish", "SceneLevel4d", "SceneLevel4d.input", "goldfish", 11500, "SceneLoadingLevel",
+     "SceneEnding", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpointsGoldfish)},
+    {"SceneLevel4d_narrative", "SceneLevel4d", "SceneLevel4d-narrative.input", "narrative", 12000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints), 0},
+    // stage 5: the Zazovove fight, from the left corner
+    {"SceneLevel5d_normal", "SceneLevel5d", "SceneLevel5d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel5e", 0,
+     kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "level5d2", ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    {"SceneLevel5d_normal_Chinese", "SceneLevel5d", "SceneLevel5d.input", "normal", 9000, "SceneLoadingLevel",
+     "SceneLevel5e", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "Chinese", "",
+     ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    // the first snake of the second phase kills: the whole fight again, without the name card
+    {"SceneLevel5d_death_normal", "SceneLevel5d", "SceneLevel5d-death.input", "normal", 10000, "SceneLoadingLevel",
+     "SceneLevel5e", 1, 3, kLevel5dScenes, kLevel5dScenes, "", "",
+     ZazovoveFight({"appears0", "title", "bar27", "phase1@27", "phase2@18", "death", "appears0", "bar27", "phase1@27",
+                    "phase2@18", "phase3@10", "ended@0", "level_finished"})},
+    // the same death in a goldfish run resumes at the second charge with the bar at 18/27
+    {"SceneLevel5d_death_goldfish", "SceneLevel5d", "SceneLevel5d-goldfish.input", "goldfish", 10000,
+     "SceneLoadingLevel", "SceneLevel5e", 1, 3, kLevel5dScenes, kLevel5dScenes, "", "",
+     ZazovoveFight({"appears0", "title", "bar27", "phase1@27", "checkpoint1", "phase2@18", "death", "appears1", "bar18",
+                    "phase2@18", "checkpoint2", "phase3@10", "ended@0", "level_finished"})},
+    // a speed run: no opening talk; the other scenes end at once
+    {"SceneLevel5d_speedrun", "SceneLevel5d", "SceneLevel5d-speedrun.input", "speedrun", 7000, "SceneLoadingLevel",
+     "SceneLevel5e", 0, kAnyCheckpoint, Names{"level5d_zazovove", "level5d_grim2a", "level5d_grim2b"}, kNone, "", "",
+     ZazovoveFight(Then(kLevel5dFight, {"level_finished"}))},
+    // a narrative run: the end only prompts, left by keyboard
+    {"SceneLevel5d_narrative", "SceneLevel5d", "SceneLevel5d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "", ZazovoveFight(Then(kLevel5dFight, {"prompt"})),
+     0},
     // stage 6: the walk under the stars to the final certificate, in every run kind
     {"SceneLevel6a_normal", "SceneLevel6a", "SceneLevel6a.input", "normal", 4500, "SceneLoadingBlank",
      "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
@@ -627,7 +752,7 @@ TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
     EXPECT_TRUE(unlocked("memos", "level1a2"));
 }
 
-// Played in a save slot, a stage-3 level's replay goes on through the between-levels loading
+// Played in a save slot, a stage-3 or later level's replay goes on through the between-levels loading
 // scene's save: the slot holds the level beaten with its time and deaths, and every memo and
 // memento the replay collected.
 struct SavedLevel {
@@ -636,9 +761,10 @@ struct SavedLevel {
     const char* level;
     int deaths;
     Names memos, mementos;
+    int frames = 6000;
 };
 
-TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
+TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
     const std::vector<SavedLevel> levels = {
         {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
         {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
@@ -646,12 +772,13 @@ TEST_F(LevelReplay, StageThreeLevelsSaveTheirTimeDeathsMemosAndMementos) {
         {"SceneLevel3e", "SceneLevel3e.input", "level3e", 0, {"level3e"}, {"memento3e"}},
         {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
         {"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
+        {"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1, {"level5d1", "level5d2"}, {"memento5d"}, 10000},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
         const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
         int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames 6000 --until-scene SceneLoadingLevel"))
+        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
             if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
         ASSERT_GT(loading, 0);
         Play(r, " --slot 0 --frames " + std::to_string(loading + 170));

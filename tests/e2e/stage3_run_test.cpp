@@ -20,7 +20,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kReplay = "Stage3-fromMap.input";
-constexpr int kFrames = 29400;  // the world map after the stage's results, and a moment on it
+constexpr int kFrames = 30000;  // the world map after the stage's results, and a moment on it
 
 const std::vector<std::string> kLevels = {"level3a", "level3b", "level3c",  "level3d", "level3e0",
                                           "level3e", "level3f", "level3g", "level3h"};

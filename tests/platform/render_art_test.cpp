@@ -29,6 +29,8 @@ namespace {
 bool NamesSprite(const std::string& key) {
     static const std::set<std::string> keys = {"sprite", "texture", "image"};
     if (keys.count(key)) return true;
+    // a reference to a sprite renderer names an object, not a sprite
+    if (key.find("Renderer") != std::string::npos) return false;
     return key.size() > 6 && (key.rfind("sprite", 0) == 0 || key.find("Sprite") != std::string::npos);
 }
 

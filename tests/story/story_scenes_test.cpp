@@ -462,7 +462,9 @@ TEST(StoryboardContent, EveryCaptionIsTranslated) {
                 for (auto& c : o["children"]) objects.push_back(&c);
             if (!o.contains("components")) continue;
             for (auto& c : o["components"]) {
-                if (c.value("type", "") != "Cinematic" || !c.value("isLocalizationReady", false)) continue;
+                // a class with a field of its own named "type" is named under "component"
+                const Json& kind = c.contains("component") ? c["component"] : c["type"];
+                if (kind != "Cinematic" || !c.value("isLocalizationReady", false)) continue;
                 for (auto& s : c["scenes"])
                     for (auto& cap : s["captions"]) {
                         const std::string key = "Cinematic_" + c.value("cinematicId", "") + "/" + cap.value("text", "");

@@ -1,0 +1,113 @@
+// A window's renderer draws from a queue that crops copies hidden under later opaque ones.
+// Driven through a software renderer the device does not own (as a window's), the queued frame
+// must match the same draws made at once on the device's own surface, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <vector>
+
+#include "platform/render/ArtCache.hpp"
+#include "platform/render/RenderDevice.hpp"
+
+namespace {
+constexpr int kW = 61, kH = 45;  // not whole cells of the cover
+
+// A picture of w x h whose every pixel differs, with rows [clearFrom, h) see-through (or none),
+// as the art cache keeps it: an opaque band on top, a blended one below.
+struct Picture {
+    ArtImage image;
+    Picture(SDL_Renderer* r, int w, int h, int clearFrom, uint32_t seed) {
+        image.pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        image.width = w;
+        image.height = h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = y >= clearFrom ? 90u + 7u * ((x + y) % 20) : 255u;
+                uint32_t rgb = ((x * 37u + seed) & 255) << 16 | ((y * 53u + seed * 3) & 255) << 8 | ((x * y + seed) & 255);
+                static_cast<uint32_t*>(image.pixels->pixels)[y * image.pixels->pitch / 4 + x] = a << 24 | rgb;
+            }
+        auto band = [&](int from, int to, bool opaque) {
+            if (from >= to) return;
+            SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+                static_cast<uint8_t*>(image.pixels->pixels) + from * image.pixels->pitch, w, to - from, 32,
+                image.pixels->pitch, SDL_PIXELFORMAT_ARGB8888);
+            SDL_Texture* t = SDL_CreateTextureFromSurface(r, part);
+            SDL_FreeSurface(part);
+            image.bands.push_back({t, from, to - from, opaque});
+        };
+        band(0, std::min(clearFrom, h), true);
+        band(clearFrom, h, false);
+    }
+    ~Picture() {
+        for (auto& b : image.bands) SDL_DestroyTexture(b.texture);
+        SDL_FreeSurface(image.pixels);
+    }
+};
+
+// Upright corners of a copy at (x, y), mirrored as asked.
+void Quad(Vector2 q[4], float x, float y, float w, float h, bool flipX, bool flipY) {
+    float l = flipX ? x + w : x, r = flipX ? x : x + w, t = flipY ? y + h : y, b = flipY ? y : y + h;
+    q[0] = {l, t}, q[1] = {r, t}, q[2] = {r, b}, q[3] = {l, b};
+}
+
+// Overlapping opaque and see-through copies, mirrored, under a clip, with fills between, some
+// reaching off the target: every way a copy gets cropped or dropped.
+void DrawFrame(SDL_Renderer* r) {
+    RenderDevice& d = RenderDevice::Get();
+    Picture back(r, 70, 50, 50, 1), left(r, 23, 30, 13, 2), middle(r, 30, 19, 19, 3), top(r, 17, 26, 9, 4);
+    Vector2 q[4];
+    SDL_SetRenderDrawColor(r, 10, 20, 30, 255);
+    SDL_RenderClear(r);
+    Quad(q, -5, -3, 70, 50, false, false);
+    d.DrawImage(back.image, q, Color::white());                   // opaque, mostly hidden later
+    Quad(q, 3, 5, 23, 30, true, false);
+    d.DrawImage(left.image, q, Color::white());                   // see-through below, mirrored
+    d.FillRect({20, 2, 9, 40}, {0.2f, 0.9f, 0.4f, 0.5f});         // a call between the copies
+    Quad(q, 11, 9, 30, 19, false, true);
+    d.DrawImage(middle.image, q, Color::white());                 // opaque, upside down
+    Rect clip{14, 6, 33, 27};
+    d.SetClip(&clip);
+    Quad(q, 7, 1, 30, 19, true, true);
+    d.DrawImage(middle.image, q, Color::white());                 // hides only inside the clip
+    d.SetClip(nullptr);
+    Quad(q, 40, 20, 17, 26, false, false);
+    d.DrawImage(top.image, q, {1, 0.5f, 0.5f, 1});                // tinted, off the bottom edge
+    Quad(q, 50, 30, 17, 26, true, false);
+    d.DrawImage(top.image, q, {1, 1, 1, 0.6f});                   // see-through tint: hides nothing
+    d.Flush();
+}
+
+std::vector<uint32_t> Pixels(SDL_Renderer* r) {
+    std::vector<uint32_t> px(kW * kH);
+    SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
+    return px;
+}
+}  // namespace
+
+TEST(RenderQueue, CopiesCroppedUnderLaterOpaqueOnesDrawTheSameFrameAsDrawnAtOnce) {
+    RenderDevice& d = RenderDevice::Get();
+    ASSERT_TRUE(d.Open(kW, kH));
+    ASSERT_FALSE(d.accelerated());
+    DrawFrame(d.renderer());
+    std::vector<uint32_t> direct = Pixels(d.renderer());
+    d.Close();
+
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(d.OpenOn(window, kW, kH));
+    ASSERT_TRUE(d.accelerated());
+    DrawFrame(window);
+    std::vector<uint32_t> queued = Pixels(window);
+    d.Close();
+    SDL_DestroyRenderer(window);
+    SDL_FreeSurface(target);
+
+    int differ = 0;
+    for (size_t i = 0; i < direct.size(); ++i)
+        if (direct[i] != queued[i] && differ++ < 5)
+            ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << ": " << std::hex << direct[i] << " drawn at once, "
+                          << queued[i] << " queued";
+    EXPECT_EQ(differ, 0);
+}
