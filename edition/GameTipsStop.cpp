@@ -11,6 +11,7 @@
 #include "platform/core/Time.hpp"
 #include "platform/core/Trace.hpp"
 #include "platform/physics/Physics2D.hpp"
+#include "stages/stage4/DeathCircle.hpp"
 #include "state/DeathReport.hpp"
 #include "state/Globals.hpp"
 #include "state/LevelData.hpp"
@@ -71,6 +72,12 @@ void GameTipsStop::FaceCamera() {
 void GameTipsStop::Start() {
     FaceCamera();
     Invoke("GameStop", kStopDelay);
+    // Saved whenever there is something to restore: with the listed objects missing, a
+    // decline would shrink the circle to nothing.
+    if (DeathCriceScript) {
+        minf2 = DeathCriceScript->minScale;
+        maxf2 = DeathCriceScript->maxScale;
+    }
     if (!DeathCriceGa.empty() && DeathCriceGa[0]) veaMax = DeathCriceGa[0]->transform().localScale;
 }
 
@@ -133,7 +140,12 @@ void GameTipsStop::Level4NoInfo() {
     StartGame();
     for (auto& go : DeathCriceGa)
         if (go) go->transform().localScale = veaMax;
+    if (DeathCriceScript) {
+        DeathCriceScript->minScale = minf2;
+        DeathCriceScript->maxScale = maxf2;
+    }
     Globals::Level4Speen = 1;
+    Trace::Event("aid").Str("name", "stage4").Bool("on", false);
 }
 
 void GameTipsStop::leveVideo2() {
@@ -149,6 +161,11 @@ void GameTipsStop::VideoLeve4() {
     for (auto& go : DeathCriceGa)
         if (go) go->transform().localScale = Vector3(1, 1, 1);
     Globals::Level4Speen = 0.5f;
+    if (DeathCriceScript) {
+        DeathCriceScript->minScale = minfl;
+        DeathCriceScript->maxScale = maxfl;
+    }
+    Trace::Event("aid").Str("name", "stage4").Bool("on", true);
 }
 
 void GameTipsStop::StartWudi() {
@@ -175,5 +192,5 @@ void GameTipsStop::OnDestroy() {
 }
 
 void GameTipsStop::Fields(Archive& a) {
-    a("gabegin", gabegin)("isonIe", isonIe)("DeathCriceGa", DeathCriceGa)("minfl", minfl)("maxfl", maxfl);
+    a("gabegin", gabegin)("isonIe", isonIe)("DeathCriceGa", DeathCriceGa)("DeathCriceScript", DeathCriceScript)("minfl", minfl)("maxfl", maxfl);
 }

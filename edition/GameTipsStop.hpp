@@ -4,6 +4,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 
+class DeathCircle;
+
 // The start-of-level offer panel of the levels with an advert aid: the level runs a moment,
 // then stops behind the panel until the player takes the offer (a rewarded video) or declines.
 // Level 1b's aid is seven seconds of invincibility at every respawn; the stage-4 aid makes the
@@ -17,6 +19,7 @@ public:
     Ref<GameObject> gabegin;  // the offer panel
     bool isonIe = false;      // the invincibility routine runs
     std::vector<Ref<GameObject>> DeathCriceGa;
+    Ref<DeathCircle> DeathCriceScript;  // the level's circle; none in level 1b
     float minfl = 0, maxfl = 0;  // the circle's scales under the aid
     float minf2 = 0, maxf2 = 0;  // its own scales
     Vector3 veaMax;              // the first listed object's own scale

@@ -13,6 +13,7 @@
 #include "platform/i18n/Localization.hpp"
 #include "platform/input/Pointer.hpp"
 #include "platform/ui/TextMesh.hpp"
+#include "stages/set-pieces/AlphabetCircle.hpp"
 #include "stages/set-pieces/SetPieces.hpp"
 #include "state/ObstacleData.hpp"
 

@@ -174,7 +174,7 @@ def dodge(plan):
         t = k * DT
         due, target = moves[mi]
         # leave once the wire before has passed
-        before = max([a for a in arrival_times if a < due] or [t])
+        before = max([a for a in arrival_times if a < due] or [-1e9])
         if t < before + 0.06 or t < due - 1.2:
             emit(t, -1, 0)
             boy.frame(-1, 0)

@@ -75,6 +75,42 @@ std::vector<int> RowKinds(const SDL_Surface* s) {
     return kinds;
 }
 
+// Tiles of a see-through band by kind (0 clear, 1 mixed, 2 opaque), runs of one kind along
+// each row of tiles becoming a piece; clear ones are left out.
+constexpr int kTile = 32;
+std::vector<ArtPiece> Pieces(const SDL_Surface* s, int from, int to) {
+    std::vector<ArtPiece> pieces;
+    const int w = s->w;
+    const int cols = (w + kTile - 1) / kTile;
+    std::vector<int> kinds(cols);
+    for (int ty = from; ty < to; ty += kTile) {
+        const int th = std::min(kTile, to - ty);
+        std::fill(kinds.begin(), kinds.end(), -1);
+        for (int y = ty; y < ty + th; ++y) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+            for (int c = 0; c < cols; ++c) {
+                if (kinds[c] == 1) continue;
+                bool any = false, all = true;
+                for (int x = c * kTile, e = std::min(w, x + kTile); x < e; ++x) {
+                    Uint32 a = row[x] >> 24;
+                    any |= a != 0;
+                    all &= a == 255;
+                }
+                const int k = all ? 2 : any ? 1 : 0;
+                kinds[c] = kinds[c] < 0 ? k : kinds[c] == k ? k : 1;
+            }
+        }
+        for (int c = 0; c < cols;) {
+            int e = c;
+            while (e < cols && kinds[e] == kinds[c]) ++e;
+            if (kinds[c] != 0)
+                pieces.push_back({c * kTile, ty - from, std::min(w, e * kTile) - c * kTile, th, kinds[c] == 2});
+            c = e;
+        }
+    }
+    return pieces;
+}
+
 bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& bands) {
     std::vector<std::pair<int, int>> runs;  // [from, to) rows, each of the kind in kindOf
     std::vector<int> kinds = RowKinds(s);
@@ -106,7 +142,9 @@ bool MakeBands(SDL_Renderer* renderer, SDL_Surface* s, std::vector<ArtBand>& ban
         if (!t) return false;
         SDL_SetTextureBlendMode(t, kindOf[i] == 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        bands.push_back({t, from, to - from, kindOf[i] == 2});
+        bands.push_back({t, from, to - from, kindOf[i] == 2, {}});
+        if (kindOf[i] == 1 && RenderDevice::Get().accelerated() && s->w * (to - from) >= kTile * kTile)
+            bands.back().pieces = Pieces(s, from, to);
     }
     return true;
 }

@@ -12,10 +12,18 @@ struct SDL_Texture;
 
 // A large picture is kept as bands: fully transparent rows are dropped, fully opaque rows are
 // copied without blending, the rest blend; an upright copy draws only the bands.
+// Drawn through a window's renderer, a see-through band is cut further into pieces: its fully
+// transparent tiles are left out and its fully opaque ones copied without blending.
+struct ArtPiece {
+    int x = 0, y = 0, width = 0, height = 0;  // in the band
+    bool opaque = false;
+};
+
 struct ArtBand {
     SDL_Texture* texture = nullptr;
     int y = 0, height = 0;  // rows of the picture
     bool opaque = false;
+    std::vector<ArtPiece> pieces;  // none: the whole band
 };
 
 struct ArtImage {

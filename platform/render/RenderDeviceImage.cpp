@@ -123,7 +123,11 @@ void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color t
         if (native) {
             SDL_Rect d{static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)) + top, image.width, b.height};
             if (queueing()) {
-                QueueCopy(b.texture, 0, 0, d.x, d.y, d.w, d.h, flip, t, blend);
+                if (b.pieces.empty()) QueueCopy(b.texture, 0, 0, d.x, d.y, d.w, d.h, flip, t, blend);
+                for (const ArtPiece& p : b.pieces)
+                    QueueCopy(b.texture, p.x, p.y, d.x + (flipX ? image.width - p.x - p.width : p.x),
+                              d.y + (flipY ? b.height - p.y - p.height : p.y), p.width, p.height, flip, t,
+                              p.opaque && t.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                 continue;
             }
             SDL_SetTextureColorMod(b.texture, t.r, t.g, t.b);

@@ -238,9 +238,22 @@ def eyeball():
     return svg(240, 240, g, defs)
 
 
+def pin():
+    """1.6 x 4: the pin that drops at the end of the circle's path, in the finish colour; the
+    boy floats to it to leave."""
+    gold, gold_lit, gold_sh = "#F2C230", "#FFE58A", "#B8861A"
+    g = f'<path d="M80,396 L64,150 L96,150 Z" fill="{mix(EDGE, INK, 0.2)}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>'
+    g += f'<circle cx="80" cy="80" r="70" fill="{gold}" stroke="{INK}" stroke-width="4"/>'
+    g += f'<path d="M130,120 A70,70 0 0 1 40,136 A62,62 0 0 0 124,110 Z" fill="{gold_sh}"/>'
+    g += f'<path d="M36,64 A48,48 0 0 1 70,28" fill="none" stroke="{gold_lit}" stroke-width="10" stroke-linecap="round"/>'
+    g += (f'<path d="M80,112 C52,92 50,66 64,62 C72,60 78,66 80,72 C82,66 88,60 96,62 C110,66 108,92 80,112 Z"'
+          f' fill="{STAR}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+    return svg(160, 400, g)
+
+
 FILES = {"s4-backdrop.svg": backdrop, "s4-islet-1.svg": lambda: islet(1), "s4-islet-2.svg": lambda: islet(5, 300, 260),
          "s4-drift.svg": drift, "s4-stars.svg": stars, "s4-token.svg": token, "s4-pupil.svg": pupil,
-         "s4-grief-arrow.svg": arrow, "s4-eyeball.svg": eyeball}
+         "s4-grief-arrow.svg": arrow, "s4-eyeball.svg": eyeball, "s4-pin.svg": pin}
 for _k in KINDS:
     FILES[f"s4-feeling-{_k}-front.svg"] = lambda k=_k: feeling(k, True)
     FILES[f"s4-feeling-{_k}-back.svg"] = lambda k=_k: feeling(k, False)

@@ -35,7 +35,7 @@ def hold(start, t0, t1, box, at):
     return bot({"start": start, "from": t0, "to": t1, "box": box, "targets": [{"at": t0, "point": list(at)}]})
 
 
-def wire_arrivals():
+def wire_arrivals(first=0):
     """Song times at which each spawned row reaches the boy, with its free lanes."""
     sys.path.insert(0, str(ROOT / "scripts" / "replays"))
     import re
@@ -53,6 +53,8 @@ def wire_arrivals():
     spawned = list(range(0, 91, 2)) + list(range(92, 293, 3))
     out = []
     for i in spawned:
+        if i < first:
+            continue
         s = rows[i][0] * 0.6 + 19.2 + 1
         if s < 146:
             out.append([s, [j for j, c in enumerate(rows[i][1]) if c == " "]])
@@ -78,6 +80,22 @@ def level_4c():
            "circle's ring round its loop; after the finish he floats right into the dropped pin."], lines)
 
 
+def level_4c_death():
+    lock = [-12.5, -6, 12.5, 6]
+    circle_box = [-42, -13.7, 42, 52.3]
+    lines = ["0.3 tap Space"]
+    lines += hold([3, -6], 0.5, 6, lock, (3, -2.6))
+    # after the 22.4 s checkpoint, into the next column's tears
+    lines += hold([3, -2.6], 24.0, 27, lock, (6, -2.6))
+    # back at the spawn, between the columns, the song from 22.4 s
+    lines += follow([3, -6], 84.9667, 119.5, circle_box, PATH_4C, 75, 5)
+    lines.append("124 down Right")
+    write("SceneLevel4c-death.input",
+          ["SceneLevel4c in normal mode with a death: after the 22.4 s checkpoint the boy floats into the",
+           "next column and a tear takes him; he comes back at the spawn with the song at 22.4 s, waits",
+           "out the tears there, rides the circle's loop and floats into the pin."], lines)
+
+
 def level_4d():
     start_box = [-12, -7, 12, 7]
     circle_box = [-15, -15, 102.6, 25]
@@ -94,6 +112,32 @@ def level_4d():
            "for the wires until 145 s, and after the finish floats right into the dropped pin."], lines)
 
 
+def level_4d_death():
+    start_box = [-12, -7, 12, 7]
+    circle_box = [-15, -15, 102.6, 25]
+    lines = ["0.3 tap Space"]
+    lines += hold([0, -1], 0.5, 3, start_box, (0, 3.3))
+    lines += follow([0, 3.3], 1.1667, 19.8, circle_box, PATH_4D, 100, 6)
+    dodge = bot({"start": [87.81, -0.705], "heading": [0.3794, 0.0006], "from": 19.7833, "to": 150, "bpm": 100,
+                 "box": [78.81, -14.205, 138.81, 12.795], "song0": 1.1667, "y0": -0.705,
+                 "arrivals": wire_arrivals()})
+    # past the 40.8 s checkpoint the boy stops dodging, and a wire takes him
+    lines += [l for l in dodge if float(l.split()[0]) < 43.0]
+    lines += ["43.0000 axis Horizontal 0", "43.0000 axis Vertical 0"]
+    # back on the path's last node with the song at 40.8 s: the rows from row 36 on, every other
+    # one to row 90 as the thinning left them
+    lines += bot({"start": [87.6, 0], "from": 47.0833, "to": 178, "bpm": 100,
+                  "box": [78.6, -13.5, 138.6, 13.5], "song0": 47.0667 - 40.8, "y0": 0,
+                  "arrivals": [a for a in wire_arrivals(36) if a[0] > 42.4]})
+    lines.append("200 down Right")
+    write("SceneLevel4d-death.input",
+          ["SceneLevel4d in normal mode with a death: past the 40.8 s wires checkpoint the boy stops",
+           "dodging and a wire takes him; he comes back on the path's last node with the song at 40.8 s",
+           "and dodges the rest of the wires, then floats into the pin."], lines)
+
+
 if __name__ == "__main__":
     level_4c()
+    level_4c_death()
     level_4d()
+    level_4d_death()

@@ -92,7 +92,7 @@ def aid_canvas():
     # the stage's offer: smaller, slower circles for a video
     return {"name": "Canvas", "children": [
         {"name": "GameTips", "template": "templates/GUI/GameTips.json",
-         "components": [{"type": "GameTipsStop", "DeathCriceGa": ["/DeathCircle", "/DeathCircle/EyeBall"],
+         "components": [{"type": "GameTipsStop", "DeathCriceGa": ["/DeathCircle", "/DeathCircle/Item0"],
                          "minfl": 0.2, "maxfl": 1.8}],
          "overrides": {
              "Panel/Offer": {"components": [{"type": "LocalizedText", "term": "UI/tips_s4cd_offer"}]},

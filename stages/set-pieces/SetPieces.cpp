@@ -13,7 +13,6 @@
 
 REGISTER_COMPONENT(Feeling);
 REGISTER_COMPONENT(OrbittingFeelings);
-REGISTER_COMPONENT(AlphabetCircle);
 
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.f;
@@ -108,27 +107,6 @@ void OrbittingFeelings::UpdateView() {
                                                                                 SoundManager::kDefault, gameObject());
                 sfxFlags[i] = false;
             }
-        }
-    }
-}
-
-void AlphabetCircle::Fields(Archive& a) {
-    a("radius", radius)("rotationDegree", rotationDegree)("letters", letters);
-}
-
-void AlphabetCircle::UpdateView() {
-    if (letters.empty()) return;
-    const float step = 360.f / static_cast<float>(letters.size());
-    for (size_t i = 0; i < letters.size(); ++i) {
-        GameObject* l = letters[i].get();
-        if (!l) continue;
-        if (std::find(movingLetters.begin(), movingLetters.end(), letters[i]) != movingLetters.end()) continue;
-        const float t = rotationDegree + 90 - step * static_cast<float>(i);
-        l->transform().localPosition = Vector3(radius * std::cos(t * kDeg), radius * std::sin(t * kDeg), 0);
-        if (l->transform().childCount() > 0) {
-            Transform* inner = l->transform().GetChild(0);
-            inner->localPosition = Vector3(0, 0, 0);
-            inner->localEulerAngles = Vector3(0, 0, t - 90);
         }
     }
 }

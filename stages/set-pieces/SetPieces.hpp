@@ -41,6 +41,8 @@ public:
     std::vector<float> feelingsRotation;
 
     void Fields(Archive& a) override;
+    // Its first start stops the orbit: it comes before the level's, whose reset may start it.
+    int ExecutionOrder() const override { return -200; }
     void Start() override;
     void FixedUpdate() override;
     void UpdateView();
@@ -49,17 +51,4 @@ public:
     void StopOrbitting(float) {}
     void ToCutsceneMode();
     void ToGameMode();
-};
-
-// A ring of letters turned by `rotationDegree`; each letter's first child is its drawn letter.
-class AlphabetCircle : public Component {
-    VOVIV_COMPONENT(AlphabetCircle, Component)
-public:
-    float radius = 3;
-    float rotationDegree = 0;
-    std::vector<Ref<GameObject>> letters;
-    std::vector<Ref<GameObject>> movingLetters;  // left where they are
-
-    void UpdateView();
-    void Fields(Archive& a) override;
 };

@@ -20,6 +20,7 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/render/TrailRenderer.hpp"
@@ -44,13 +45,35 @@ bool CanMove() {
 void Level4::Fields(Archive& a) {
     Level::Fields(a);
     int snap = static_cast<int>(movementSnap);
-    a("feelings", feelings)("tokens", tokens)("pinDrop", pinDrop)("charMaxSpeed", charMaxSpeed)(
+    if (a.BeginField("feelings")) {
+        std::string path;
+        if (!a.reading() && feelings) path = a.PathOf(feelings->gameObject());
+        a.Reference(path, [this](GameObject* g) {
+            feelings = Ref<OrbittingFeelings>(g ? g->GetComponent<OrbittingFeelings>() : nullptr);
+            if (!feelings) return false;
+            std::string why;
+            if (FeelingsFit(*feelings, why)) return true;
+            Debug::LogError(gameObject()->name + " (" + std::string(ClassName()) + "): " + why);
+            return false;
+        });
+        a.EndField();
+    }
+    a("tokens", tokens)("pinDrop", pinDrop)("charMaxSpeed", charMaxSpeed)(
         "charDashSpeed", charDashSpeed)("movementSnap", snap)("movementSnapOffset", movementSnapOffset)(
         "dashCooldown", dashCooldown)("levelBoundsLock", levelBoundsLock)("levelBounds", levelBounds)(
         "bgmPreClip", bgmPreClip)("bgmClip", bgmClip)("bgmPostClip", bgmPostClip)("sfxLevelEnd", sfxLevelEnd)(
         "sfxFeelingCoin", sfxFeelingCoin)("pathNodes", pathNodes)("pathBPM", pathBPM)("pathNumBeat", pathNumBeat)(
         "pathSpeed", pathSpeed)("deathCircle", deathCircle);
     movementSnap = snap >= 0 && snap <= 2 ? static_cast<MovementSnap>(snap) : MovementSnap::None;
+    // The path's steps are beats: without a tempo there is no path to build.
+    if (a.reading() && !pathNodes.empty() && pathBPM <= 0) a.Fail("a path needs a positive \"pathBPM\"");
+}
+
+bool Level4::FeelingsFit(const OrbittingFeelings& orbit, std::string& why) const {
+    if (orbit.feelingsAngularOffset.size() >= orbit.feelings.size()) return true;
+    why = "the orbit's \"feelingsAngularOffset\" holds " + std::to_string(orbit.feelingsAngularOffset.size()) +
+          " angles for " + std::to_string(orbit.feelings.size()) + " feelings";
+    return false;
 }
 
 void Level4::Awake() {
@@ -256,6 +279,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         deathCircle->decayHP = 0;
         if (deathCircle->eyeBall) deathCircle->eyeBall->Hide();
     }
+    Trace::Event("level4_finish_step").Str("step", "carried");
     co_await WaitForSecondsRealtime{8};
 
     // The orbit comes round past the boy once more and slows to a stop at 76 degrees.
@@ -268,6 +292,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         }
         if (feelings) feelings->StopOrbitting();
     }
+    Trace::Event("level4_finish_step").Str("step", "stopped");
     co_await WaitForSeconds{2};
 
     if (feelings && !feelings->feelings.empty() && feelings->feelings[0] && feelings->feelings[0]->animator)
@@ -281,6 +306,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
         NamedTween::MoveTo(pinDrop.get(), {{"y", p.y}, {"easetype", std::string("easeOutBounce")}, {"time", 1.f}});
         pinDrop->SetActive(true);
     }
+    Trace::Event("level4_finish_step").Str("step", "pin");
     co_await WaitForSeconds{0.1f};
 
     if (camera) camera->Shake(Vector3{0.04f, 0.4f, 1});
@@ -290,6 +316,7 @@ Routine Level4::DoFinishAnimationCo(Vector2 finishPosition) {
     if (QAVGameManager* after = QAVGameManager::InstanceQAV()) after->UnFreezeCharacter();
     isMovementSnapNoneDashEnabled = true;
     if (camera) camera->StopCinematicMode(true);
+    Trace::Event("level4_finish_step").Str("step", "free");
 }
 
 void Level4::FinishGame() {

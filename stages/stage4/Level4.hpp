@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "gameplay/Level.hpp"
@@ -86,6 +87,9 @@ public:
     void Step(float dt);
 
 protected:
+    // Whether the scene's orbit suits the level: every figure needs its angle (and, in
+    // subclasses, its clip). A misfit refuses the scene at load with `why` logged.
+    virtual bool FeelingsFit(const OrbittingFeelings& orbit, std::string& why) const;
     Routine DoFinishAnimationCo(Vector2 finishPosition);
 
 private:

@@ -345,6 +345,32 @@ void TheSongOnce(const Events& events) {
     EXPECT_EQ(song, 1);
 }
 
+// The feelings' introduction: the opening, each feeling's lap in the orbit's order, the finale.
+void FeelingsOneByOne(const Events& events) {
+    Names phases;
+    for (const Json& e : events)
+        if (e["event"] == "level4a")
+            phases.push_back(std::string(e["phase"]) + (e.contains("index") ? std::to_string(int(e["index"])) : ""));
+    EXPECT_EQ(phases, (Names{"opening", "feeling0", "feeling1", "feeling2", "finale"}));
+}
+
+// The circle's path run: each life's start node and the song's beat there, the checkpoints the
+// circle passes (the goldfish ones too in goldfish runs) and the finish.
+std::function<void(const Events&)> CirclePath(Names want) {
+    return [want](const Events& events) {
+        Names out;
+        for (const Json& e : events) {
+            if (e["event"] == "level4b" && e["phase"] == "circle")
+                out.push_back("circle@" + std::to_string(int(e["node"])) + " beat " + std::to_string(int(e["beat"])));
+            if (e["event"] == "level4b" && e["phase"] == "finish") out.push_back("finish");
+            if (e["event"] == "path_checkpoint")
+                out.push_back(std::to_string(int(e["node"])) + (e["goldfish"] == true ? "g" : ""));
+            if (e["event"] == "death") out.push_back("death");
+        }
+        EXPECT_EQ(out, want);
+    };
+}
+
 // The song levels of stage 4: how many rows of the timetable spawned, the phase checkpoints the
 // level passed (by phase and index) and the circle runs, over the whole replay.
 struct SongLevelCounts {
@@ -429,6 +455,23 @@ Names Then(Names a, const Names& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+// The memory gate's memories in the order they showed, "m.g+" right and "m.g-" wrong, and
+// whether the memento over the upper lane was taken.
+std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
+    return [want, memento](const Events& events) {
+        Names shown;
+        int taken = 0;
+        for (const Json& e : events) {
+            if (e["event"] == "memory_gate" && e["state"] == "memory")
+                shown.push_back(std::to_string(int(e["memory"])) + "." + std::to_string(int(e["gate"])) +
+                                (e["correct"] == true ? "+" : "-"));
+            if (e["event"] == "memento" && e["state"] == "obtained" && e["id"] == "memento5g") ++taken;
+        }
+        EXPECT_EQ(shown, want);
+        EXPECT_EQ(taken, memento ? 1 : 0);
+    };
+}
+const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
 // The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
 // boy walks the whole way without a key.
@@ -641,6 +684,28 @@ const std::vector<Replay> kReplays = {
     // the portal's hand-over only prompts in a narrative run; its button leaves for the world map
     {"SceneLevel3h_narrative", "SceneLevel3h", "SceneLevel3h-narrative.input", "narrative", 5000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kLevel3hScenes, kLevel3hScenes, "", "", TheSongOnce, 0},
+    // stage 4
+    {"SceneLevel4a_normal", "SceneLevel4a", "SceneLevel4a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel4b", 0,
+     -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_goldfish", "SceneLevel4a", "SceneLevel4a.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_speedrun", "SceneLevel4a", "SceneLevel4a-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel4b", 0, -1, kNone, kNone, "", "", FeelingsOneByOne},
+    {"SceneLevel4a_narrative", "SceneLevel4a", "SceneLevel4a-narrative.input", "narrative", 3000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", FeelingsOneByOne, 0},
+    {"SceneLevel4b_normal", "SceneLevel4b", "SceneLevel4b.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel4c", 0,
+     -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_speedrun", "SceneLevel4b", "SceneLevel4b.input", "speedrun", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
+    {"SceneLevel4b_goldfish", "SceneLevel4b", "SceneLevel4b.input", "goldfish", 7000, "SceneLoadingLevel",
+     "SceneLevel4c", 0, -1, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "4g", "10g", "16", "22g", "28", "33g", "41g", "45g", "52", "58g", "63g", "finish"})},
+    // a death by node 30 respawns on node 28 with the song at its beat
+    {"SceneLevel4b_death", "SceneLevel4b", "SceneLevel4b-death.input", "normal", 7500, "SceneLoadingLevel",
+     "SceneLevel4c", 1, 0, kNone, kNone, "", "",
+     CirclePath({"circle@0 beat 0", "16", "28", "death", "circle@28 beat 52", "52", "finish"})},
+    {"SceneLevel4b_narrative", "SceneLevel4b", "SceneLevel4b-narrative.input", "narrative", 7000, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"}), 0},
     // stage 3's boss: the reveal, the three attacks to the arena's end, the closing words
     {"SceneLevel3g_normal", "SceneLevel3g", "SceneLevel3g.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel3h", 0,
      kAnyCheckpoint, kLevel3gScenes, kLevel3gScenes, "", "", DidodezaPhases({1, 2, 3})},
@@ -664,6 +729,11 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     {"SceneLevel4c_goldfish", "SceneLevel4c", "SceneLevel4c.input", "goldfish", 9500, "SceneLoadingLevel",
      "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpointsGoldfish)},
+    // a tear after the 22.4 s checkpoint: the song again from 22.4 s, its margin's rows never spawned
+    {"SceneLevel4c_death", "SceneLevel4c", "SceneLevel4c-death.input", "normal", 9800, "SceneLoadingLevel",
+     "SceneLevel4d", 1, 0, kNone, kNone, "", "", TearsLevel(84, kTearsCheckpoints)},
+    {"SceneLevel4c_speedrun", "SceneLevel4c", "SceneLevel4c-speedrun.input", "speedrun", 9500, "SceneLoadingLevel",
+     "SceneLevel4d", 0, -1, kNone, kNone, "", "", TearsLevel(82, kTearsCheckpoints)},
     // no tears at all: the circle carries the boy from the start; the end only prompts
     {"SceneLevel4c_narrative", "SceneLevel4c", "SceneLevel4c-narrative.input", "narrative", 6000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", TearsLevel(0, {"circle1"}), 0},
@@ -671,6 +741,11 @@ const std::vector<Replay> kReplays = {
      0, -1, kNone, kNone, "", "level4d", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_goldfish", "SceneLevel4d", "SceneLevel4d.input", "goldfish", 11500, "SceneLoadingLevel",
      "SceneEnding", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpointsGoldfish)},
+    // a wire after the 40.8 s checkpoint: back on the path's end with the song at 40.8 s
+    {"SceneLevel4d_death", "SceneLevel4d", "SceneLevel4d-death.input", "normal", 12500, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", WiresLevel(116, kWiresCheckpoints)},
+    {"SceneLevel4d_speedrun", "SceneLevel4d", "SceneLevel4d-speedrun.input", "speedrun", 11500, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints)},
     {"SceneLevel4d_narrative", "SceneLevel4d", "SceneLevel4d-narrative.input", "narrative", 12000, "SceneLoadingBlank",
      "SceneMap", 0, -1, kNone, kNone, "", "", WiresLevel(113, kWiresCheckpoints), 0},
     // stage 5: the Zazovove fight, from the left corner
@@ -697,6 +772,21 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel5d_narrative", "SceneLevel5d", "SceneLevel5d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
      "SceneMap", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "", ZazovoveFight(Then(kLevel5dFight, {"prompt"})),
      0},
+    // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
+    {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    {"SceneLevel5g_speedrun", "SceneLevel5g", "SceneLevel5g-speedrun.input", "speedrun", 10000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // into the first gate's spikes from the middle lane; the game starts over at the first memory
+    {"SceneLevel5g_death", "SceneLevel5g", "SceneLevel5g-death.input", "normal", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
+    // a goldfish run resumes at the memory reached
+    {"SceneLevel5g_goldfish", "SceneLevel5g", "SceneLevel5g-goldfish.input", "goldfish", 12000, "SceneLoadingLevel",
+     "SceneEnding", 1, 0, kNone, kNone, "", "",
+     MemoryGates({"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"}, true)},
+    // no input at all: every pick is made for the boy; the end prompts, left by Return for the map
+    {"SceneLevel5g_narrative", "SceneLevel5g", "SceneLevel5g-narrative.input", "narrative", 22000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, false), 0},
     // stage 6: the walk under the stars to the final certificate, in every run kind
     {"SceneLevel6a_normal", "SceneLevel6a", "SceneLevel6a.input", "normal", 4500, "SceneLoadingBlank",
      "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},

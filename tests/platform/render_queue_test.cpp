@@ -14,8 +14,9 @@
 namespace {
 constexpr int kW = 61, kH = 45;  // not whole cells of the cover
 
-// A picture of w x h whose every pixel differs, with rows [clearFrom, h) see-through (or none),
-// as the art cache keeps it: an opaque band on top, a blended one below.
+// A picture of w x h whose every pixel differs, with rows [clearFrom, h) a band as the art cache
+// keeps it for a window: its left half opaque, then see-through, its last three columns clear,
+// in pieces of those kinds (the clear one left out). Above it, an opaque band.
 struct Picture {
     ArtImage image;
     Picture(SDL_Renderer* r, int w, int h, int clearFrom, uint32_t seed) {
@@ -24,7 +25,7 @@ struct Picture {
         image.height = h;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                uint32_t a = y >= clearFrom ? 90u + 7u * ((x + y) % 20) : 255u;
+                uint32_t a = y < clearFrom || x < w / 2 ? 255u : x >= w - 3 ? 0u : 90u + 7u * ((x + y) % 20);
                 uint32_t rgb = ((x * 37u + seed) & 255) << 16 | ((y * 53u + seed * 3) & 255) << 8 | ((x * y + seed) & 255);
                 static_cast<uint32_t*>(image.pixels->pixels)[y * image.pixels->pitch / 4 + x] = a << 24 | rgb;
             }
@@ -39,6 +40,8 @@ struct Picture {
         };
         band(0, std::min(clearFrom, h), true);
         band(clearFrom, h, false);
+        if (clearFrom < h)
+            image.bands.back().pieces = {{0, 0, w / 2, h - clearFrom, true}, {w / 2, 0, w - 3 - w / 2, h - clearFrom, false}};
     }
     ~Picture() {
         for (auto& b : image.bands) SDL_DestroyTexture(b.texture);

@@ -24,34 +24,6 @@ protected:
     TempDir dir;
 };
 
-TEST_F(DeveloperScenes, TheRingOfLettersLeavesMovingLettersWhereTheyAre) {
-    GameObject* ring = GameObject::Create("Ring");
-    auto* circle = ring->AddComponent<AlphabetCircle>();
-    circle->radius = 2;
-    for (int i = 0; i < 4; ++i) {
-        GameObject* l = GameObject::Create("Letter");
-        l->transform().SetParent(&ring->transform());
-        GameObject::Create("Inner")->transform().SetParent(&l->transform());
-        circle->letters.push_back(Ref<GameObject>(l));
-    }
-    circle->letters[2]->transform().localPosition = Vector3(9, 9, 0);
-    circle->movingLetters.push_back(circle->letters[2]);
-    GameObject* test = GameObject::Create("Test");
-    test->AddComponent<SceneTestAttackingAlphabets>()->circles.push_back(Ref<AlphabetCircle>(circle));
-    Frames(1);
-    struct Case {
-        int i;
-        float x, y, innerZ;
-    } cases[] = {{0, 0, 2, 0}, {1, 2, 0, -90}, {2, 9, 9, 0}, {3, -2, 0, 90}};
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.i);
-        Transform& t = circle->letters[c.i]->transform();
-        EXPECT_NEAR(t.localPosition.x, c.x, 1e-4);
-        EXPECT_NEAR(t.localPosition.y, c.y, 1e-4);
-        if (c.i != 2) EXPECT_NEAR(std::remainder(t.GetChild(0)->localEulerAngles.z - c.innerZ, 360.f), 0, 1e-3);
-    }
-}
-
 TEST_F(DeveloperScenes, TheOrbitFollowsTheTunedEllipse) {
     GameObject* orbit = GameObject::Create("Orbit");
     auto* feelings = orbit->AddComponent<OrbittingFeelings>();
