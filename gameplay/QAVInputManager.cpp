@@ -10,6 +10,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/kit/CharacterBehaviour.hpp"
 #include "platform/kit/RaycastController.hpp"
+#include "screens/ButtonMenu.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "screens/SceneMap.hpp"
 #include "screens/MenuInput.hpp"
@@ -80,9 +81,9 @@ void QAVInputManager::Update() {
     if (!HoldPlayer()) return;
     QAVGameManager* gm = QAVGameManager::InstanceQAV();
     if (!gm || gm->Paused) return;  // resuming is the screens' business
-    // The level end's prompt, or the exit question, has the keys: the boy stops and nothing
-    // pauses under it.
-    if (GameCesData::PromptUp() || HostCallAndroid::ExitAsked()) {
+    // The level end's prompt, the exit question or another question over everything (the
+    // map's video offer) has the keys: the boy stops and nothing pauses under it.
+    if (GameCesData::PromptUp() || HostCallAndroid::ExitAsked() || ButtonMenu::ModalUp()) {
         if (sentHorizontal_ != 0) _player->SetHorizontalMove(0);
         if (sentVertical_ != 0) _player->SetVerticalMove(0);
         sentHorizontal_ = sentVertical_ = 0;

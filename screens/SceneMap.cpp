@@ -1,5 +1,7 @@
 #include "screens/SceneMap.hpp"
 
+#include "screens/ButtonMenu.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/tween/NamedTween.hpp"
+#include "screens/ButtonMenu.hpp"
 #include "screens/SceneMapBridge.hpp"
 #include "screens/SceneMapStage.hpp"
 #include "screens/ScreenData.hpp"
@@ -193,7 +196,7 @@ void SceneMap::Update() {
         if (gm) gm->FreezeCharacter();
         return;
     }
-    if (HostCallAndroid::ExitAsked()) return;  // the exit question has the keys
+    if (HostCallAndroid::ExitAsked() || ButtonMenu::ModalUp()) return;  // a question over everything has the keys
     if (Input::GetKeyDown(KeyCode::M)) {
         if (screenMenuMap) screenMenuMap->Show();
         SoundManager::Instance()->Play("sfx_ui_click_2");

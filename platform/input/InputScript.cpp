@@ -13,6 +13,9 @@
 #include "platform/input/Pointer.hpp"
 
 namespace {
+constexpr const char* kVerbs = "down, up, tap, axis, click, press, drag, release, pause-app, resume-app, quit";
+constexpr int kFingers = 10;
+
 bool ParseNumber(const std::string& s, double& out) {
     const char* b = s.data();
     const char* e = b + s.size();
@@ -47,7 +50,7 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
         ev.line = lineNo;
         ev.part = static_cast<int>(script.anchors_.size());
         if (!ParseNumber(w[0], ev.time) || ev.time < 0) return fail("expects a time in seconds, got '" + w[0] + "'");
-        if (w.size() < 2) return fail("expects a verb after the time (down, up, tap, axis, click, pause-app, resume-app, quit)");
+        if (w.size() < 2) return fail("expects a verb after the time (" + std::string(kVerbs) + ")");
         const std::string& verb = w[1];
         if (verb == "down" || verb == "up" || verb == "tap") {
             if (w.size() != 3) return fail(verb + " expects one key or button name");
@@ -74,16 +77,49 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
                 return fail("click expects pixels of 0 or more, got '" + w[2] + " " + w[3] + "'");
             ev.verb = Event::Verb::Click;
             ev.point = {static_cast<float>(x), static_cast<float>(y)};
+        } else if (verb == "press" || verb == "drag" || verb == "release") {
+            const size_t want = verb == "release" ? 3 : 5;
+            if (w.size() != want)
+                return fail(verb + (verb == "release" ? " expects a finger id" : " expects a finger id and a point X Y in pixels"));
+            double id;
+            if (!ParseNumber(w[2], id) || id < 0 || id >= kFingers || id != std::floor(id))
+                return fail("finger id must be a whole number from 0 to 9, got '" + w[2] + "'");
+            ev.finger = static_cast<int>(id);
+            ev.verb = verb == "press" ? Event::Verb::Press : verb == "drag" ? Event::Verb::Drag : Event::Verb::Release;
+            if (verb != "release") {
+                double x, y;
+                if (!ParseNumber(w[3], x) || !ParseNumber(w[4], y) || x < 0 || y < 0 || x > 100000 || y > 100000)
+                    return fail(verb + " expects pixels of 0 or more, got '" + w[3] + " " + w[4] + "'");
+                ev.point = {static_cast<float>(x), static_cast<float>(y)};
+            }
         } else if (verb == "quit" || verb == "pause-app" || verb == "resume-app") {
             if (w.size() != 2) return fail(verb + " takes no argument");
             ev.verb = verb == "quit" ? Event::Verb::Quit : verb == "pause-app" ? Event::Verb::PauseApp : Event::Verb::ResumeApp;
         } else {
-            return fail("unknown verb '" + verb + "' (down, up, tap, axis, click, pause-app, resume-app, quit)");
+            return fail("unknown verb '" + verb + "' (" + std::string(kVerbs) + ")");
         }
         script.events_.push_back(std::move(ev));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const Event& a, const Event& b) { return a.part != b.part ? a.part < b.part : a.time < b.time; });
+    // A finger is dragged or lifted only while it is down, and pressed only while it is up;
+    // every part starts with no finger down.
+    bool down[kFingers] = {};
+    int part = -1;
+    for (const Event& e : script.events_) {
+        if (e.part != part) {
+            part = e.part;
+            std::fill(std::begin(down), std::end(down), false);
+        }
+        if (e.verb != Event::Verb::Press && e.verb != Event::Verb::Drag && e.verb != Event::Verb::Release) continue;
+        lineNo = e.line;
+        bool& d = down[e.finger];
+        if (e.verb == Event::Verb::Press && d) return fail("press of finger " + std::to_string(e.finger) + ", which is already down");
+        if (e.verb != Event::Verb::Press && !d)
+            return fail(std::string(e.verb == Event::Verb::Drag ? "drag" : "release") + " of finger " +
+                        std::to_string(e.finger) + ", which is not down");
+        d = e.verb != Event::Verb::Release;
+    }
     return script;
 }
 
@@ -131,9 +167,11 @@ void InputScript::LetGo() {
         Input::SetStickAxis(a, 0);
         VirtualInput::SetAxis(a, 0);
     }
+    for (auto& [id, at] : heldFingers_) Pointer::SetTouch(id, at, false);
     heldKeys_.clear();
     heldButtons_.clear();
     heldAxes_.clear();
+    heldFingers_.clear();
 }
 
 bool InputScript::Apply(double now) {
@@ -180,6 +218,25 @@ bool InputScript::Apply(double now) {
                 Pointer::SetMouse(clickAt_, true);
                 clickHeld_ = true;
                 break;
+            case Event::Verb::Press:
+            case Event::Verb::Drag: {
+                Vector2 at{e.point.x, static_cast<float>(Camera::pixelHeight()) - e.point.y};
+                auto it = std::find_if(heldFingers_.begin(), heldFingers_.end(), [&](auto& f) { return f.first == e.finger; });
+                if (it == heldFingers_.end())
+                    heldFingers_.push_back({e.finger, at});
+                else
+                    it->second = at;
+                Pointer::SetTouch(e.finger, at, true);
+                break;
+            }
+            case Event::Verb::Release: {
+                auto it = std::find_if(heldFingers_.begin(), heldFingers_.end(), [&](auto& f) { return f.first == e.finger; });
+                if (it != heldFingers_.end()) {
+                    Pointer::SetTouch(e.finger, it->second, false);
+                    heldFingers_.erase(it);
+                }
+                break;
+            }
             case Event::Verb::PauseApp: Engine::Get().SetApplicationPaused(true); break;
             case Event::Verb::ResumeApp: Engine::Get().SetApplicationPaused(false); break;
             case Event::Verb::Quit: quit = true; break;

@@ -7,9 +7,11 @@
 #include "platform/input/Input.hpp"
 
 // A scripted input timeline. One event a line: a time in seconds of real game time, then
-//   down KEY | up KEY | tap KEY | axis NAME VALUE | click X Y | pause-app | resume-app | quit
+//   down KEY | up KEY | tap KEY | axis NAME VALUE | click X Y | press ID X Y | drag ID X Y |
+//   release ID | pause-app | resume-app | quit
 // `click` presses the mouse at screen pixel (X, Y), counted from the top left as in a
-// screenshot, for one frame.
+// screenshot, for one frame. `press`, `drag` and `release` hold a finger (touch id 0-9) down
+// at a point, move it while it is down, and lift it where it is; several fingers may be down.
 // KEY is a key name (Left, Right, Up, Down, Space, Return, Escape, LeftShift, Tab, A-Z, 0-9) or a
 // virtual button (OK, Run, Action, Start, Cancel). `#` starts a comment.
 //
@@ -20,14 +22,15 @@
 class InputScript {
 public:
     struct Event {
-        enum class Verb { Down, Up, Tap, Axis, Click, PauseApp, ResumeApp, Quit };
+        enum class Verb { Down, Up, Tap, Axis, Click, Press, Drag, Release, PauseApp, ResumeApp, Quit };
         double time = 0;
         Verb verb = Verb::Down;
         KeyCode key = KeyCode::None;
         std::string button;  // a virtual button instead of a key
         std::string axis;
         float value = 0;
-        Vector2 point;  // click: pixels from the top left
+        Vector2 point;  // click, press, drag: pixels from the top left
+        int finger = 0;  // press, drag, release
         int line = 0;
         int part = 0;  // 0 before the first anchor, then the anchor's number from 1
     };
@@ -63,4 +66,5 @@ private:
     std::vector<std::string> heldButtons_, heldAxes_;
     bool clickHeld_ = false;  // released at the next frame
     Vector2 clickAt_;
+    std::vector<std::pair<int, Vector2>> heldFingers_;  // id, where it is (bottom-left pixels)
 };

@@ -89,9 +89,10 @@ def sky_pieces(spots):
 
 
 def aid_canvas():
-    # the stage's offer: smaller, slower circles for a video
+    # the stage's offer: smaller, slower circles for a video; drawn three times the size of
+    # level 1b's, for the stage's wide zoom
     return {"name": "Canvas", "children": [
-        {"name": "GameTips", "template": "templates/GUI/GameTips.json",
+        {"name": "GameTips", "template": "templates/GUI/GameTips.json", "scale": [3, 3, 1],
          "components": [{"type": "GameTipsStop", "DeathCriceGa": ["/DeathCircle", "/DeathCircle/Item0"],
                          "minfl": 0.2, "maxfl": 1.8}],
          "overrides": {

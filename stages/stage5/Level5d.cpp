@@ -378,7 +378,8 @@ Routine Level5d::Boss_PreGame_EndCo() {
 }
 
 Routine Level5d::BossCo() {
-    BossZazovove* boss = bossZazovove.get();
+    // read through the handle at each step: the boss may go before the routine does
+    const Ref<BossZazovove>& boss = bossZazovove;
     // 0
     if (player) player->StopFlappyBounce();
     UnFreeze();

@@ -30,6 +30,7 @@
 #include "platform/store/PlayerPrefs.hpp"
 #include "platform/ui/TextMesh.hpp"
 #include "screens/MenuSelectorMenu.hpp"
+#include "stages/stage4/DeathCircle.hpp"
 #include "screens/QAVGUIGame.hpp"
 #include "screens/QAVGUIManager.hpp"
 #include "screens/ScreenData.hpp"
@@ -325,6 +326,47 @@ TEST_F(Level1bAidRun, TheOfferFreezesTheLevelAndOneAdvertGivesLivesAndSevenSecon
     EXPECT_TRUE(Wudi());
     Frames(int(0.2 / kDt) + 1);
     EXPECT_FALSE(Wudi()) << "seven seconds";
+}
+
+// The real "SceneLevel4b": its offer panel under "Canvas", the death circle the aid changes.
+class Level4bAidRun : public InGameUiRun {
+protected:
+    Level4bAidRun() : InGameUiRun("SceneLevel4b", "/../../content/scenes/SceneLevel4b.json") {}
+};
+
+TEST_F(Level4bAidRun, OneAdvertOnTheDeathScreenGivesLivesAndTheGentlerSlowerCircle) {
+    Play();
+    ASSERT_NE(manager->gametis.get(), nullptr);
+    DeathCircle* circle = manager->gametis->DeathCriceScript.get();
+    ASSERT_NE(circle, nullptr);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0) << "stopped behind the offer";
+    Tap(KeyCode::Space, 3);  // No
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    EXPECT_FLOAT_EQ(circle->maxScale, 1.6f);
+    EXPECT_FLOAT_EQ(Globals::Level4Speen, 1);
+
+    Globals::gameNumDeaths = 1;
+    ASSERT_TRUE(Hold(KeyCode::UpArrow, 4, [&] { return Dead(); })) << "up into the ring";
+    ScreenDead* dead = gui->screenDead.get();
+    for (int i = 0; i < 300 && !dead->isActionEnabled; ++i) Frames(1);
+    ASSERT_TRUE(dead->isActionEnabled);
+    EXPECT_EQ(dead->ResTx->text, Localization::Translate("ScreenDead/advert_prompt_stage4"));
+    Touch("ExitNote/Replay");
+    Touch("VideoUI/Yes");
+    Reward("Reward");
+    EXPECT_EQ(Globals::gameNumDeaths, 3);
+    EXPECT_EQ(host->calls().size(), 2u) << "the start-up request and one advert";
+    EXPECT_FLOAT_EQ(Globals::Level4Speen, 0.5f);
+    EXPECT_FLOAT_EQ(circle->minScale, manager->gametis->minfl);
+    EXPECT_FLOAT_EQ(circle->maxScale, manager->gametis->maxfl);
+    std::vector<bool> aid;
+    for (auto& e : Events("aid")) aid.push_back(e["on"].get<bool>());
+    EXPECT_EQ(aid, (std::vector<bool>{false, true})) << "declined at the start, granted by the advert";
+
+    manager->gametis->Level4NoInfo();  // the decline path gives the circle its own scales back
+    EXPECT_FLOAT_EQ(circle->minScale, 0.2f);
+    EXPECT_FLOAT_EQ(circle->maxScale, 1.6f);
+    EXPECT_FLOAT_EQ(Globals::Level4Speen, 1);
 }
 
 // The binary's headless screenshots of the pause screen and of the certificate, in both languages:

@@ -313,6 +313,36 @@ const Names kLevel3aScenes = {"level3a_jite", "level3a_jite2"};
 const Names kLevel3bScenes = {"level3b_grimA", "level3b_grimB"};
 const Names kLevel3eScenes = {"level3e_grim1", "level3e_grim2"};
 const Names kLevel3fScenes = {"level3f_jite", "level3f_jite2"};
+const Names kLevel5bScenes = {"level5b_grim"};
+const Names kLevel5cScenes = {"level5c_grim0", "level5c_grim1"};
+const Names kLevel5fScenes = {"level5f_grim"};
+
+// 5a's memo comes once, with the opening's notification.
+void RageMemoOnce(const Events& events) {
+    int memos = 0;
+    for (const Json& e : events)
+        if (e["event"] == "growl" && e["kind"] == "memo" && e["id"] == "level5a") ++memos;
+    EXPECT_EQ(memos, 1) << "the opening's memo, with its notification";
+}
+
+// The monologue lines of 5b, each once a monologue played.
+std::function<void(const Events&)> Monologues(int lines) {
+    return [lines](const Events& events) {
+        int n = 0;
+        for (const Json& e : events)
+            if (e["event"] == "monologue" && std::string(e["key"]).rfind("level5b_rave", 0) == 0) ++n;
+        EXPECT_EQ(n, lines);
+    };
+}
+
+// A memo the run must leave locked: no notification of it.
+std::function<void(const Events&)> NoMemo(std::string id) {
+    return [id](const Events& events) {
+        for (const Json& e : events) EXPECT_FALSE(e["event"] == "memo" && e.value("id", "") == id) << id;
+        for (const Json& e : events)
+            EXPECT_FALSE(e["event"] == "growl" && e.value("kind", "") == "memo" && e.value("id", "") == id) << id;
+    };
+}
 const Names kLevel3cScenes = {"level3c_jite1", "level3c_jite2", "level3c_jite3", "level3c_jite4"};
 
 // The boulder rolls once a life from its run on; after a respawn at the run's checkpoint it
@@ -772,6 +802,67 @@ const std::vector<Replay> kReplays = {
     {"SceneLevel5d_narrative", "SceneLevel5d", "SceneLevel5d-narrative.input", "narrative", 9000, "SceneLoadingBlank",
      "SceneMap", 0, kAnyCheckpoint, kLevel5dScenes, kLevel5dScenes, "", "", ZazovoveFight(Then(kLevel5dFight, {"prompt"})),
      0},
+    // stage 5
+    // the rage runs the boy by himself; the player only jumps
+    {"SceneLevel5a", "SceneLevel5a", "SceneLevel5a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel5b", 0,
+     kAnyCheckpoint, kNone, kNone, "", "", RageMemoOnce},
+    {"SceneLevel5a_Chinese", "SceneLevel5a", "SceneLevel5a.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel5b", 0, kAnyCheckpoint, kNone, kNone, "Chinese", "", RageMemoOnce},
+    {"SceneLevel5a_goldfish", "SceneLevel5a", "SceneLevel5a.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel5b", 0, kAnyCheckpoint, kNone, kNone, "", "", RageMemoOnce},
+    // short of the wide pit past the street's checkpoint, a respawn there running, without the opening
+    {"SceneLevel5a_death", "SceneLevel5a", "SceneLevel5a-death.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel5b", 1, 1, kNone, kNone, "", "", RageMemoOnce},
+    {"SceneLevel5a_speedrun", "SceneLevel5a", "SceneLevel5a-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel5b", 0, kAnyCheckpoint, kNone, kNone, "", "", RageMemoOnce},
+    {"SceneLevel5a_narrative", "SceneLevel5a", "SceneLevel5a-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", nullptr, 0},
+    // the limping walk, its three monologues, the reaper and the song walk
+    {"SceneLevel5b", "SceneLevel5b", "SceneLevel5b.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel5c", 0,
+     kAnyCheckpoint, kLevel5bScenes, kLevel5bScenes, "", "level5b", Monologues(9)},
+    {"SceneLevel5b_Chinese", "SceneLevel5b", "SceneLevel5b.input", "normal", 7000, "SceneLoadingLevel",
+     "SceneLevel5c", 0, kAnyCheckpoint, kLevel5bScenes, kLevel5bScenes, "Chinese", "", Monologues(9)},
+    {"SceneLevel5b_goldfish", "SceneLevel5b", "SceneLevel5b.input", "goldfish", 7000, "SceneLoadingLevel",
+     "SceneLevel5c", 0, kAnyCheckpoint, kLevel5bScenes, kLevel5bScenes, "", "", Monologues(9)},
+    // into the memento's pit after the second monologue; back at the road, that monologue again
+    {"SceneLevel5b_death", "SceneLevel5b", "SceneLevel5b-death.input", "normal", 8000, "SceneLoadingLevel",
+     "SceneLevel5c", 1, 1, kLevel5bScenes, kLevel5bScenes, "", "", Monologues(12)},
+    // the second bounds sensor ends the level: no reaper, no song, no memo
+    {"SceneLevel5b_speedrun", "SceneLevel5b", "SceneLevel5b-speedrun.input", "speedrun", 5000, "SceneLoadingLevel",
+     "SceneLevel5c", 0, kAnyCheckpoint, kNone, kNone, "", "", NoMemo("level5b")},
+    {"SceneLevel5b_narrative", "SceneLevel5b", "SceneLevel5b-narrative.input", "narrative", 7000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel5bScenes, kLevel5bScenes, "", "", nullptr, 0},
+    // wings: the power-up, the flight, the reaper's second scene
+    {"SceneLevel5c", "SceneLevel5c", "SceneLevel5c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel5d", 0,
+     kAnyCheckpoint, kLevel5cScenes, kLevel5cScenes, "", "level5c2"},
+    {"SceneLevel5c_Chinese", "SceneLevel5c", "SceneLevel5c.input", "normal", 4000, "SceneLoadingLevel",
+     "SceneLevel5d", 0, kAnyCheckpoint, kLevel5cScenes, kLevel5cScenes, "Chinese"},
+    {"SceneLevel5c_goldfish", "SceneLevel5c", "SceneLevel5c.input", "goldfish", 4000, "SceneLoadingLevel",
+     "SceneLevel5d", 0, kAnyCheckpoint, kLevel5cScenes, kLevel5cScenes},
+    // onto the tunnel's stalagmites after the reaper's second scene, which plays again after the respawn
+    {"SceneLevel5c_death", "SceneLevel5c", "SceneLevel5c-death.input", "normal", 5000, "SceneLoadingLevel",
+     "SceneLevel5d", 1, 1, Names{"level5c_grim0", "level5c_grim1", "level5c_grim1"},
+     Names{"level5c_grim0", "level5c_grim1", "level5c_grim1"}},
+    // the opening's scene ends at once; the second scene is left out, and its memo with it
+    {"SceneLevel5c_speedrun", "SceneLevel5c", "SceneLevel5c-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel5d", 0, kAnyCheckpoint, Names{"level5c_grim0"}, kNone, "", "", NoMemo("level5c2")},
+    {"SceneLevel5c_narrative", "SceneLevel5c", "SceneLevel5c-narrative.input", "narrative", 4000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel5cScenes, kLevel5cScenes, "", "", nullptr, 0},
+    // the cave river: the follower, the talk, the let-go and the action key
+    {"SceneLevel5f", "SceneLevel5f", "SceneLevel5f.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel5g", 0,
+     kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes, "", "level5f2"},
+    {"SceneLevel5f_Chinese", "SceneLevel5f", "SceneLevel5f.input", "normal", 3000, "SceneLoadingLevel",
+     "SceneLevel5g", 0, kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes, "Chinese"},
+    {"SceneLevel5f_goldfish", "SceneLevel5f", "SceneLevel5f.input", "goldfish", 3000, "SceneLoadingLevel",
+     "SceneLevel5g", 0, kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes},
+    // into the third river past the bank; he gets up again there
+    {"SceneLevel5f_death", "SceneLevel5f", "SceneLevel5f-death.input", "normal", 3500, "SceneLoadingLevel",
+     "SceneLevel5g", 1, 1, kLevel5fScenes, kLevel5fScenes},
+    // the talk ends at once
+    {"SceneLevel5f_speedrun", "SceneLevel5f", "SceneLevel5f-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel5g", 0, kAnyCheckpoint, kLevel5fScenes, kNone},
+    {"SceneLevel5f_narrative", "SceneLevel5f", "SceneLevel5f-narrative.input", "narrative", 3000,
+     "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes, "", "", nullptr, 0},
     // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
     {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
      kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
@@ -892,6 +983,41 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
         };
         for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
         for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+    }
+}
+
+// The same for the floating stage's first two levels: the feelings introduction with its
+// memento, and the circle's path with a death and its memento.
+TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
+    const std::vector<SavedLevel> levels = {
+        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}},
+        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}},
+    };
+    for (const SavedLevel& l : levels) {
+        SCOPED_TRACE(l.input);
+        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
+        int64_t loading = 0;
+        for (const Json& e : Play(r, " --slot 0 --frames 8000 --until-scene SceneLoadingLevel"))
+            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
+        ASSERT_GT(loading, 0);
+        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
+        const Json slot = SavedSlot();
+        ASSERT_TRUE(slot.is_object());
+        bool found = false;
+        for (const Json& level : slot["levels"]) {
+            if (level["id"] != l.level) continue;
+            found = true;
+            EXPECT_TRUE(level["isBeaten"].get<bool>());
+            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
+            EXPECT_EQ(level["bestDeaths"], l.deaths);
+        }
+        EXPECT_TRUE(found) << l.level;
+        for (const std::string& m : l.mementos) {
+            bool unlocked = false;
+            for (const Json& item : slot["mementos"])
+                if (item["id"] == m) unlocked = item["isUnlocked"].get<bool>();
+            EXPECT_TRUE(unlocked) << m;
+        }
     }
 }
 

@@ -270,6 +270,54 @@ TEST_F(InputScriptFormat, AClickPressesTheMouseForOneFrameAtAPointFromTheTopLeft
     Pointer::Reset();
 }
 
+// Two fingers at once, each by its id: pressed, dragged and lifted where it is, with the
+// points read from the top left; a scene anchor lifts a finger still down.
+TEST_F(InputScriptFormat, FingersArePressedDraggedAndReleasedByTheirIds) {
+    Camera::SetPixelSize(1280, 720);
+    Pointer::Reset();
+    std::string error;
+    auto script = InputScript::Parse(
+        "0.1 press 0 100 600\n0.2 press 1 1200 650\n0.3 drag 0 150 600\n0.4 release 1\n"
+        "scene SceneB\n0.5 press 0 10 10\n# twice down is malformed only within one part\n",
+        "fingers.input", &error);
+    ASSERT_TRUE(script) << error;
+    auto at = [](int id) { return Pointer::Find(id); };
+    script->Apply(0.1);
+    Frames(1);
+    ASSERT_TRUE(at(0));
+    EXPECT_EQ(at(0)->phase, PointerPhase::Began);
+    EXPECT_EQ(at(0)->position, (Vector2{100, 120}));
+    EXPECT_FALSE(at(1));
+    script->Apply(0.2);
+    Frames(1);
+    ASSERT_TRUE(at(1));
+    EXPECT_EQ(at(0)->phase, PointerPhase::Stationary);
+    EXPECT_EQ(at(1)->phase, PointerPhase::Began);
+    EXPECT_EQ(Pointer::touchCount(), 2);
+    script->Apply(0.3);
+    Frames(1);
+    EXPECT_EQ(at(0)->phase, PointerPhase::Moved);
+    EXPECT_EQ(at(0)->delta, (Vector2{50, 0}));
+    script->Apply(0.4);
+    Frames(1);
+    EXPECT_EQ(at(1)->phase, PointerPhase::Ended);
+    EXPECT_EQ(at(1)->position, (Vector2{1200, 70}));
+    EXPECT_TRUE(at(0)->pressed);
+    script->SceneLoaded("SceneB", 1.0);
+    script->Apply(1.0);
+    Frames(1);
+    ASSERT_TRUE(at(0));
+    EXPECT_EQ(at(0)->phase, PointerPhase::Ended);
+    EXPECT_EQ(at(0)->position, (Vector2{150, 120}));
+    Frames(1);
+    EXPECT_EQ(Pointer::touchCount(), 0);
+    script->Apply(1.5);
+    Frames(1);
+    ASSERT_TRUE(at(0));
+    EXPECT_EQ(at(0)->phase, PointerPhase::Began);
+    Pointer::Reset();
+}
+
 TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
     struct Case {
         const char* line;
@@ -279,7 +327,14 @@ TEST_F(InputScriptFormat, AMalformedLineNamesTheFileAndTheLine) {
         {"-1 down Left", "time"},
         {"nan down Left", "time"},
         {"1.0", "verb"},
-        {"1.0 press Left", "unknown verb 'press'"},
+        {"1.0 push Left", "unknown verb 'push'"},
+        {"1.0 press 0 10", "finger id and a point"},
+        {"1.0 press 10 5 5", "from 0 to 9"},
+        {"1.0 press 1.5 5 5", "from 0 to 9"},
+        {"1.0 press 0 -5 5", "pixels of 0 or more"},
+        {"1.0 release", "finger id"},
+        {"1.0 drag 2 5 5", "drag of finger 2, which is not down"},
+        {"1.0 release 3", "release of finger 3, which is not down"},
         {"1.0 down", "key"},
         {"1.0 down Left Right", "key"},
         {"1.0 down Jump", "unknown key or button 'Jump'"},
