@@ -5,7 +5,8 @@
 
 A part starts at a line `scene NAME`. Every part whose scene has its own replay beside the long
 one (NAME.input) is replaced by that replay's lines, as they stand; the other parts (the
-presses of the menus, cinematics and loading scenes between the levels) are kept. Run it after
+presses of the menus, cinematics and loading scenes between the levels) are kept; a part whose
+`scene` line says `# speed run` takes the level's speed-run replay (NAME-speedrun.input). Run it after
 changing a level's replay, then play the long replay again (ctest -R NewGameStages1And2).
 """
 import os
@@ -32,7 +33,7 @@ def main():
         head, body = parts(f.read().splitlines())
     text, copied = list(head), []
     for scene, lines in body:
-        own = os.path.join(folder, scene + '.input')
+        own = os.path.join(folder, scene + ('-speedrun' if '# speed run' in lines[0] else '') + '.input')
         if scene.startswith('SceneLevel') and os.path.isfile(own) and '# own part' not in lines[0]:
             with open(own, encoding='utf-8') as f:
                 level = f.read().splitlines()

@@ -503,6 +503,17 @@ std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
 }
 const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
+// The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
+// boy walks the whole way without a key.
+void TheFinalSongOnce(const Events& events) {
+    int song = 0;
+    for (const Json& e : events) {
+        if (e["event"] == "music" && e["clip"] == "song_s6a_night") ++song;
+        if (e["event"] == "level_finished") EXPECT_DOUBLE_EQ(double(e["time"]), 0.0);
+    }
+    EXPECT_EQ(song, 1);
+}
+
 const std::vector<Replay> kReplays = {
     // stage 1
     {"SceneLevel1a_normal", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1b",
@@ -867,6 +878,15 @@ const std::vector<Replay> kReplays = {
     // no input at all: every pick is made for the boy; the end prompts, left by Return for the map
     {"SceneLevel5g_narrative", "SceneLevel5g", "SceneLevel5g-narrative.input", "narrative", 22000, "SceneLoadingBlank",
      "SceneMap", 0, kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, false), 0},
+    // stage 6: the walk under the stars to the final certificate, in every run kind
+    {"SceneLevel6a_normal", "SceneLevel6a", "SceneLevel6a.input", "normal", 4500, "SceneLoadingBlank",
+     "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_goldfish", "SceneLevel6a", "SceneLevel6a.input", "goldfish", 4500, "SceneLoadingBlank",
+     "SceneEndingEnding", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_speedrun", "SceneLevel6a", "SceneLevel6a-speedrun.input", "speedrun", 4500, "SceneLoadingBlank",
+     "SceneEndingSpeedRun", 0, -1, kNone, kNone, "", "", TheFinalSongOnce},
+    {"SceneLevel6a_narrative", "SceneLevel6a", "SceneLevel6a-narrative.input", "narrative", 4500, "SceneLoadingBlank",
+     "SceneMap", 0, -1, kNone, kNone, "", "", TheFinalSongOnce, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
