@@ -725,7 +725,7 @@ const std::vector<Replay> kReplays = {
      "SceneMap", 0, -1, kNone, kNone, "", "", FeelingsOneByOne, 0},
     {"SceneLevel4b_normal", "SceneLevel4b", "SceneLevel4b.input", "normal", 7000, "SceneLoadingLevel", "SceneLevel4c", 0,
      -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
-    {"SceneLevel4b_speedrun", "SceneLevel4b", "SceneLevel4b.input", "speedrun", 7000, "SceneLoadingLevel",
+    {"SceneLevel4b_speedrun", "SceneLevel4b", "SceneLevel4b-speedrun.input", "speedrun", 7000, "SceneLoadingLevel",
      "SceneLevel4c", 0, -1, kNone, kNone, "", "", CirclePath({"circle@0 beat 0", "16", "28", "52", "finish"})},
     {"SceneLevel4b_goldfish", "SceneLevel4b", "SceneLevel4b.input", "goldfish", 7000, "SceneLoadingLevel",
      "SceneLevel4c", 0, -1, kNone, kNone, "", "",
