@@ -75,7 +75,8 @@ TEST(SpecialRuns, Stage3sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
     EXPECT_EQ(finished, 9);
     EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
     EXPECT_TRUE(newRecord);
-    for (const Json& s : ReadSave(dir.path())["saves"][0]["stages"])
+    const Json save = ReadSave(dir.path());
+    for (const Json& s : save["saves"][0]["stages"])
         if (s["id"] == "stage3") EXPECT_GT(s["speedRunTime"].get<double>(), 60.0) << "the run's time is the best";
 }
 

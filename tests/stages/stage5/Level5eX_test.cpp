@@ -63,35 +63,35 @@ TEST_F(Level5eXTest, EachBoundsSensorSwitchesAtOnceOrGlidesByWhereTheBoyComesFro
     Play("normal");
     Seconds(6);
     struct Step {
-        void (Level5eX::*sensor)();
+        void (*sensor)(Level5eX&);
         Ref<LevelLimitsBox> Level5eX::*from;
         Ref<LevelLimitsBox> Level5eX::*to;
         bool animated;
         float zoom;
         const char* what;
     } steps[] = {
-        {&Level5eX::SensorChangeLevelBound1aTouched, &Level5eX::levelBound0, &Level5eX::levelBound1a, true, 5.4f,
-         "into 1a from the first area: glides"},
-        {&Level5eX::SensorChangeLevelBound1bTouched, &Level5eX::levelBound1a, &Level5eX::levelBound1b, true, 5.4f,
-         "1a to 1b glides"},
-        {&Level5eX::SensorChangeLevelBound1aTouched, &Level5eX::levelBound1b, &Level5eX::levelBound1a, false, 5.4f,
-         "back into 1a from 1b: at once"},
-        {&Level5eX::SensorChangeLevelBound2aTouched, &Level5eX::levelBound1a, &Level5eX::levelBound2a, false, 8.1f,
-         "into 2a not from 1b: at once, zoom 8.1"},
-        {&Level5eX::SensorChangeLevelBound1bTouched, &Level5eX::levelBound2a, &Level5eX::levelBound1b, false, 8.1f,
-         "into 1b not from 1a: at once, zoom kept"},
-        {&Level5eX::SensorChangeLevelBound2aTouched, &Level5eX::levelBound1b, &Level5eX::levelBound2a, true, 8.1f,
-         "into 2a from 1b: glides over 1.5 s"},
-        {&Level5eX::SensorToSecretRoomTouched, &Level5eX::levelBound2a, &Level5eX::levelBoundSecret, true, 8.1f,
-         "the secret room"},
-        {&Level5eX::SensorFromSecretRoomTouched, &Level5eX::levelBoundSecret, &Level5eX::levelBound0, true, 8.1f,
-         "and out of it"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound1aTouched(); },
+         &Level5eX::levelBound0, &Level5eX::levelBound1a, true, 5.4f, "into 1a from the first area: glides"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound1bTouched(); },
+         &Level5eX::levelBound1a, &Level5eX::levelBound1b, true, 5.4f, "1a to 1b glides"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound1aTouched(); },
+         &Level5eX::levelBound1b, &Level5eX::levelBound1a, false, 5.4f, "back into 1a from 1b: at once"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound2aTouched(); },
+         &Level5eX::levelBound1a, &Level5eX::levelBound2a, false, 8.1f, "into 2a not from 1b: at once, zoom 8.1"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound1bTouched(); },
+         &Level5eX::levelBound2a, &Level5eX::levelBound1b, false, 8.1f, "into 1b not from 1a: at once, zoom kept"},
+        {[](Level5eX& l) { l.SensorChangeLevelBound2aTouched(); },
+         &Level5eX::levelBound1b, &Level5eX::levelBound2a, true, 8.1f, "into 2a from 1b: glides over 1.5 s"},
+        {[](Level5eX& l) { l.SensorToSecretRoomTouched(); },
+         &Level5eX::levelBound2a, &Level5eX::levelBoundSecret, true, 8.1f, "the secret room"},
+        {[](Level5eX& l) { l.SensorFromSecretRoomTouched(); },
+         &Level5eX::levelBoundSecret, &Level5eX::levelBound0, true, 8.1f, "and out of it"},
     };
     manager->ChangeLevelBounds(level->levelBound0.get(), 0);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         ASSERT_EQ(Bounds(), (level->*s.from).get());
-        (level->*s.sensor)();
+        s.sensor(*level);
         EXPECT_EQ(Bounds(), (level->*s.to).get());
         EXPECT_EQ(manager->RunningCoroutines("ChangeLevelBoundsCo") > 0, s.animated);
         Seconds(1.6);
