@@ -584,7 +584,8 @@ void RenderDevice::RunQueue() const {
             cover.Open(cy, c0, c1, runs);
             next.clear();
             for (Open& o : open) o.kept = false;
-            for (auto [a, b] : runs) {
+            for (const auto& run : runs) {
+                const int a = run.first, b = run.second;
                 auto same = std::find_if(open.begin(), open.end(), [&](const Open& o) { return o.c0 == a && o.c1 == b; });
                 if (same != open.end()) {
                     same->kept = true;
