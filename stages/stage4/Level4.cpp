@@ -29,6 +29,7 @@
 #include "stages/stage4/DeathCircle.hpp"
 #include "stages/stage4/FeelingToken.hpp"
 #include "state/Globals.hpp"
+#include "state/MathUtil.hpp"
 
 REGISTER_COMPONENT(Level4);
 
@@ -329,4 +330,15 @@ void Level4::DoPlayerCheckpointEffect(bool isGoldfish) {
     if (Globals::isRealityRunMode() || !voviv) return;
     const Ref<AnimationOnce>& effect = isGoldfish ? voviv->checkPointEffectGoldfish : voviv->checkPointEffect;
     if (effect) effect->Play();
+}
+
+void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {
+    if (!deathCircle) return;
+    deathCircle->EnableDirection();
+    deathCircle->SetDirection(MathUtil::RotationToVector2(p, q));
+    deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+    if (n != prevNode) {
+        prevNode = n;
+        deathCircle->Wink();
+    }
 }

@@ -91,6 +91,9 @@ protected:
     // subclasses, its clip). A misfit refuses the scene at load with `why` logged.
     virtual bool FeelingsFit(const OrbittingFeelings& orbit, std::string& why) const;
     Routine DoFinishAnimationCo(Vector2 finishPosition);
+    // One step of the circle along its beat path: at `p`, facing `q`, winking as it reaches
+    // a new node `n` (remembered in `prevNode`).
+    void MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode);
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -167,9 +167,7 @@ Routine Level4b::DeathCircleMovingCo(int pathIndex) {
         const Vector2 q = pathPath->GetPosition(std::min(t + 0.1f, total) / total);
         PassNode(n);
         if (!deathCircle) co_return;
-        deathCircle->EnableDirection();
-        deathCircle->SetDirection(MathUtil::RotationToVector2(p, q));
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+        MoveDeathCircle(p, q, n, prevNode);
         if (Globals::isNarrativeModeRun() && player) {
             Transform& pt = player->gameObject()->transform();
             const Vector3 at = pt.position();
@@ -177,10 +175,6 @@ Routine Level4b::DeathCircleMovingCo(int pathIndex) {
             const float step = charDashSpeed * dt;
             if (d.magnitude() > step) d = d.normalized() * step;
             pt.SetPosition(Vector3{at.x + d.x, at.y + d.y, 0});
-        }
-        if (n != prevNode) {
-            prevNode = n;
-            deathCircle->Wink();
         }
         if (n >= nodeCount - 2) deathCircle->CloseEye();
         co_await WaitForFixedUpdate{};

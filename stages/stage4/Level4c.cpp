@@ -23,7 +23,6 @@
 #include "stages/stage4/PathRun.hpp"
 #include "stages/stage4/Stage4Feelings.hpp"
 #include "state/Globals.hpp"
-#include "state/MathUtil.hpp"
 
 REGISTER_COMPONENT(Level4c);
 
@@ -336,17 +335,11 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
                 .Str("phase", "circle")
                 .Int("index", checkPointIndex)
                 .Int("node", checkPointIndexes[size_t(checkPointIndex)]);
-        deathCircle->EnableDirection();
-        deathCircle->SetDirection(MathUtil::RotationToVector2(p, q));
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+        MoveDeathCircle(p, q, n, prevNode);
         if (Globals::isNarrativeModeRun() && player) {
             Transform& pt = player->transform();
             const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
             pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
-        }
-        if (n != prevNode) {
-            prevNode = n;
-            deathCircle->Wink();
         }
         if (n >= nodeCount - 2) deathCircle->CloseEye();
         co_await delayFixedUpdate;

@@ -26,7 +26,6 @@
 #include "stages/stage4/PathRun.hpp"
 #include "stages/stage4/Stage4Feelings.hpp"
 #include "state/Globals.hpp"
-#include "state/MathUtil.hpp"
 
 REGISTER_COMPONENT(Level4d);
 
@@ -256,17 +255,11 @@ Routine Level4d::DeathCircleMovingCo(int pathIndex) {
         int n = 0;
         const Vector2 p = pathPath->GetPosition(t / total, n);
         const Vector2 q = pathPath->GetPosition(std::min(t + 0.1f, total) / total);
-        deathCircle->EnableDirection();
-        deathCircle->SetDirection(MathUtil::RotationToVector2(p, q));
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+        MoveDeathCircle(p, q, n, prevNode);
         if (Globals::isNarrativeModeRun() && player) {
             Transform& pt = player->transform();
             const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
             pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
-        }
-        if (n != prevNode) {
-            prevNode = n;
-            deathCircle->Wink();
         }
         co_await delayFixedUpdate;
         if (!deathCircle) co_return;
