@@ -503,6 +503,39 @@ std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
 }
 const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
+// Level 5e's end, in order: the swap to the walking boy, the door scene, the exit armed after it,
+// the level's end (or its prompt), with the deaths among them. J jumps between the swap and the
+// door scene (`jumps` times), never after it; the memento is the secret room's.
+std::function<void(const Events&)> VuravisDoor(Names want, int jumps, bool memento) {
+    return [want, jumps, memento](const Events& events) {
+        Names order;
+        int walkingJumps = 0, lateJumps = 0, taken = 0;
+        bool walking = false, door = false;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "level5e") {
+                order.push_back(e["state"]);
+                walking = walking || e["state"] == "swapped";
+                door = door || e["state"] == "door";
+            } else if (ev == "death" || ev == "level_finished") {
+                order.push_back(ev);
+            } else if (ev == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown") {
+                order.push_back("prompt");
+            } else if (ev == "sfx" && e.value("clip", "") == "sfx_jump") {
+                if (door) ++lateJumps;
+                else if (walking) ++walkingJumps;
+            }
+            if (ev == "memento" && e["state"] == "obtained" && e["id"] == "memento5e") ++taken;
+        }
+        EXPECT_EQ(order, want);
+        EXPECT_EQ(walkingJumps, jumps) << "J jumps before the door scene";
+        EXPECT_EQ(lateJumps, 0) << "and not after it";
+        EXPECT_EQ(taken, memento ? 1 : 0);
+    };
+}
+const Names kLevel5eScenes = {"level5e_grim"};
+const Names kLevel5eEnd = {"swapped", "door", "armed", "level_finished"};
+
 // The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
 // boy walks the whole way without a key.
 void TheFinalSongOnce(const Events& events) {
@@ -892,6 +925,15 @@ const std::vector<Replay> kReplays = {
      "SceneLevel5g", 0, kAnyCheckpoint, kLevel5fScenes, kNone},
     {"SceneLevel5f_narrative", "SceneLevel5f", "SceneLevel5f-narrative.input", "narrative", 3000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes, "", "", nullptr, 0},
+    // the winged level: the secret room's memento, the flap bands, the swap, the walk and
+    // Vuravi's door; a J in the door scene does nothing, the one after it ends the level
+    {"SceneLevel5e", "SceneLevel5e", "SceneLevel5e.input", "normal", 6000, "SceneLoadingLevel", "SceneLevel5f", 0,
+     kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(kLevel5eEnd, 2, true)},
+    {"SceneLevel5e_Chinese", "SceneLevel5e", "SceneLevel5e.input", "normal", 6000, "SceneLoadingLevel",
+     "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "Chinese", "",
+     VuravisDoor(kLevel5eEnd, 2, true)},
+    {"SceneLevel5e_goldfish", "SceneLevel5e", "SceneLevel5e.input", "goldfish", 6000, "SceneLoadingLevel",
+     "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(kLevel5eEnd, 2, true)},
     // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
     {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
      kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
@@ -983,6 +1025,7 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
         {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
         {"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
         {"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1, {"level5d1", "level5d2"}, {"memento5d"}, 10000},
+        {"SceneLevel5e", "SceneLevel5e.input", "level5e", 0, {}, {"memento5e"}},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
