@@ -94,11 +94,15 @@ std::map<std::string, Names> LevelParts(const std::string& replayName, const std
     return parts;
 }
 
-TEST(Stage4Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
+// In the language the game starts in and in Chinese, as the whole game's replay plays it.
+class Stage4FromMap : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Stage4FromMap, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
     TempDir dir;
     PrepareSave(dir.path(), BeatenUpTo("level3h", "stage4"));
+    const std::string language = GetParam().empty() ? "" : " --language " + GetParam();
     const replay::Result run = replay::Run(dir.path(), replay::Path("Stage4-fromMap.input"),
-                                           "--scene SceneMap --mode normal --slot 0 --frames 30400", 1200);
+                                           "--scene SceneMap --mode normal --slot 0 --frames 30400" + language, 1200);
     ASSERT_TRUE(run.ok);
 
     std::map<std::string, int> deaths;
@@ -138,6 +142,9 @@ TEST(Stage4Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
     EXPECT_TRUE(Unlocked(slot, "memos", "level4d"));
     for (const char* m : {"memento4a", "memento4b"}) EXPECT_TRUE(Unlocked(slot, "mementos", m)) << m;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, Stage4FromMap, ::testing::Values("", "Chinese"),
+                         [](const auto& info) { return info.param.empty() ? std::string("Default") : info.param; });
 
 // The long replay is made of the levels' own replays (copied in with scripts/join-replays.py).
 TEST(Stage4Run, EachLevelPartIsThatLevelsOwnReplay) {
