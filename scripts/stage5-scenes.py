@@ -30,12 +30,12 @@ def cutscene(name, cid, speakers):
             "position": [0, 0, 10], "components": [{"type": "CutScene", "id": cid}]}
 
 
-def camera(zoom=5.4, sky_scale=1.1, children=(), hint=False):
+def camera(zoom=5.4, sky_scale=1.1, children=(), hint=False, sky="bg_stage5_sky"):
     return {"name": "Main Camera", "tag": "MainCamera", "position": [0, 2, -10],
             "components": [{"type": "Camera", "orthographicSize": zoom, "backgroundColor": NIGHT},
                            {"type": "QAVCameraController", "MinimumZoom": zoom, "MaximumZoom": zoom, "_Zoom": zoom}],
             "children": [{"name": "Sky", "scale": [sky_scale, sky_scale, 1], "position": [0, 0, 10],
-                          "components": [sr("bg_stage5_sky", "Background")]},
+                          "components": [sr(sky, "Background")]},
                          {"name": "GUI", "position": [0, 0, 10],
                           "components": [{"type": "QAVGUIManager", "QAVGUIGameTemplate": "templates/GUI/QAVGUIGame.json",
                                           "screenDeadTemplate": "templates/GUI/ScreenDead.json",
@@ -178,15 +178,15 @@ def prop(name, sprite, x, y=0, flip=False, order=1, layer="Backdrop"):
     return {"name": name, "position": [x, y], "scale": [-1 if flip else 1, 1, 1], "components": [sr(sprite, layer, order)]}
 
 
-def backdrop(x0, x1, zoom=5.4):
-    # far and near hills of the night, one screen a piece, laid past both ends of the level
+def backdrop(x0, x1, zoom=5.4, art="bg_stage5", heights=(3, 2.5)):
+    # far and near hills of the night (or the cave's rock), one screen a piece, laid past both ends
     out = []
-    for layer, y, z, order in (("far", 3, 8, 1), ("near", 2.5, 5, 2)):
+    for layer, y, z, order in (("far", heights[0], 8, 1), ("near", heights[1], 5, 2)):
         start = x0 - 20
         n = int((x1 - start) / 19.2) + 3
-        out.append({"name": f"bg_stage5_{layer}", "position": [start, y, z],
+        out.append({"name": f"{art}_{layer}", "position": [start, y, z],
                     "children": [{"name": f"Piece{i}", "position": [19.2 * i, 0, 0],
-                                  "components": [sr(f"bg_stage5_{layer}", "Background", order)]} for i in range(n)]})
+                                  "components": [sr(f"{art}_{layer}", "Background", order)]} for i in range(n)]})
     return out
 
 
@@ -284,7 +284,7 @@ def level5c():
              "vovivPowerUpFly": "/VovivPowerUpFly", "sensorStalagmits": [f"/{n}/Sensor" for n, _ in falls],
              "footStepDefault": STONE_STEPS}
     kids = [sensor("SensorCutSceneGrim1", 62, "SensorCutSceneGrim1Triggered", h=top), finish(122, 2, "SceneLevel5d", 7)]
-    objs = [camera(hint=True, children=[cutscene("CutSceneGrim0", "level5c_grim0", ["Reaper", "Boy"]),
+    objs = [camera(hint=True, sky="bg_s5_cave_wall", children=[cutscene("CutSceneGrim0", "level5c_grim0", ["Reaper", "Boy"]),
                              cutscene("CutSceneGrim1", "level5c_grim1", ["Reaper", "Boy"])]),
             *common(), managers(level, "templates/VovivStage5Flapping.json", cps, kids),
             bounds("LevelBounds", -8, 130, -2, 12, main=True)]
@@ -309,7 +309,8 @@ def level5c():
     objs.append({"name": "CharacterGrim1", "template": "templates/CharacterGrim.json", "position": [74, 1.5]})
     objs += [prop(f"Rock{i}", "s5_cave_rock", x, y, flip=i % 2 == 1) for i, (x, y) in
              enumerate(((-4, 0), (8, 0), (26, 0), (58, 1), (94, 0), (112, 0), (120, 2)))]
-    objs += backdrop(-20, 140)
+    # the cave's rock rows reach from the floor up behind the ceiling
+    objs += backdrop(-20, 140, art="bg_s5_cave", heights=(5.2, 4.9))
     write("SceneLevel5c", objs)
 
 

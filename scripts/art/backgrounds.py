@@ -4,7 +4,8 @@ units) each, repeating left to right without a seam. Palette from content/art/ST
 Stage 3's far and near layers are jungle: canopy crowns, trunks, fronds and hanging vines
 in the afternoon's hill tones drawn towards the leaves' green.
 Writes content/art/backgrounds/stageN-{sky,far,near,backdrop}.svg (the backdrop is the sky
-with the far hills on it, one opaque picture)."""
+with the far hills on it, one opaque picture), and stage 5's cave: a rock wall in place of the
+sky, with far and near rows of stalactites and stalagmites (stage5-cave-{wall,far,near}.svg)."""
 import math, os, random
 
 W, H = 1920, 1080
@@ -220,6 +221,68 @@ def near(stage):
     return "".join(g)
 
 
+# stage 5's cave: wall top, wall bottom, far formations, near formations, crystal
+CAVE = ("#0B0F1C", "#1E2538", "#1A2135", "#10141F", "#7FA7D9")
+
+
+def cave_wall():
+    top, bottom, far, near, crystal = CAVE
+    g = ['<defs><linearGradient id="w" x1="0" y1="0" x2="0" y2="1">'
+         f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient>'
+         f'<radialGradient id="c"><stop offset="0" stop-color="{crystal}" stop-opacity="0.35"/>'
+         f'<stop offset="1" stop-color="{crystal}" stop-opacity="0"/></radialGradient></defs>',
+         f'<rect width="{W}" height="{H}" fill="url(#w)"/>']
+    # strata: wavy bands a shade apart, each repeating every screen
+    for i, (base, t) in enumerate(((260, 0.25), (470, 0.45), (690, 0.65), (900, 0.85))):
+        d, _ = ridge(base, [(1, 26), (3, 12), (5, 6)], 50 + i)
+        g.append(f'<path d="{d}" fill="{mix(top, bottom, t)}" opacity="0.55"/>')
+    # a few crystal seams glowing faintly in the rock
+    rnd = random.Random(57)
+    for _ in range(5):
+        x, y = rnd.uniform(120, W - 120), rnd.uniform(160, 760)
+        g.append(f'<circle cx="{x:.0f}" cy="{y:.0f}" r="70" fill="url(#c)"/>')
+        for k in range(3):
+            dx, h = (k - 1) * 14, rnd.uniform(22, 40)
+            g.append(f'<polygon points="{x + dx - 6:.0f},{y + 8:.0f} {x + dx:.0f},{y - h:.0f} {x + dx + 6:.0f},{y + 8:.0f}" '
+                     f'fill="{crystal}" opacity="0.45"/>')
+    return "".join(g)
+
+
+def formations(seed, col, lit, count, reach, width):
+    """Stalactites from the top edge and stalagmites from the bottom, the top and bottom rock
+    bands repeating every screen; a lit edge on each upper-left face."""
+    rnd = random.Random(seed)
+    dt, _ = ridge(90, [(1, 24), (4, 10)], seed + 1)
+    # the ceiling band: the ridge drawn downwards from the top edge
+    d_top = dt.replace("M0,%d " % H, "M0,0 ", 1).replace(" L%d,%d Z" % (W, H), " L%d,0 Z" % W)
+    db, _ = ridge(H - 80, [(1, 20), (3, 10)], seed + 2)
+    g = [f'<path d="{d_top}" fill="{col}"/>', f'<path d="{db}" fill="{col}"/>']
+    for i in range(count):
+        x = (i + rnd.uniform(0.2, 0.8)) * W / count
+        w = rnd.uniform(0.6, 1.0) * width
+        hang = rnd.random() < 0.55
+        h = rnd.uniform(0.4, 1.0) * reach
+        if hang:
+            y0 = 60
+            g.append(f'<polygon points="{x - w / 2:.0f},{y0:.0f} {x + w * 0.1:.0f},{y0 + h:.0f} {x + w / 2:.0f},{y0:.0f}" fill="{col}"/>')
+            g.append(f'<polygon points="{x - w / 2:.0f},{y0:.0f} {x + w * 0.1:.0f},{y0 + h:.0f} {x - w * 0.2:.0f},{y0:.0f}" fill="{lit}"/>')
+        else:
+            y0 = H - 60
+            g.append(f'<polygon points="{x - w / 2:.0f},{y0:.0f} {x - w * 0.05:.0f},{y0 - h:.0f} {x + w / 2:.0f},{y0:.0f}" fill="{col}"/>')
+            g.append(f'<polygon points="{x - w / 2:.0f},{y0:.0f} {x - w * 0.05:.0f},{y0 - h:.0f} {x - w * 0.25:.0f},{y0:.0f}" fill="{lit}"/>')
+    return "".join(g)
+
+
+def cave_far():
+    top, bottom, far, near, crystal = CAVE
+    return formations(71, far, mix(far, "#5E6B8A", 0.18), 14, 300, 90)
+
+
+def cave_near():
+    top, bottom, far, near, crystal = CAVE
+    return formations(83, near, mix(near, "#5E6B8A", 0.15), 8, 420, 150)
+
+
 def main():
     out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "backgrounds")
     os.makedirs(out, exist_ok=True)
@@ -232,6 +295,9 @@ def main():
             body = fn(stage)
             with open(os.path.join(out, f"stage{stage}-{name}.svg"), "w") as f:
                 f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{body}</svg>\n')
+    for name, fn in (("wall", cave_wall), ("far", cave_far), ("near", cave_near)):
+        with open(os.path.join(out, f"stage5-cave-{name}.svg"), "w") as f:
+            f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{fn()}</svg>\n')
 
 
 if __name__ == "__main__":

@@ -94,7 +94,7 @@ def aid_canvas():
     return {"name": "Canvas", "children": [
         {"name": "GameTips", "template": "templates/GUI/GameTips.json", "scale": [3, 3, 1],
          "components": [{"type": "GameTipsStop", "DeathCriceGa": ["/DeathCircle", "/DeathCircle/Item0"],
-                         "minfl": 0.2, "maxfl": 1.8}],
+                         "DeathCriceScript": "/DeathCircle", "minfl": 0.2, "maxfl": 1.8}],
          "overrides": {
              "Panel/Offer": {"components": [{"type": "LocalizedText", "term": "UI/tips_s4cd_offer"}]},
              "Panel/Detail": {"components": [{"type": "LocalizedText", "term": "UI/tips_s4cd_detail"}]},
@@ -161,6 +161,7 @@ def scene_4c():
                                ("s4_bg_stars", 10, 44, 3), ("s4_bg_drift", -36, 40, 2.5),
                                ("s4_bg_islet_1", -38, 20, 2.2), ("s4_bg_stars", 40, 8, 2.5)]))
     objects.append(aid_canvas())
+    objects.append(touch_pad())
     return {"scene": "SceneLevel4c", "objects": objects}
 
 
@@ -176,10 +177,11 @@ def scene_4d():
     objects = [camera([0.25, 0.18, 0.33, 1])] + common_objects()
     objects.append(level_managers(fields, [checkpoint("Start", (0, -1))], tokens, "SceneEnding"))
     # the start's box round the token; the circle's box round the zigzag; the wires' box, moved
-    # ahead of the boy when the wires begin
+    # ahead of the boy when the wires begin, narrower than the view, so the camera stands still on
+    # it and the boy stays well inside the picture
     objects.append(box("LevelBoundsStart", (0, 0), (24, 14), tag="LevelBounds"))
     objects.append(box("LevelBoundsCircle", (nodes[-1][0] / 2, 5), (nodes[-1][0] + 30, 40), active=False))
-    objects.append(box("LevelBoundsLock", (-1000, -1000), (60, 27), active=False))
+    objects.append(box("LevelBoundsLock", (-1000, -1000), (46, 27), active=False))
     objects.append({"name": "WiresContainer", "position": [-1000, -1000, 0]})
     objects.append(circle(2.0))
     objects.append(sky_pieces([("s4_bg_stars", -14, 10, 3), ("s4_bg_islet_2", 20, -10, 2.5),
@@ -187,7 +189,13 @@ def scene_4d():
                                ("s4_bg_stars", 90, 12, 3), ("s4_bg_drift", 112, -9, 2.5),
                                ("s4_bg_islet_2", 130, 11, 2.2), ("s4_bg_stars", 150, -6, 2.5)]))
     objects.append(aid_canvas())
+    objects.append(touch_pad())
     return {"scene": "SceneLevel4d", "objects": objects}
+
+
+def touch_pad():
+    # the floating stage's touch pad
+    return {"name": "Canvas-Dpad", "template": "templates/Touch/CanvasDpad.json"}
 
 
 def main():

@@ -34,6 +34,8 @@
 #include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenNewGame.hpp"
+#include "screens/ScreenLoadGame.hpp"
+#include "screens/SceneSelectSave.hpp"
 #include "screens/ScreenOptions.hpp"
 #include "screens/ScreenOptionsPanelControls.hpp"
 #include "gameplay/BGMusicManager.hpp"
@@ -201,12 +203,14 @@ const Station kInfo{"information pop-up",
                         t.Run(0.5);
                     },
                     [](ControlsTest&) { return MainMenu()->isPopupInfoShown; }};
+SceneSelectSave* Saves() { return FindObjectOfType<SceneSelectSave>(); }
 void ReachSaves(ControlsTest& t) {
     Load("SceneSelectSave");
     if (::testing::Test::HasFatalFailure()) return;
     t.Run(1.5);
 }
-const Station kSaves{"save selection", ReachSaves, [](ControlsTest&) { return true; }};
+// The save cards read the keys themselves.
+const Station kSaves{"save selection", ReachSaves, [](ControlsTest&) { return true; }, true};
 const Station kNewGame{"new game",
                        [](ControlsTest& t) {
                            ReachSaves(t);
@@ -215,7 +219,42 @@ const Station kNewGame{"new game",
                            t.Run(0.5);
                            ASSERT_TRUE(FindObjectOfType<ScreenNewGame>() && FindObjectOfType<ScreenNewGame>()->isShown());
                        },
-                       [](ControlsTest&) { return FindObjectOfType<ScreenNewGame>()->isShown(); }};
+                       [](ControlsTest&) { return Saves() && Saves()->screenNewGame->isShown(); }};
+ScreenNewGame* NewGame() { return FindObjectOfType<ScreenNewGame>(); }
+ScreenLoadGame* LoadGame() { return FindObjectOfType<ScreenLoadGame>(); }
+// Options and the story-mode choice over the new-game screen; the save detail of a slot in use.
+const Station kSaveOptions{"options over the new game",
+                           [](ControlsTest& t) {
+                               kNewGame.reach(t);
+                               if (::testing::Test::HasFatalFailure()) return;
+                               Saves()->MenuOptionsSelected();
+                               t.Run(0.5);
+                           },
+                           [](ControlsTest&) { return Saves()->screenOptions->isShown(); }};
+const Station kStoryMode{"story-mode choice",
+                         [](ControlsTest& t) {
+                             kNewGame.reach(t);
+                             if (::testing::Test::HasFatalFailure()) return;
+                             NewGame()->MenuSelectStoryModeSelected();
+                             t.Run(0.5);
+                         },
+                         [](ControlsTest&) { return Saves()->screenSelectStoryMode->isShown(); }};
+void GiveProgress();
+const Station kSavesInUse{"save selection, slot 0 in use",
+                          [](ControlsTest& t) {
+                              GiveProgress();
+                              if (!::testing::Test::HasFatalFailure()) ReachSaves(t);
+                          },
+                          [](ControlsTest&) { return true; }, true};
+const Station kLoadGame{"save detail",
+                        [](ControlsTest& t) {
+                            kSavesInUse.reach(t);
+                            if (::testing::Test::HasFatalFailure()) return;
+                            t.Key(KeyCode::Space);
+                            t.Run(0.5);
+                            ASSERT_TRUE(LoadGame() && LoadGame()->isShown());
+                        },
+                        [](ControlsTest&) { return Saves()->screenLoadGame->isShown(); }};
 const Station kStartOffer{"start-of-level offer", [](ControlsTest& t) { ReachOffer(t); },
                           [](ControlsTest&) { return Active(Offer()); }};
 const Station kPause{"pause",
@@ -345,6 +384,16 @@ const Station kMapMenu{"map menu",
                        },
                        [](ControlsTest&) { return Map()->screenMenuMap->isShown(); }};
 
+const Station kMapStoryMode{"map story-mode choice",
+                            [](ControlsTest& t) {
+                                ReachMap(t);
+                                if (::testing::Test::HasFatalFailure()) return;
+                                Map()->MenuGoldfishModeSelected();
+                                t.Run(0.5);
+                                ASSERT_TRUE(Map()->screenSelectStoryMode->isShown());
+                            },
+                            [](ControlsTest&) { return Map()->screenSelectStoryMode->isShown(); }};
+
 // A results scene after a run of stage 1 in `mode`, once its sheet is counted and the stamp waits.
 template <class Results>
 void ReachResults(ControlsTest& t, const char* mode, const char* scene) {
@@ -375,8 +424,8 @@ const Station kRealityResults{"reality-run certificate",
                               [](ControlsTest&) { return ResultsWait<SceneEndingRealityRunMode>(); }, true};
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
-                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
-                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults,
+                                    &kInfo,    &kSaves, &kNewGame, &kSaveOptions, &kStoryMode, &kLoadGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
+                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kMapStoryMode, &kStoryResults, &kSpeedResults, &kRealityResults,
                                     &kExitQuestion};
 
 // The world map itself is played, not pressed: it is the opener of its overlays.
@@ -389,7 +438,7 @@ TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
 // fields), the journal's list and grid, the save cards, the level selection's arrows, and the
 // results' stamp (moved by the arrows, stamped with Space).
 TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
-    const Station* ownKeys[] = {&kCredits, &kOptions,      &kJournal,      &kSaves,          &kMap,
+    const Station* ownKeys[] = {&kCredits, &kOptions, &kSaveOptions, &kJournal,      &kSaves,          &kMap,
                                 &kSelectLevel, &kStoryResults, &kSpeedResults, &kRealityResults};
     for (const Station* s : kStations)
         if (std::find(std::begin(ownKeys), std::end(ownKeys), s) == std::end(ownKeys)) CheckEveryEntryByKeys(*s);
@@ -411,7 +460,12 @@ TEST_F(GameControls, EveryScreenIsLeftByKeys) {
     CheckLeftByKeys(kMap, node(false), kSelectLevel, {KeyCode::Escape});
     CheckLeftByKeys(kMap, node(true), kSpecialRuns, {KeyCode::Escape});
     CheckLeftByKeys(kMap, [](ControlsTest& t) { t.Key(KeyCode::M); }, kMapMenu, {KeyCode::Escape});
+    CheckLeftByKeys(kMap, [](ControlsTest&) { Map()->MenuGoldfishModeSelected(); }, kMapStoryMode, {KeyCode::Escape});
     CheckLeftByKeys(kPlay, [](ControlsTest& t) { t.Key(KeyCode::Escape); }, kExitQuestion, {KeyCode::Escape});
+    CheckLeftByKeys(kSaves, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kNewGame, {KeyCode::Escape});
+    CheckLeftByKeys(kSavesInUse, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kLoadGame, {KeyCode::Escape});
+    CheckLeftByKeys(kNewGame, [](ControlsTest&) { Saves()->MenuOptionsSelected(); }, kSaveOptions, {KeyCode::Escape});
+    CheckLeftByKeys(kNewGame, [](ControlsTest&) { NewGame()->MenuSelectStoryModeSelected(); }, kStoryMode, {KeyCode::Escape});
 }
 
 // An Escape that no screen takes, in a level or on the world map, asks before the program ends:
@@ -612,6 +666,58 @@ TEST_F(GameControls, ThePointerChangesTheOptionsAndClosesTheirScreens) {
     press("Main Camera/GUI/ScreenData/content/Close");
     EXPECT_FALSE(Gui()->screenData->isShown());
     EXPECT_FALSE(QAVGameManager::InstanceQAV()->Paused);
+}
+
+// The save screens' touch buttons answer only while their menu has the input: a tap on the
+// new-game screen's close button under the options or the story-mode choice does nothing, and
+// the save selection's back button goes back from the cards, not through a screen over them.
+TEST_F(GameControls, TheSaveScreensTouchButtonsAnswerOnlyWhileTheirMenuHasTheInput) {
+    const std::string close = "SelectSave/ScreenNewGame/Content/Menu/Close", back = "SelectSave/Back";
+    const struct {
+        const Station* at;
+        std::string button;
+        bool back;  // whether the tap leaves for the title
+    } cases[] = {{&kSaveOptions, close, false}, {&kStoryMode, close, false}, {&kNewGame, back, false},
+                 {&kSaves, back, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at->name + ": " + c.button);
+        Fresh();
+        c.at->reach(*this);
+        if (HasFatalFailure()) return;
+        const bool newGame = Saves()->screenNewGame->isShown();
+        auto at = EntryCentre(GameObject::Find(c.button));
+        ASSERT_TRUE(at);
+        Click(*at);
+        Run(0.2);
+        EXPECT_TRUE(c.at->shown(*this));
+        EXPECT_EQ(Saves()->screenNewGame->isShown(), newGame);
+        EXPECT_EQ(Saves()->isHalted, c.back);
+    }
+}
+
+// The journal's touch arrows move its selection as the keys do: pressed, the list steps down
+// once; let go, it stays.
+TEST_F(GameControls, TheJournalsTouchArrowsMoveItsSelection) {
+    kJournal.reach(*this);
+    if (HasFatalFailure()) return;
+    auto entries = [&] {
+        std::vector<int> out;
+        for (const auto& t : traces)
+            if (t.find("\"event\":\"journal\"") != std::string::npos) {
+                const size_t at = t.find("\"entry\":");
+                out.push_back(std::stoi(t.substr(at + 8)));
+            }
+        return out;
+    };
+    traces.clear();
+    const Vector2 down = Centre(GameObject::Find("Main Camera/GUI/ScreenData/JournalPad/Down"));
+    Pointer::SetMouse(down, true);
+    Frames(1, kDt);
+    Pointer::SetMouse(down, false);
+    Run(0.2);
+    EXPECT_EQ(entries(), std::vector<int>{1}) << "one step down from the first entry";
+    Run(1);
+    EXPECT_EQ(entries(), std::vector<int>{1}) << "it went on moving after the release";
 }
 
 // Escape closes the special runs (through the "Cancel" button the key also feeds) and does
