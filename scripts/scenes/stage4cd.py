@@ -94,7 +94,7 @@ def aid_canvas():
     return {"name": "Canvas", "children": [
         {"name": "GameTips", "template": "templates/GUI/GameTips.json", "scale": [3, 3, 1],
          "components": [{"type": "GameTipsStop", "DeathCriceGa": ["/DeathCircle", "/DeathCircle/Item0"],
-                         "minfl": 0.2, "maxfl": 1.8}],
+                         "DeathCriceScript": "/DeathCircle", "minfl": 0.2, "maxfl": 1.8}],
          "overrides": {
              "Panel/Offer": {"components": [{"type": "LocalizedText", "term": "UI/tips_s4cd_offer"}]},
              "Panel/Detail": {"components": [{"type": "LocalizedText", "term": "UI/tips_s4cd_detail"}]},
@@ -161,6 +161,7 @@ def scene_4c():
                                ("s4_bg_stars", 10, 44, 3), ("s4_bg_drift", -36, 40, 2.5),
                                ("s4_bg_islet_1", -38, 20, 2.2), ("s4_bg_stars", 40, 8, 2.5)]))
     objects.append(aid_canvas())
+    objects.append(touch_pad())
     return {"scene": "SceneLevel4c", "objects": objects}
 
 
@@ -187,7 +188,13 @@ def scene_4d():
                                ("s4_bg_stars", 90, 12, 3), ("s4_bg_drift", 112, -9, 2.5),
                                ("s4_bg_islet_2", 130, 11, 2.2), ("s4_bg_stars", 150, -6, 2.5)]))
     objects.append(aid_canvas())
+    objects.append(touch_pad())
     return {"scene": "SceneLevel4d", "objects": objects}
+
+
+def touch_pad():
+    # the floating stage's touch pad
+    return {"name": "Canvas-Dpad", "template": "templates/Touch/CanvasDpad.json"}
 
 
 def main():

@@ -14,6 +14,7 @@
 #include "gameplay/VovivCharacter.hpp"
 #include "platform/audio/SoundManager.hpp"
 #include "platform/core/Registry.hpp"
+#include "platform/core/Trace.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/kit/RaycastController.hpp"
 #include "platform/render/Animator.hpp"
@@ -206,6 +207,7 @@ Routine Level5eX::ChangeVovivCo() {
     }
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->UnFreezeCharacter();
     if (camera) camera->StopCinematicMode(true);
+    Trace::Event("level5e").Str("state", "swapped");
 }
 
 void Level5eX::SensorCutSceneGrimTriggered() { StartCoroutine(CutSceneGrimCo()); }
@@ -248,6 +250,7 @@ Routine Level5eX::CutsceneOpenDoorCo() {
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->FreezeCharacter();
     if (camera) camera->StartCinematicMode(1);
     while (!Grounded()) co_await WaitForFixedUpdate{};
+    Trace::Event("level5e").Str("state", "door");
     if (player) {
         player->FaceRight();
         player->Hide();
@@ -261,6 +264,7 @@ Routine Level5eX::CutsceneOpenDoorCo() {
     if (QAVInputManager* input = QAVInputManager::Instance())
         input->SetSpecialActionCallback(QAVInputManager_SpecialActionCallback(this, &Level5eX::ActionCallback), true);
     nextBool = true;
+    Trace::Event("level5e").Str("state", "armed");
 }
 
 void Level5eX::ActionCallback() {

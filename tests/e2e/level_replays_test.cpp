@@ -167,9 +167,9 @@ std::function<void(const Events&)> GliderRides(int rides, int deaths) {
 }
 
 // The twin snakes' waves over every life, one bridge left after the last, the gates in order;
-// a death is by the fires of wave 2.
-std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
-    return [want](const Events& events) {
+// a death is by the fires of wave 2. The mummy's scene ends as `mummyEnds` says (a speed run skips it).
+std::function<void(const Events&)> SnakeWaves(std::vector<int> want, std::string mummyEnds = "completed") {
+    return [want, mummyEnds](const Events& events) {
         std::vector<int> waves;
         Names order, bridgesLeft;
         for (const Json& e : events) {
@@ -180,7 +180,7 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want) {
                 bridgesLeft.push_back(e["bridges"]);
             }
             if (ev == "gate" && e["open"] == true) order.push_back(e["name"]);
-            if (ev == "cutscene" && e["state"] == "completed") order.push_back(e["id"]);
+            if (ev == "cutscene" && e["state"] == mummyEnds) order.push_back(e["id"]);
         }
         EXPECT_EQ(waves, want);
         ASSERT_GE(bridgesLeft.size(), 4u);
@@ -503,6 +503,39 @@ std::function<void(const Events&)> MemoryGates(Names want, bool memento) {
 }
 const Names kAllGates = {"0.0+", "0.1+", "0.2+", "1.0+", "1.1+", "1.2+", "2.0+", "2.1+", "2.2+"};
 
+// Level 5e's end, in order: the swap to the walking boy, the door scene, the exit armed after it,
+// the level's end (or its prompt), with the deaths among them. J jumps between the swap and the
+// door scene (`jumps` times), never after it; the memento is the secret room's.
+std::function<void(const Events&)> VuravisDoor(Names want, int jumps, bool memento) {
+    return [want, jumps, memento](const Events& events) {
+        Names order;
+        int walkingJumps = 0, lateJumps = 0, taken = 0;
+        bool walking = false, door = false;
+        for (const Json& e : events) {
+            const std::string ev = e["event"];
+            if (ev == "level5e") {
+                order.push_back(e["state"]);
+                walking = walking || e["state"] == "swapped";
+                door = door || e["state"] == "door";
+            } else if (ev == "death" || ev == "level_finished") {
+                order.push_back(ev);
+            } else if (ev == "screen" && e["name"] == "HeiyeGa" && e["state"] == "shown") {
+                order.push_back("prompt");
+            } else if (ev == "sfx" && e.value("clip", "") == "sfx_jump") {
+                if (door) ++lateJumps;
+                else if (walking) ++walkingJumps;
+            }
+            if (ev == "memento" && e["state"] == "obtained" && e["id"] == "memento5e") ++taken;
+        }
+        EXPECT_EQ(order, want);
+        EXPECT_EQ(walkingJumps, jumps) << "J jumps before the door scene";
+        EXPECT_EQ(lateJumps, 0) << "and not after it";
+        EXPECT_EQ(taken, memento ? 1 : 0);
+    };
+}
+const Names kLevel5eScenes = {"level5e_grim"};
+const Names kLevel5eEnd = {"swapped", "door", "armed", "level_finished"};
+
 // The final walk's song plays once, its clock never runs (the camera stays cinematic), and the
 // boy walks the whole way without a key.
 void TheFinalSongOnce(const Events& events) {
@@ -526,11 +559,16 @@ const std::vector<Replay> kReplays = {
      "SceneLoadingLevel", "SceneLevel1b", 0, -1, Names{"level1a_doublejump", "level1a_doublejump2"}, kNone},
     {"SceneLevel1b_normal", "SceneLevel1b", "SceneLevel1b.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1c", 0,
      -1, kNone, kNone},
+    {"SceneLevel1b_speedrun", "SceneLevel1b", "SceneLevel1b-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel1c", 0, -1, kNone, kNone},
     {"SceneLevel1c_normal", "SceneLevel1c", "SceneLevel1c.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel1d", 0,
      -1, kLevel1cScenes, kLevel1cScenes},
     // into the first pit before any checkpoint but the start, then on to the end
     {"SceneLevel1c_death_normal", "SceneLevel1c", "SceneLevel1c-death.input", "normal", 3000, "SceneLoadingLevel",
      "SceneLevel1d", 1, 0, kLevel1cScenes, kLevel1cScenes, "", "", GetsUpOnlyOnce},
+    // the zombie in the lift plays no scene
+    {"SceneLevel1c_speedrun", "SceneLevel1c", "SceneLevel1c-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel1d", 0, -1, kNone, kNone},
     // the shorter lines type out sooner: one B a line still ends each scene
     {"SceneLevel1a_normal_Chinese", "SceneLevel1a", "SceneLevel1a.input", "normal", 3000, "SceneLoadingLevel",
      "SceneLevel1b", 0, -1, kLevel1aScenes, kLevel1aScenes, "Chinese"},
@@ -551,32 +589,56 @@ const std::vector<Replay> kReplays = {
                          "celebration", "memo level1d", "level_finished", "next SceneEnding"})(events);
          BossReentryVoice(events);
      }},
+    // the boss's and the reaper's scenes end at once; the portal leads to the speed run's results
+    {"SceneLevel1d_speedrun", "SceneLevel1d", "SceneLevel1d-speedrun.input", "speedrun", 6000, "SceneLoading",
+     "SceneEndingSpeedRun", 0, kAnyCheckpoint, Names{"level1d_boss", "level1d_grim"}, kNone, "", "",
+     BossMilestones({"evolving", "title", "round0", "charge0", "crash0@667", "round1", "charge1", "crash1@333",
+                     "round2", "charge2", "crash2@0", "defeated", "celebration", "memo level1d", "level_finished",
+                     "next SceneEndingSpeedRun"})},
     // stage 2; the levels with a reaper leave their memo in the save
     {"SceneLevel2a", "SceneLevel2a", "SceneLevel2a.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2b", 0,
      kAnyCheckpoint, Names{"level2a_grim"}, std::nullopt, "", "level2a", GliderRides(0, 0)},
+    // no reaper
+    {"SceneLevel2a_speedrun", "SceneLevel2a", "SceneLevel2a-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
+     "SceneLevel2b", 0, kAnyCheckpoint, kNone, kNone, "", "", GliderRides(0, 0)},
     {"SceneLevel2b", "SceneLevel2b", "SceneLevel2b.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2c", 0,
      kAnyCheckpoint, kNone, std::nullopt, "", "", GliderRides(1, 0)},
     // off the glider over the spikes, a respawn at the chamber, a second ride
     {"SceneLevel2b_death", "SceneLevel2b", "SceneLevel2b-death.input", "normal", 4000, "SceneLoadingLevel",
      "SceneLevel2c", 1, kAnyCheckpoint, kNone, std::nullopt, "", "", GliderRides(2, 1)},
+    {"SceneLevel2b_speedrun", "SceneLevel2b", "SceneLevel2b-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
+     "SceneLevel2c", 0, kAnyCheckpoint, kNone, kNone, "", "", GliderRides(1, 0)},
     {"SceneLevel2c", "SceneLevel2c", "SceneLevel2c.input", "normal", 4000, "SceneLoadingLevel", "SceneLevel2d", 0,
      kAnyCheckpoint, Names{"level2c_oldman", "level2c_oldman2", "level2c_grim"}, std::nullopt, "", "level2c",
      GliderRides(0, 0)},
+    // neither the old man nor the reaper
+    {"SceneLevel2c_speedrun", "SceneLevel2c", "SceneLevel2c-speedrun.input", "speedrun", 4000, "SceneLoadingLevel",
+     "SceneLevel2d", 0, kAnyCheckpoint, kNone, kNone, "", "", GliderRides(0, 0)},
     // the boss: the platform row, the twin snakes' four waves, the mummy and the secret gate
     {"SceneLevel2d_Normal", "SceneLevel2d", "SceneLevel2d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel2e",
      0, 2, std::nullopt, std::nullopt, "", "", SnakeWaves({0, 1, 2, 3})},
     // dies under the fires of wave 2 and fights again from wave 0
     {"SceneLevel2d_DeathInWave2", "SceneLevel2d", "SceneLevel2d-death.input", "normal", 9000, "SceneLoadingLevel",
      "SceneLevel2e", 1, 2, std::nullopt, std::nullopt, "", "", SnakeWaves({0, 1, 0, 1, 2, 3})},
+    // the waves as ever; the mummy's scene ends at once
+    {"SceneLevel2d_speedrun", "SceneLevel2d", "SceneLevel2d-speedrun.input", "speedrun", 9000, "SceneLoadingLevel",
+     "SceneLevel2e", 0, 2, Names{"level2d_mummy"}, kNone, "", "", SnakeWaves({0, 1, 2, 3}, "skipped")},
     {"SceneLevel2e_normal", "SceneLevel2e", "SceneLevel2e.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel2f",
      0, -1, kNone, kNone},
     // the camel wins once; the respawn is at the second checkpoint
     {"SceneLevel2e_death_normal", "SceneLevel2e", "SceneLevel2e-death.input", "normal", 3000, "SceneLoadingLevel",
      "SceneLevel2f", 1, 1, kNone, kNone},
+    {"SceneLevel2e_speedrun", "SceneLevel2e", "SceneLevel2e-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel2f", 0, -1, kNone, kNone},
     {"SceneLevel2f_normal", "SceneLevel2f", "SceneLevel2f.input", "normal", 3000, "SceneLoadingLevel", "SceneLevel2f2",
      0, -1, kNone, kNone},
+    {"SceneLevel2f_speedrun", "SceneLevel2f", "SceneLevel2f-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneLevel2f2", 0, -1, kNone, kNone},
     {"SceneLevel2f2_normal", "SceneLevel2f2", "SceneLevel2f2.input", "normal", 3000, "SceneLoadingLevel", "SceneEnding",
      0, -1, Names{"level2f2_grim"}, Names{"level2f2_grim"}},
+    // the reaper's scene ends at once; the portal leads to the speed run's results
+    {"SceneLevel2f2_speedrun", "SceneLevel2f2", "SceneLevel2f2-speedrun.input", "speedrun", 3000, "SceneLoadingLevel",
+     "SceneEndingSpeedRun", 0, -1, Names{"level2f2_grim"}, kNone},
     // the stage-3 boss: the bridges, the run, the downhill and Vigil's three rounds over the slabs
     {"SceneLevel3d_normal", "SceneLevel3d", "SceneLevel3d.input", "normal", 9000, "SceneLoadingLevel", "SceneLevel3e0",
      0, kAnyCheckpoint, kVigilScenes, kVigilScenes, "", "",
@@ -863,6 +925,15 @@ const std::vector<Replay> kReplays = {
      "SceneLevel5g", 0, kAnyCheckpoint, kLevel5fScenes, kNone},
     {"SceneLevel5f_narrative", "SceneLevel5f", "SceneLevel5f-narrative.input", "narrative", 3000,
      "SceneLoadingBlank", "SceneMap", 0, kAnyCheckpoint, kLevel5fScenes, kLevel5fScenes, "", "", nullptr, 0},
+    // the winged level: the secret room's memento, the flap bands, the swap, the walk and
+    // Vuravi's door; a J in the door scene does nothing, the one after it ends the level
+    {"SceneLevel5e", "SceneLevel5e", "SceneLevel5e.input", "normal", 6000, "SceneLoadingLevel", "SceneLevel5f", 0,
+     kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(kLevel5eEnd, 2, true)},
+    {"SceneLevel5e_Chinese", "SceneLevel5e", "SceneLevel5e.input", "normal", 6000, "SceneLoadingLevel",
+     "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "Chinese", "",
+     VuravisDoor(kLevel5eEnd, 2, true)},
+    {"SceneLevel5e_goldfish", "SceneLevel5e", "SceneLevel5e.input", "goldfish", 6000, "SceneLoadingLevel",
+     "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(kLevel5eEnd, 2, true)},
     // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
     {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
      kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},
@@ -954,6 +1025,7 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
         {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
         {"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
         {"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1, {"level5d1", "level5d2"}, {"memento5d"}, 10000},
+        {"SceneLevel5e", "SceneLevel5e.input", "level5e", 0, {}, {"memento5e"}},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);

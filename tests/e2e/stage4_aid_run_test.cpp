@@ -1,6 +1,6 @@
 // The death screen's aid in the tears and wires levels, played on their scenes: after the last
-// life one advert gives back the lives and the stage's aid (the circles at half speed), and the
-// decline gives the lives back with the circles as the level has them.
+// life one advert gives back the lives and the stage's aid (the circle smaller and at half speed),
+// and the decline gives the lives back with the circle as the level has it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -109,6 +109,11 @@ TEST_P(Stage4AidRun, OneAdvertGivesTheLivesAndTheSlowerCirclesAndTheDeclineTakes
     Frames(3);
     EXPECT_FLOAT_EQ(Time::timeScale(), 1) << "Space took the offer's selected entry (No)";
     EXPECT_FLOAT_EQ(Globals::Level4Speen, 1);
+    GameTipsStop* aid = manager->gametis.get();
+    DeathCircle* circle = aid->DeathCriceScript.get();
+    ASSERT_EQ(circle, level->deathCircle.get()) << "the aid changes the level's own circle";
+    const float ownMin = circle->minScale, ownMax = circle->maxScale;
+    EXPECT_LT(aid->maxfl, ownMax) << "the aid's circle is the smaller one";
 
     ScreenDead* dead = DieForGood();
     EXPECT_EQ(dead->ResTx->text, Localization::Translate("ScreenDead/advert_prompt_stage4"));
@@ -118,7 +123,9 @@ TEST_P(Stage4AidRun, OneAdvertGivesTheLivesAndTheSlowerCirclesAndTheDeclineTakes
     EXPECT_EQ(Globals::gameNumDeaths, 3);
     EXPECT_FLOAT_EQ(Globals::Level4Speen, 0.5f) << "the same advert grants the aid";
     EXPECT_EQ(host->calls().size(), 2u) << "the start-up request and one advert";
-    for (auto& go : manager->gametis->DeathCriceGa) EXPECT_EQ(go->transform().localScale, (Vector3{1, 1, 1}));
+    for (auto& go : aid->DeathCriceGa) EXPECT_EQ(go->transform().localScale, (Vector3{1, 1, 1}));
+    EXPECT_FLOAT_EQ(circle->minScale, aid->minfl);
+    EXPECT_FLOAT_EQ(circle->maxScale, aid->maxfl);
 
     // the circle then travels its path at half speed while the song keeps its pace
     if (auto* wires = dynamic_cast<Level4d*>(level)) {
@@ -136,6 +143,8 @@ TEST_P(Stage4AidRun, OneAdvertGivesTheLivesAndTheSlowerCirclesAndTheDeclineTakes
     Touch("VideoUI/No");
     EXPECT_EQ(Globals::gameNumDeaths, 3);
     EXPECT_FLOAT_EQ(Globals::Level4Speen, 1) << "the decline restores the level's own circles";
+    EXPECT_FLOAT_EQ(circle->minScale, ownMin);
+    EXPECT_FLOAT_EQ(circle->maxScale, ownMax);
     EXPECT_EQ(manager->currentCheckPointIndex(), 0);
     EXPECT_EQ(host->calls().size(), 2u) << "no second advert";
 }
