@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -27,7 +28,6 @@ using Names = std::vector<std::string>;
 
 constexpr const char* kReplay = "WholeGame.input";
 constexpr int kFrames = 400000;  // a bound only: the replay quits on the world map at the end
-constexpr int kStages = 4;         // the stages the replay plays, from the first
 
 Json Records(const std::string& name) {
     std::ifstream in(std::string(VOVIV_SOURCE_CONTENT) + "/records/" + name + ".json");
@@ -90,35 +90,34 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
     EXPECT_GT(consentAgreed, consentShown);
     EXPECT_GT(mainMenu, consentAgreed);
 
-    // Every level once, in the order of the records, and each stage's results after its last level.
+    // Every level once, in the order of the records; after each stage's last level its results and
+    // the world map; after the last stage's the final certificate, the credits, the completion.
     std::map<std::string, std::string> sceneOf;
     for (const Json& l : Records("levels")) sceneOf[l["id"]] = l["sceneName"];
     const Json stages = Records("stages");
-    ASSERT_GE(stages.size(), static_cast<size_t>(kStages));
     Names expected = {"SceneLevel0"};
     std::vector<std::pair<std::string, int>> stageResults;
     std::set<std::string> ids;
-    for (int stage = 0; stage < kStages; ++stage) {
+    for (size_t stage = 0; stage < stages.size(); ++stage) {
         for (const Json& ref : stages[stage]["levels"]) {
             const std::string id = std::string(ref).substr(std::string(ref).find('/') + 1);
             expected.push_back(sceneOf[id]);
             ids.insert(id);
         }
-        stageResults.emplace_back(stage + 1 < static_cast<int>(stages.size()) ? "story" : "ending", stage);
-        if (stage + 1 == static_cast<int>(stages.size())) continue;
-        const auto last = std::find(scenes.begin(), scenes.end(), expected.back());
-        ASSERT_NE(last, scenes.end());
-        ASSERT_NE(last + 1, scenes.end());
-        EXPECT_EQ(last[1], "SceneEnding") << "the results after " << expected.back();
+        const bool last = stage + 1 == stages.size();
+        stageResults.emplace_back(last ? "ending" : "story", static_cast<int>(stage));
+        const Names after = last ? Names{"SceneEndingEnding", "SceneCredits", "SceneAllGameEnding", "SceneMap"}
+                                 : Names{"SceneEnding", "SceneMap"};
+        const auto at = std::find(scenes.begin(), scenes.end(), expected.back());
+        if (scenes.end() - at <= static_cast<std::ptrdiff_t>(after.size())) {
+            ADD_FAILURE() << "not played to the end of " << expected.back();
+            continue;
+        }
+        EXPECT_EQ(Names(at + 1, at + 1 + after.size()), after) << "after " << expected.back();
     }
     EXPECT_EQ(levels, expected);
     EXPECT_EQ(results, stageResults);
     EXPECT_EQ(scenes.back(), "SceneMap");
-    const bool whole = kStages == static_cast<int>(stages.size());
-    if (whole) {
-        const Names end(scenes.end() - std::min<size_t>(scenes.size(), 5), scenes.end());
-        EXPECT_EQ(end, (Names{"SceneLevel6a", "SceneEndingEnding", "SceneCredits", "SceneAllGameEnding", "SceneMap"}));
-    }
 
     // The save: every level beaten with the run's time and deaths, every memo, the mementos, the end.
     std::string text, error;
@@ -139,15 +138,13 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
     std::set<std::string> memos;
     for (const Json& m : slot["memos"])
         if (m["isUnlocked"].get<bool>()) memos.insert(m["id"]);
-    if (whole) {
-        for (const Json& m : Records("memos")) EXPECT_TRUE(memos.count(m["id"])) << "memo " << m["id"];
-    }
+    for (const Json& m : Records("memos")) EXPECT_TRUE(memos.count(m["id"])) << "memo " << m["id"];
     std::set<std::string> kept;
     for (const Json& m : slot["mementos"])
         if (m["isUnlocked"].get<bool>()) kept.insert(m["id"]);
     EXPECT_FALSE(mementos.empty());
     for (const std::string& m : mementos) EXPECT_TRUE(kept.count(m)) << "memento " << m;
-    EXPECT_EQ(slot["playerData"]["hasCompletedGame"].get<bool>(), whole);
+    EXPECT_TRUE(slot["playerData"]["hasCompletedGame"].get<bool>());
 
     if (language.argument.empty()) {
         std::ifstream prefs(dir.path() + "/data/prefs.json");
