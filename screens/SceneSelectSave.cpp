@@ -130,7 +130,8 @@ void SceneSelectSave::OnSelectSlot(int index) {
 }
 
 void SceneSelectSave::OnBackScene() {
-    if (isHalted) return;
+    // As Escape: only while the cards have the input, not through a screen over them.
+    if (isHalted || !isMenuEnabled) return;
     StartCoroutine("GotoSceneCo", GotoSceneCo("SceneMainMenu", Color::white()));
     PlayUISound("sfx_ui_click_2");
 }

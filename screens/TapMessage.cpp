@@ -15,6 +15,8 @@ void TapMessage::DeclareMessages(MessageBinder<TapMessage>& m) { m("OnMouseDown"
 void TapMessage::OnMouseDown() {
     if (message.empty() || SingletonPlain<UtliData>::Instance().IsonPhyUI()) return;
     if (const QAVGUI* screen = GetComponentInParent<QAVGUI>(); screen && !screen->isShown()) return;
+    // A menu its screen switched off (a pop-up or another screen has the input) takes no taps.
+    if (const MenuSelector* menu = GetComponentInParent<MenuSelector>(); menu && !menu->isEnabled()) return;
     TraceMenu(*this, hasArgument ? argument : -1, message, "tap");
     const MessageArg arg = hasArgument ? MessageArg(argument) : MessageArg();
     if (target)

@@ -6,7 +6,7 @@
 
 // A pointer target on an object with a 2D collider: a press sends `message` up the hierarchy
 // (or to `target`, when set), with `argument` when `hasArgument` (a row, a tab index). While the screen that owns it is
-// hidden it takes no press.
+// hidden, or the menu it sits in is switched off, it takes no press.
 class TapMessage : public Component {
     VOVIV_COMPONENT(TapMessage, Component)
 public:

@@ -1,7 +1,7 @@
 // Stage 4 in one replay: on a slot with stages 1 to 3 beaten, from the world map's stage-4 island
 // through the title card, every floating level and the stage's results back to the world map. The
 // slot's save then holds every level of the stage beaten, with its time, its deaths and what the
-// replays collected.
+// replays collected. And the stage's speed run, from the map's special node on a completed game.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,11 +94,15 @@ std::map<std::string, Names> LevelParts(const std::string& replayName, const std
     return parts;
 }
 
-TEST(Stage4Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
+// In the language the game starts in and in Chinese, as the whole game's replay plays it.
+class Stage4FromMap : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Stage4FromMap, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
     TempDir dir;
     PrepareSave(dir.path(), BeatenUpTo("level3h", "stage4"));
+    const std::string language = GetParam().empty() ? "" : " --language " + GetParam();
     const replay::Result run = replay::Run(dir.path(), replay::Path("Stage4-fromMap.input"),
-                                           "--scene SceneMap --mode normal --slot 0 --frames 30400", 1200);
+                                           "--scene SceneMap --mode normal --slot 0 --frames 30400" + language, 1200);
     ASSERT_TRUE(run.ok);
 
     std::map<std::string, int> deaths;
@@ -139,6 +143,9 @@ TEST(Stage4Run, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap) {
     for (const char* m : {"memento4a", "memento4b"}) EXPECT_TRUE(Unlocked(slot, "mementos", m)) << m;
 }
 
+INSTANTIATE_TEST_SUITE_P(Languages, Stage4FromMap, ::testing::Values("", "Chinese"),
+                         [](const auto& info) { return info.param.empty() ? std::string("Default") : info.param; });
+
 // The long replay is made of the levels' own replays (copied in with scripts/join-replays.py).
 TEST(Stage4Run, EachLevelPartIsThatLevelsOwnReplay) {
     const auto parts = LevelParts("Stage4-fromMap.input", "");
@@ -146,6 +153,50 @@ TEST(Stage4Run, EachLevelPartIsThatLevelsOwnReplay) {
     for (const auto& [name, lines] : parts) {
         SCOPED_TRACE(name);
         EXPECT_EQ(lines, replay::Lines(name + ".input"));
+    }
+}
+
+TEST(Stage4Run, TheSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
+    TempDir dir;
+    PrepareSave(dir.path(), [](Json& slot) {
+        BeatenUpTo("level6a", "stage6")(slot);
+        slot["playerData"]["hasCompletedGame"] = true;
+    });
+    const replay::Result run = replay::Run(dir.path(), replay::Path("Stage4-speedrun.input"),
+                                           "--scene SceneMap --mode normal --slot 0 --frames 30600", 1200);
+    ASSERT_TRUE(run.ok);
+    Names want = {"SceneMap", "ScenePreLevel"};
+    want.insert(want.end(), kScenes.begin(), kScenes.end());
+    want.insert(want.end(), {"SceneEndingSpeedRun", "SceneMap"});
+    EXPECT_EQ(Scenes(run.events), want);
+    std::string start;
+    int cutScenesPlayed = 0, finished = 0;
+    bool newRecord = false;
+    for (const Json& e : run.events) {
+        if (e["event"] == "run_start") start = std::string(e["type"]) + " " + std::to_string(int(e["stage"]));
+        if (e["event"] == "cutscene" && e["state"] == "completed") ++cutScenesPlayed;
+        if (e["event"] == "level_finished") ++finished;
+        if (e["event"] == "results") newRecord = e["kind"] == "speedrun" && e["stage"] == 3 && e["newRecord"] == true;
+    }
+    EXPECT_EQ(start, "speed 3");
+    EXPECT_EQ(finished, 4);
+    EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
+    EXPECT_TRUE(newRecord);
+    const Json slot = ReadSlot(dir.path());
+    ASSERT_TRUE(slot.is_object());
+    double best = 0;
+    for (const Json& s : slot["stages"])
+        if (s["id"] == "stage4") best = s["speedRunTime"];
+    EXPECT_GT(best, 300.0) << "the run's time is the stage's best";
+}
+
+// The speed run is made of the levels' own speed-run replays.
+TEST(Stage4Run, EachLevelPartOfTheSpeedRunIsThatLevelsSpeedRunReplay) {
+    const auto parts = LevelParts("Stage4-speedrun.input", "# speed run");
+    EXPECT_EQ(parts.size(), kScenes.size());
+    for (const auto& [name, lines] : parts) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(lines, replay::Lines(name + "-speedrun.input"));
     }
 }
 

@@ -34,6 +34,8 @@
 #include "screens/ScreenData.hpp"
 #include "screens/ScreenDead.hpp"
 #include "screens/ScreenNewGame.hpp"
+#include "screens/ScreenLoadGame.hpp"
+#include "screens/SceneSelectSave.hpp"
 #include "screens/ScreenOptions.hpp"
 #include "screens/ScreenOptionsPanelControls.hpp"
 #include "gameplay/BGMusicManager.hpp"
@@ -201,12 +203,14 @@ const Station kInfo{"information pop-up",
                         t.Run(0.5);
                     },
                     [](ControlsTest&) { return MainMenu()->isPopupInfoShown; }};
+SceneSelectSave* Saves() { return FindObjectOfType<SceneSelectSave>(); }
 void ReachSaves(ControlsTest& t) {
     Load("SceneSelectSave");
     if (::testing::Test::HasFatalFailure()) return;
     t.Run(1.5);
 }
-const Station kSaves{"save selection", ReachSaves, [](ControlsTest&) { return true; }};
+// The save cards read the keys themselves.
+const Station kSaves{"save selection", ReachSaves, [](ControlsTest&) { return true; }, true};
 const Station kNewGame{"new game",
                        [](ControlsTest& t) {
                            ReachSaves(t);
@@ -215,7 +219,42 @@ const Station kNewGame{"new game",
                            t.Run(0.5);
                            ASSERT_TRUE(FindObjectOfType<ScreenNewGame>() && FindObjectOfType<ScreenNewGame>()->isShown());
                        },
-                       [](ControlsTest&) { return FindObjectOfType<ScreenNewGame>()->isShown(); }};
+                       [](ControlsTest&) { return Saves() && Saves()->screenNewGame->isShown(); }};
+ScreenNewGame* NewGame() { return FindObjectOfType<ScreenNewGame>(); }
+ScreenLoadGame* LoadGame() { return FindObjectOfType<ScreenLoadGame>(); }
+// Options and the story-mode choice over the new-game screen; the save detail of a slot in use.
+const Station kSaveOptions{"options over the new game",
+                           [](ControlsTest& t) {
+                               kNewGame.reach(t);
+                               if (::testing::Test::HasFatalFailure()) return;
+                               Saves()->MenuOptionsSelected();
+                               t.Run(0.5);
+                           },
+                           [](ControlsTest&) { return Saves()->screenOptions->isShown(); }};
+const Station kStoryMode{"story-mode choice",
+                         [](ControlsTest& t) {
+                             kNewGame.reach(t);
+                             if (::testing::Test::HasFatalFailure()) return;
+                             NewGame()->MenuSelectStoryModeSelected();
+                             t.Run(0.5);
+                         },
+                         [](ControlsTest&) { return Saves()->screenSelectStoryMode->isShown(); }};
+void GiveProgress();
+const Station kSavesInUse{"save selection, slot 0 in use",
+                          [](ControlsTest& t) {
+                              GiveProgress();
+                              if (!::testing::Test::HasFatalFailure()) ReachSaves(t);
+                          },
+                          [](ControlsTest&) { return true; }, true};
+const Station kLoadGame{"save detail",
+                        [](ControlsTest& t) {
+                            kSavesInUse.reach(t);
+                            if (::testing::Test::HasFatalFailure()) return;
+                            t.Key(KeyCode::Space);
+                            t.Run(0.5);
+                            ASSERT_TRUE(LoadGame() && LoadGame()->isShown());
+                        },
+                        [](ControlsTest&) { return Saves()->screenLoadGame->isShown(); }};
 const Station kStartOffer{"start-of-level offer", [](ControlsTest& t) { ReachOffer(t); },
                           [](ControlsTest&) { return Active(Offer()); }};
 const Station kPause{"pause",
@@ -375,7 +414,7 @@ const Station kRealityResults{"reality-run certificate",
                               [](ControlsTest&) { return ResultsWait<SceneEndingRealityRunMode>(); }, true};
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
-                                    &kInfo,    &kSaves, &kNewGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
+                                    &kInfo,    &kSaves, &kNewGame, &kSaveOptions, &kStoryMode, &kLoadGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
                                     &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults,
                                     &kExitQuestion};
 
@@ -389,7 +428,7 @@ TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
 // fields), the journal's list and grid, the save cards, the level selection's arrows, and the
 // results' stamp (moved by the arrows, stamped with Space).
 TEST_F(GameControls, EveryEntryIsReachedAndPressedByKeys) {
-    const Station* ownKeys[] = {&kCredits, &kOptions,      &kJournal,      &kSaves,          &kMap,
+    const Station* ownKeys[] = {&kCredits, &kOptions, &kSaveOptions, &kJournal,      &kSaves,          &kMap,
                                 &kSelectLevel, &kStoryResults, &kSpeedResults, &kRealityResults};
     for (const Station* s : kStations)
         if (std::find(std::begin(ownKeys), std::end(ownKeys), s) == std::end(ownKeys)) CheckEveryEntryByKeys(*s);
@@ -412,6 +451,10 @@ TEST_F(GameControls, EveryScreenIsLeftByKeys) {
     CheckLeftByKeys(kMap, node(true), kSpecialRuns, {KeyCode::Escape});
     CheckLeftByKeys(kMap, [](ControlsTest& t) { t.Key(KeyCode::M); }, kMapMenu, {KeyCode::Escape});
     CheckLeftByKeys(kPlay, [](ControlsTest& t) { t.Key(KeyCode::Escape); }, kExitQuestion, {KeyCode::Escape});
+    CheckLeftByKeys(kSaves, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kNewGame, {KeyCode::Escape});
+    CheckLeftByKeys(kSavesInUse, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kLoadGame, {KeyCode::Escape});
+    CheckLeftByKeys(kNewGame, [](ControlsTest&) { Saves()->MenuOptionsSelected(); }, kSaveOptions, {KeyCode::Escape});
+    CheckLeftByKeys(kNewGame, [](ControlsTest&) { NewGame()->MenuSelectStoryModeSelected(); }, kStoryMode, {KeyCode::Escape});
 }
 
 // An Escape that no screen takes, in a level or on the world map, asks before the program ends:

@@ -2,7 +2,7 @@
 // Every control on a screen answers the pointer and the keys. A screen is a `Station`: how to
 // reach it from a fresh start (load its scene, open it) and whether it is up. The checks:
 //   CheckEveryControlByPointer: each control the player can see is clicked at its centre,
-//     each from a fresh start, and its handler must run;
+//     each from a fresh start, and its handler must run (a hold button's press and release);
 //   CheckEveryEntryByKeys: each entry of the menu that has the keys is reached with the
 //     arrows and pressed with Space (or Return), and its handler must run;
 //   CheckLeftByKeys: keys close the screen, back to what opened it, and at no frame on the
@@ -29,6 +29,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/PointerTrigger.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "screens/ButtonMenu.hpp"
 #include "screens/MenuSelector.hpp"
@@ -53,7 +54,8 @@ struct Station {
 
 // What the player can press now.
 struct Control {
-    enum class Kind { Button, Entry } kind;  // an interface button; a world entry taking taps
+    // an interface button; an interface button held down (a touch arrow); a world entry taking taps
+    enum class Kind { Button, Hold, Entry } kind;
     std::string path;
     Vector2 screen;
 };
@@ -88,11 +90,12 @@ public:
     static bool OnScreen(Vector2 p) {
         return p.x >= 0 && p.y >= 0 && p.x <= Camera::pixelWidth() && p.y <= Camera::pixelHeight();
     }
-    static Vector2 ButtonCentre(Button* b) {
+    static Vector2 Centre(GameObject* go) {
         Vector3 c[4];
-        b->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(c);
+        go->GetComponent<RectTransform>()->GetWorldCorners(c);
         return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};  // overlay canvases: pixels
     }
+    static Vector2 ButtonCentre(Button* b) { return Centre(b->gameObject()); }
     static std::optional<Vector2> EntryCentre(GameObject* go) {
         Camera* cam = Camera::main();
         Collider2D* col = go->GetComponent<Collider2D>();
@@ -105,14 +108,29 @@ public:
             if (c->isActiveAndEnabled() && c->Messages() && c->Messages()->Find("OnMouseDown")) return true;
         return false;
     }
-    // The interface object that would take a press at a point, if any.
+    // The interface object that would take a press (a click, or a press and a release) at a
+    // point, if any.
+    template <class Handler = IPointerClickHandler>
     static GameObject* UiTaker(Vector2 screen) {
         Graphic* g = EventSystem::RaycastUI(screen);
         for (GameObject* o = g ? g->gameObject() : nullptr; o;
              o = o->transform().parent() ? o->transform().parent()->gameObject() : nullptr)
             for (const auto& c : o->components())
-                if (c->isActiveAndEnabled() && dynamic_cast<IPointerClickHandler*>(c.get())) return o;
+                if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return o;
         return nullptr;
+    }
+    static RectTransform* Rect(GameObject* go) { return go->GetComponent<RectTransform>(); }
+    // Whether every handler named for `e` in the scene is answered on its target.
+    template <class E>
+    static bool PersistentAnswered(const E& e) {
+        for (const PersistentCall& call : e.persistent) {
+            GameObject* to = call.target.get();
+            if (!to) return false;
+            bool found = false;
+            for (const auto& c : to->components()) found = found || (c->Messages() && c->Messages()->Find(call.method));
+            if (!found) return false;
+        }
+        return !e.persistent.empty();
     }
 
     // Every control the player sees and can press: interactable buttons on top where they
@@ -126,6 +144,11 @@ public:
             if (Button* b = go->GetComponent<Button>(); b && b->IsInteractable()) {
                 Vector2 p = ButtonCentre(b);
                 if (OnScreen(p) && UiTaker(p) == go) out.push_back({Control::Kind::Button, go->Path(), p});
+                return;
+            }
+            if (auto* h = go->GetComponent<PointerTrigger>(); h && h->isActiveAndEnabled() && Rect(go)) {
+                Vector2 p = Centre(go);
+                if (OnScreen(p) && UiTaker<IPointerDownHandler>(p) == go) out.push_back({Control::Kind::Hold, go->Path(), p});
                 return;
             }
             if (!AnswersPress(go)) return;
@@ -214,8 +237,15 @@ public:
             int clicks = 0;
             int listener = -1;
             Button* b = c.kind == Control::Kind::Button ? go->GetComponent<Button>() : nullptr;
+            PointerTrigger* hold = c.kind == Control::Kind::Hold ? go->GetComponent<PointerTrigger>() : nullptr;
+            int downs = 0, ups = 0;
             std::string handler;
-            if (b) {
+            if (hold) {
+                EXPECT_TRUE(PersistentAnswered(hold->onPointerDown)) << "a press with no handler";
+                EXPECT_TRUE(PersistentAnswered(hold->onPointerUp)) << "a release with no handler";
+                hold->onPointerDown.AddListener([&] { ++downs; });
+                hold->onPointerUp.AddListener([&] { ++ups; });
+            } else if (b) {
                 EXPECT_TRUE(b->onClick.listenerCount() > 0 || !b->onClick.persistent.empty()) << "a button with no handler";
                 listener = b->onClick.AddListener([&] { ++clicks; });
             } else if (auto* entry = go->GetComponent<MenuSelectorMenu>(); entry && !entry->functionHandlerName.empty()) {
@@ -228,7 +258,10 @@ public:
                 EXPECT_TRUE(Answered(to, handler)) << handler << " has no receiver";
             }
             Click(c.screen);
-            if (b) {
+            if (hold) {
+                EXPECT_EQ(downs, 1) << "the press did not reach it";
+                EXPECT_EQ(ups, 1) << "the release did not reach it";
+            } else if (b) {
                 EXPECT_EQ(clicks, 1) << "the click did not reach it";
                 if (GameObject::Find(c.path) == go) b->onClick.RemoveListener(listener);
             } else if (!handler.empty()) {
