@@ -78,7 +78,9 @@ void QAVGameManager::Pause(PauseType type) {
         }
     }
     pauseType = type;
-    Trace::Event("pause").Str("type", KindName(type));
+    TraceEvent e = Trace::Event("pause");
+    e.Str("type", KindName(type));
+    if (VovivCharacter* boy = PlayerQAV()) e.Num("x", boy->transform().position().x).Num("y", boy->transform().position().y);
 }
 
 void QAVGameManager::UnPause() {

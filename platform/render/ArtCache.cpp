@@ -33,8 +33,20 @@ struct Entry {
     uint64_t used = 0;
 };
 
+// A size asked for again and again that only a near one answers: once it has been asked for
+// kSteady frames running, it is made (drawn in a window, a scaled copy costs far more than one
+// at its own size).
+constexpr int64_t kSteady = 8;
+constexpr int kExactArea = 160 * 160;
+struct NearAsk {
+    std::string file;
+    int width = 0, height = 0;
+    int64_t since = 0, last = 0;  // drawn frames
+};
+
 struct Cache {
     uint64_t generation = 0;
+    std::vector<NearAsk> asks;
     uint64_t clock = 0;
     std::map<std::string, std::vector<std::unique_ptr<Entry>>, std::less<>> files;
     std::map<std::string, std::string, std::less<>> failed;  // file -> reason, per generation
@@ -235,6 +247,7 @@ void Sync() {
         for (auto& e : list) Free(*e, false);
     c.files.clear();
     c.failed.clear();
+    c.asks.clear();
     c.generation = g;
 }
 }  // namespace
@@ -305,7 +318,8 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     return argb;
 }
 
-const ArtImage* ArtCache::Get(const std::string& file, int width, int height, std::string* error, float detail) {
+const ArtImage* ArtCache::Get(const std::string& file, int width, int height, std::string* error, float detail,
+                              bool exact) {
     RenderDevice& device = RenderDevice::Get();
     if (!device.isOpen()) return nullptr;
     Sync();
@@ -327,7 +341,27 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
                          : 0.f;
         if (miss < bestMiss) bestMiss = miss, best = e.get();
     }
-    if (best && bestMiss <= kReuse) {
+    // Only a large picture is worth a size of its own: a small one scaled costs little.
+    const bool large = svg && width * height >= kExactArea;
+    // Asked for steadily at a size only a near one answers (a window's frame): made at it.
+    auto steady = [&] {
+        if (exact || !large || bestMiss == 0 || !device.accelerated()) return false;
+        const int64_t frame = device.framesDrawn();
+        auto a = std::find_if(c.asks.begin(), c.asks.end(),
+                              [&](const NearAsk& n) { return n.width == width && n.height == height && n.file == file; });
+        if (a == c.asks.end()) {
+            std::erase_if(c.asks, [&](const NearAsk& n) { return n.last + 1 < frame; });
+            c.asks.push_back({file, width, height, frame, frame});
+            return false;
+        }
+        if (a->last + 1 < frame) a->since = frame;
+        a->last = frame;
+        if (frame - a->since < kSteady) return false;
+        c.asks.erase(a);
+        return true;
+    };
+    const float margin = exact && large ? 0.f : kReuse;
+    if (best && bestMiss <= margin && !steady()) {
         best->used = c.clock;
         return &best->image;
     }
@@ -379,4 +413,5 @@ void ArtCache::Clear() {
         for (auto& e : list) Free(*e, live);
     c.files.clear();
     c.failed.clear();
+    c.asks.clear();
 }

@@ -40,8 +40,11 @@ public:
     // The file (relative to content/art/) at about `width` x `height` pixels; null when it is
     // missing or cannot be read (the reason in `error`). A `detail` below 1 draws a soft
     // picture at that fraction of the size and stretches it, which is much quicker to load.
+    // `exact` makes a large SVG at that very size unless it is made already (a scene being
+    // loaded makes what its frames will draw); otherwise a size near one made is answered by
+    // it, except in a window where a large one has been asked for a few frames running.
     static const ArtImage* Get(const std::string& file, int width, int height, std::string* error = nullptr,
-                               float detail = 1);
+                               float detail = 1, bool exact = false);
     // Whether the file exists under content/art/.
     static bool Exists(const std::string& file);
     // Reads the file into a fresh surface at that size (no texture, not cached); null with

@@ -108,8 +108,8 @@ bool DrawTiled(RenderDevice& device, const SpriteArt& art, Rect r, float ppu, Co
 void Prepare(const SpriteArt& art, Vector2 quad, float ppu) {
     if (!art.hasArt()) return;
     const int w = art.tile ? Px(art.tileSize.x * ppu) : Px(quad.x), h = art.tile ? Px(art.tileSize.y * ppu) : Px(quad.y);
-    for (const std::string& f : art.frames) ArtCache::Get(f, w, h, nullptr, art.detail);
-    if (art.tile && !art.edge.empty()) ArtCache::Get(art.edge, w, Px(art.edgeHeight * ppu));
+    for (const std::string& f : art.frames) ArtCache::Get(f, w, h, nullptr, art.detail, true);
+    if (art.tile && !art.edge.empty()) ArtCache::Get(art.edge, w, Px(art.edgeHeight * ppu), nullptr, 1, true);
 }
 
 void NoteFallback(const SpriteArt& art) {

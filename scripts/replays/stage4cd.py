@@ -15,6 +15,8 @@ import tempfile
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 BOT = ROOT / "scripts" / "float-bot.py"
 PATH_4C = [[2, 4], [1, 4], [0, 4], [7, 4], [6, 4], [6, 4], [5, 4], [4, 4], [3, 4], [2, 4]]
+# the wires' box from the boy where the wires begin: 21 ahead of him, 46 wide
+WIRES_LEFT, WIRES_RIGHT = 21 - 23, 21 + 23
 PATH_4D = [[2, 5], [1, 4], [3, 4], [2, 4], [1, 4], [3, 4], [2, 4]]
 
 
@@ -103,7 +105,7 @@ def level_4d():
     lines += hold([0, -1], 0.5, 3, start_box, (0, 3.3))
     lines += follow([0, 3.3], 1.1667, 19.8, circle_box, PATH_4D, 100, 6)
     lines += bot({"start": [87.81, -0.705], "heading": [0.3794, 0.0006], "from": 19.7833, "to": 150, "bpm": 100,
-                  "box": [78.81, -14.205, 138.81, 12.795], "song0": 1.1667, "y0": -0.705,
+                  "box": [WIRES_LEFT + 87.81, -14.205, WIRES_RIGHT + 87.81, 12.795], "song0": 1.1667, "y0": -0.705,
                   "arrivals": wire_arrivals()})
     lines.append("172 down Right")
     write("SceneLevel4d.input",
@@ -119,7 +121,7 @@ def level_4d_death():
     lines += hold([0, -1], 0.5, 3, start_box, (0, 3.3))
     lines += follow([0, 3.3], 1.1667, 19.8, circle_box, PATH_4D, 100, 6)
     dodge = bot({"start": [87.81, -0.705], "heading": [0.3794, 0.0006], "from": 19.7833, "to": 150, "bpm": 100,
-                 "box": [78.81, -14.205, 138.81, 12.795], "song0": 1.1667, "y0": -0.705,
+                 "box": [WIRES_LEFT + 87.81, -14.205, WIRES_RIGHT + 87.81, 12.795], "song0": 1.1667, "y0": -0.705,
                  "arrivals": wire_arrivals()})
     # past the 40.8 s checkpoint the boy stops dodging, and a wire takes him
     lines += [l for l in dodge if float(l.split()[0]) < 43.0]
@@ -127,7 +129,7 @@ def level_4d_death():
     # back on the path's last node with the song at 40.8 s: the rows from row 36 on, every other
     # one to row 90 as the thinning left them
     lines += bot({"start": [87.6, 0], "from": 47.0833, "to": 178, "bpm": 100,
-                  "box": [78.6, -13.5, 138.6, 13.5], "song0": 47.0667 - 40.8, "y0": 0,
+                  "box": [WIRES_LEFT + 87.6, -13.5, WIRES_RIGHT + 87.6, 13.5], "song0": 47.0667 - 40.8, "y0": 0,
                   "arrivals": [a for a in wire_arrivals(36) if a[0] > 42.4]})
     lines.append("200 down Right")
     write("SceneLevel4d-death.input",

@@ -201,7 +201,7 @@ def arrow(name, sprite, position, down):
 def journal():
     rel = "templates/GUI/ScreenData.json"
     screen, indent = load(rel)
-    cx, cy, step = -246, 162, 64
+    cx, cy, step = -236, 152, 64
     set_child(screen, {
         "name": "JournalPad",
         "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "UIData"}],

@@ -177,10 +177,11 @@ def scene_4d():
     objects = [camera([0.25, 0.18, 0.33, 1])] + common_objects()
     objects.append(level_managers(fields, [checkpoint("Start", (0, -1))], tokens, "SceneEnding"))
     # the start's box round the token; the circle's box round the zigzag; the wires' box, moved
-    # ahead of the boy when the wires begin
+    # ahead of the boy when the wires begin, narrower than the view, so the camera stands still on
+    # it and the boy stays well inside the picture
     objects.append(box("LevelBoundsStart", (0, 0), (24, 14), tag="LevelBounds"))
     objects.append(box("LevelBoundsCircle", (nodes[-1][0] / 2, 5), (nodes[-1][0] + 30, 40), active=False))
-    objects.append(box("LevelBoundsLock", (-1000, -1000), (60, 27), active=False))
+    objects.append(box("LevelBoundsLock", (-1000, -1000), (46, 27), active=False))
     objects.append({"name": "WiresContainer", "position": [-1000, -1000, 0]})
     objects.append(circle(2.0))
     objects.append(sky_pieces([("s4_bg_stars", -14, 10, 3), ("s4_bg_islet_2", 20, -10, 2.5),

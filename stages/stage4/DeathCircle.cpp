@@ -10,6 +10,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/render/TrailRenderer.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "state/MathUtil.hpp"
@@ -36,13 +37,16 @@ void MoveLocal(GameObject* go, Vector2 target, float maxDelta) {
     const Vector2 p = MoveTowards(Vector2(t.localPosition), target, maxDelta);
     t.localPosition = Vector3{p.x, p.y, t.localPosition.z};
 }
-void SetEye(Animator* eye, bool wink, bool closed) {
+// The eye's animator swaps only the eye's own picture: a closed eye hides its pupil too.
+void SetEye(Animator* eye, GameObject* pupil, bool wink, bool closed) {
+    if (pupil)
+        if (auto* r = pupil->GetComponent<SpriteRenderer>()) r->SetEnabled(!closed);
     if (!eye) return;
     eye->SetBool("isWink", wink);
     eye->SetBool("isEyeClosed", closed);
 }
-Routine WinkRoutine(Ref<Animator> eye) {
-    SetEye(eye.get(), true, false);
+Routine WinkRoutine(Ref<Animator> eye, Ref<GameObject> pupil) {
+    SetEye(eye.get(), pupil.get(), true, false);
     co_await WaitForSecondsRealtime{kWinkSeconds};
     if (eye) eye->SetBool("isWink", false);
 }
@@ -55,16 +59,16 @@ void DeathCircleItem::Fields(Archive& a) {
         "obstacleCollider", obstacleCollider)("eyeBallRadius", eyeBallRadius);
 }
 
-Routine DeathCircleItem::WinkCo() { return WinkRoutine(eyeAnimator); }
+Routine DeathCircleItem::WinkCo() { return WinkRoutine(eyeAnimator, eyeBall); }
 
 void DeathCircleItem::OpenEye() {
     StopCoroutine("WinkCo");
-    SetEye(eyeAnimator.get(), false, false);
+    SetEye(eyeAnimator.get(), eyeBall.get(), false, false);
 }
 
 void DeathCircleItem::CloseEye() {
     StopCoroutine("WinkCo");
-    SetEye(eyeAnimator.get(), false, true);
+    SetEye(eyeAnimator.get(), eyeBall.get(), false, true);
 }
 
 void DeathCircleItem::Wink() {
@@ -103,16 +107,16 @@ void DeathCircleEyeBall::Fields(Archive& a) {
     a("eyeAnimator", eyeAnimator)("eyeBallRadius", eyeBallRadius)("eyeBall", eyeBall)("trail", trail);
 }
 
-Routine DeathCircleEyeBall::WinkCo() { return WinkRoutine(eyeAnimator); }
+Routine DeathCircleEyeBall::WinkCo() { return WinkRoutine(eyeAnimator, eyeBall); }
 
 void DeathCircleEyeBall::OpenEye() {
     StopCoroutine("WinkCo");
-    SetEye(eyeAnimator.get(), false, false);
+    SetEye(eyeAnimator.get(), eyeBall.get(), false, false);
 }
 
 void DeathCircleEyeBall::CloseEye() {
     StopCoroutine("WinkCo");
-    SetEye(eyeAnimator.get(), false, true);
+    SetEye(eyeAnimator.get(), eyeBall.get(), false, true);
 }
 
 void DeathCircleEyeBall::Wink() {

@@ -934,6 +934,20 @@ const std::vector<Replay> kReplays = {
      VuravisDoor(kLevel5eEnd, 2, true)},
     {"SceneLevel5e_goldfish", "SceneLevel5e", "SceneLevel5e.input", "goldfish", 6000, "SceneLoadingLevel",
      "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(kLevel5eEnd, 2, true)},
+    // into a facebox of the first pair in 2b: back at the 2b checkpoint, through the pair again
+    {"SceneLevel5e_death", "SceneLevel5e", "SceneLevel5e-death.input", "normal", 7000, "SceneLoadingLevel",
+     "SceneLevel5f", 1, 5, kLevel5eScenes, kLevel5eScenes, "", "", VuravisDoor(Then({"death"}, kLevel5eEnd), 2, true)},
+    // into a facebox of the second pair: a goldfish run comes back at its checkpoint just before it
+    {"SceneLevel5e_death_goldfish", "SceneLevel5e", "SceneLevel5e-goldfish.input", "goldfish", 7000,
+     "SceneLoadingLevel", "SceneLevel5f", 1, 6, kLevel5eScenes, kLevel5eScenes, "", "",
+     VuravisDoor(Then({"death"}, kLevel5eEnd), 2, true)},
+    // the reaper's talk ends at once; the door scene plays as ever
+    {"SceneLevel5e_speedrun", "SceneLevel5e", "SceneLevel5e-speedrun.input", "speedrun", 6000, "SceneLoadingLevel",
+     "SceneLevel5f", 0, kAnyCheckpoint, kLevel5eScenes, kNone, "", "", VuravisDoor(kLevel5eEnd, 2, false)},
+    // no memento in a narrative run; the J after the door scene only prompts, Return leaves for the map
+    {"SceneLevel5e_narrative", "SceneLevel5e", "SceneLevel5e-narrative.input", "narrative", 6000, "SceneLoadingBlank",
+     "SceneMap", 0, kAnyCheckpoint, kLevel5eScenes, kLevel5eScenes, "", "",
+     VuravisDoor({"swapped", "door", "armed", "prompt"}, 2, false), 0},
     // stage 5's memory gate: nine picks by the answer key, the memento on the first climb
     {"SceneLevel5g_normal", "SceneLevel5g", "SceneLevel5g.input", "normal", 10000, "SceneLoadingLevel", "SceneEnding", 0,
      kAnyCheckpoint, kNone, kNone, "", "", MemoryGates(kAllGates, true)},

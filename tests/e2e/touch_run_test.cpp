@@ -1,6 +1,7 @@
 // Scripted fingers through the binary, headless and in a window (under Xvfb when there is no
-// display): the main menu by taps, the world map by its touch pad (walk, select, play) and a
-// results sheet by its pad (move the stamp, stamp it).
+// display): the options by their arrows and close button, the world map by its touch pad (walk,
+// select, play), a results sheet by its pad (move the stamp, stamp it) and the floating boy of
+// level 4a by the stick's knob.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -86,6 +87,44 @@ TEST_P(TouchRun, AResultsSheetIsStampedWithFingers) {
     bool stamped = false;
     for (const Json& e : events) stamped |= e["event"] == "stamp" && e["approved"] == true;
     EXPECT_TRUE(stamped);
+}
+
+// From the title, a tap opens the options; the music's left arrow turns it down a step, the
+// effects' arrows down and up again, and the close button leaves.
+TEST_P(TouchRun, TheOptionsAreChangedAndClosedWithFingers) {
+    if (NoWindowHere()) GTEST_SKIP() << "no display and no xvfb-run";
+    const std::vector<Json> events = Play(
+        "3.0 press 0 640 417\n3.1 release 0\n"  // the title's Options
+        "4.0 press 0 740 457\n4.1 release 0\n"  // music, left arrow
+        "4.4 press 1 740 510\n4.5 release 1\n"  // effects, left arrow
+        "4.8 press 2 967 510\n4.9 release 2\n"  // effects, right arrow
+        "5.2 press 0 1133 67\n5.3 release 0\n",  // close
+        "--scene SceneMainMenu --frames 360");
+    std::vector<std::string> settings, screens;
+    for (const Json& e : events) {
+        if (e["event"] == "setting") settings.push_back(e["name"].get<std::string>() + " " + e["value"].get<std::string>());
+        if (e["event"] == "screen" && e["name"] == "ScreenOptions") screens.push_back(e["state"]);
+    }
+    EXPECT_EQ(settings, (std::vector<std::string>{"BGMVolume 0.9", "SFXVolume 0.9", "SFXVolume 1.0"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"shown", "hidden"}));
+}
+
+// Level 4a's opening holds the boy for its first six seconds; after it the option button pauses
+// (where he stands), Space resumes, a finger drags the knob to the right and holds it, and at
+// the second pause he has floated right.
+TEST_P(TouchRun, TheKnobFloatsTheBoyInLevel4aOnceItsOpeningIsOver) {
+    if (NoWindowHere()) GTEST_SKIP() << "no display and no xvfb-run";
+    const std::vector<Json> events = Play(
+        "scene SceneLevel4a\n"
+        "7.0 press 1 1216 64\n7.1 release 1\n7.5 tap Space\n"                    // option; resume
+        "8.0 press 0 180 540\n8.1 drag 0 260 540\n8.2 drag 0 300 540\n"         // the knob, right
+        "10.0 press 1 1216 64\n10.1 release 1\n",                                // option, held on
+        "--scene SceneLevel4a --mode normal --frames 640");
+    std::vector<double> xs;
+    for (const Json& e : events)
+        if (e["event"] == "pause" && e.contains("x")) xs.push_back(e["x"].get<double>());
+    ASSERT_EQ(xs.size(), 2u) << "the option button did not pause twice";
+    EXPECT_GT(xs[1], xs[0] + 5) << "the boy did not float right";
 }
 
 INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, TouchRun, ::testing::Values(false, true),

@@ -110,18 +110,24 @@ protected:
     }
 };
 
-// The game's level 4a: a finger drags the knob to the right and the level script is steered right.
-TEST_F(Dpad4InTheGame, DraggingTheKnobInLevel4aSteersTheLevelRight) {
-    Frames(120, kDt);
-    const float x0 = boy->transform().position().x;
-    std::string knob = At("Canvas-Dpad/Pad/Stick/Knob");
+// The game's level 4a: its opening holds the boy for six seconds, so a drag then steers the
+// level script while he stands; once the opening is over the same drag floats him right.
+TEST_F(Dpad4InTheGame, InLevel4aTheKnobSteersThroughTheOpeningAndFloatsTheBoyAfterIt) {
+    const std::string knob = At("Canvas-Dpad/Pad/Stick/Knob");
     const int kx = std::stoi(knob), ky = std::stoi(knob.substr(knob.find(' ') + 1));
-    Load("0.1 press 0 " + knob + "\n0.2 drag 0 " + std::to_string(kx + 120) + " " + std::to_string(ky) + "\n2.0 release 0\n");
+    const std::string right = std::to_string(kx + 120) + " " + std::to_string(ky);
+    Load("0.1 press 0 " + knob + "\n0.2 drag 0 " + right + "\n2.0 release 0\n" + "7.0 press 0 " + knob +
+         "\n7.1 drag 0 " + right + "\n9.0 release 0\n");
     if (HasFatalFailure()) return;
+    const float x0 = boy->transform().position().x;
     PlayUntil(1.9);
     EXPECT_GT(level->_axisHorizontal, 0.9f);
     EXPECT_NEAR(level->_axisVertical, 0, 0.05f);
-    (void)x0;
+    EXPECT_NEAR(boy->transform().position().x, x0, 0.01f) << "he moved during the opening";
+    PlayUntil(6.9);
+    const float x1 = boy->transform().position().x;
+    PlayUntil(8.9);
+    EXPECT_GT(boy->transform().position().x, x1 + 2) << "the drag after the opening did not float him right";
 }
 
 TEST_F(Dpad4, DraggingTheKnobFloatsTheBoyThatWayAndASecondFingerDashes) {

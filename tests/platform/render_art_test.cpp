@@ -244,6 +244,49 @@ TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
     EXPECT_EQ(ArtCache::rasterised(), 1) << "drawn again for the new renderer";
 }
 
+// A scaled copy of a large picture costs a window far more than one at its own size: a scene
+// being loaded makes the sizes it asks for, and a window makes a size it keeps asking for.
+TEST_F(ArtFiles, ALargePictureIsMadeAtTheSizeALoadAsksForOrAWindowKeepsAskingFor) {
+    const ArtImage* big = ArtCache::Get("red.svg", 400, 300);
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(ArtCache::Get("red.svg", 420, 315), big) << "drawn near the size made: the same picture";
+    const ArtImage* loaded = ArtCache::Get("red.svg", 420, 315, nullptr, 1, true);
+    ASSERT_NE(loaded, big) << "a load makes the size it asks for";
+    EXPECT_EQ(loaded->width, 420);
+    EXPECT_EQ(ArtCache::Get("red.svg", 420, 315, nullptr, 1, true), loaded) << "once";
+    const ArtImage* small = ArtCache::Get("blue.svg", 40, 40);
+    EXPECT_EQ(ArtCache::Get("blue.svg", 42, 42, nullptr, 1, true), small) << "a small one scaled costs little";
+
+    // Frames asking for a near size, on the device's own surface and in a window.
+    auto asked = [&](int frames, std::initializer_list<int> widths) {
+        ArtCache::ResetStats();
+        for (int f = 0; f < frames; ++f) {
+            for (int w : widths) ArtCache::Get("red.svg", w, 300);
+            Draw();
+        }
+        return ArtCache::rasterised();
+    };
+    EXPECT_EQ(asked(30, {410}), 0) << "headless frames stay as they were drawn";
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
+    ASSERT_TRUE(RenderDevice::Get().OpenOn(window, 320, 180));
+    ASSERT_NE(ArtCache::Get("red.svg", 400, 300), nullptr);
+    EXPECT_EQ(asked(4, {410}), 0) << "a few frames: the near one";
+    EXPECT_EQ(asked(8, {410}), 1) << "asked for frames running: made";
+    EXPECT_EQ(ArtCache::Get("red.svg", 410, 300)->width, 410);
+    EXPECT_EQ(asked(30, {403, 417}), 2) << "two sizes each asked for steadily";
+    ArtCache::ResetStats();
+    for (int f = 0; f < 30; ++f) {
+        ArtCache::Get("red.svg", 390 + f % 2 * 30, 300);  // a size that keeps changing (a zoom)
+        Draw();
+    }
+    EXPECT_EQ(ArtCache::rasterised(), 0);
+    ArtCache::Clear();
+    RenderDevice::Get().Close();
+    SDL_DestroyRenderer(window);
+    SDL_FreeSurface(target);
+}
+
 // Two entries of one name: the second would silently replace the first one's drawing.
 TEST_F(ArtFiles, ASpriteListedTwiceIsAContentError) {
     EXPECT_EQ(SpriteTable::errors().find("listed twice"), std::string::npos);

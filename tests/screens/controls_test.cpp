@@ -657,6 +657,58 @@ TEST_F(GameControls, ThePointerChangesTheOptionsAndClosesTheirScreens) {
     EXPECT_FALSE(QAVGameManager::InstanceQAV()->Paused);
 }
 
+// The save screens' touch buttons answer only while their menu has the input: a tap on the
+// new-game screen's close button under the options or the story-mode choice does nothing, and
+// the save selection's back button goes back from the cards, not through a screen over them.
+TEST_F(GameControls, TheSaveScreensTouchButtonsAnswerOnlyWhileTheirMenuHasTheInput) {
+    const std::string close = "SelectSave/ScreenNewGame/Content/Menu/Close", back = "SelectSave/Back";
+    const struct {
+        const Station* at;
+        std::string button;
+        bool back;  // whether the tap leaves for the title
+    } cases[] = {{&kSaveOptions, close, false}, {&kStoryMode, close, false}, {&kNewGame, back, false},
+                 {&kSaves, back, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at->name + ": " + c.button);
+        Fresh();
+        c.at->reach(*this);
+        if (HasFatalFailure()) return;
+        const bool newGame = Saves()->screenNewGame->isShown();
+        auto at = EntryCentre(GameObject::Find(c.button));
+        ASSERT_TRUE(at);
+        Click(*at);
+        Run(0.2);
+        EXPECT_TRUE(c.at->shown(*this));
+        EXPECT_EQ(Saves()->screenNewGame->isShown(), newGame);
+        EXPECT_EQ(Saves()->isHalted, c.back);
+    }
+}
+
+// The journal's touch arrows move its selection as the keys do: pressed, the list steps down
+// once; let go, it stays.
+TEST_F(GameControls, TheJournalsTouchArrowsMoveItsSelection) {
+    kJournal.reach(*this);
+    if (HasFatalFailure()) return;
+    auto entries = [&] {
+        std::vector<int> out;
+        for (const auto& t : traces)
+            if (t.find("\"event\":\"journal\"") != std::string::npos) {
+                const size_t at = t.find("\"entry\":");
+                out.push_back(std::stoi(t.substr(at + 8)));
+            }
+        return out;
+    };
+    traces.clear();
+    const Vector2 down = Centre(GameObject::Find("Main Camera/GUI/ScreenData/JournalPad/Down"));
+    Pointer::SetMouse(down, true);
+    Frames(1, kDt);
+    Pointer::SetMouse(down, false);
+    Run(0.2);
+    EXPECT_EQ(entries(), std::vector<int>{1}) << "one step down from the first entry";
+    Run(1);
+    EXPECT_EQ(entries(), std::vector<int>{1}) << "it went on moving after the release";
+}
+
 // Escape closes the special runs (through the "Cancel" button the key also feeds) and does
 // nothing more: the map goes on, the boy can walk again, and the program does not end.
 TEST_F(GameControls, EscapeClosesTheSpecialRunsAndOnlyThem) {

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "stages/stage4/DeathCircle.hpp"
 #include "tests/support/EngineFixture.hpp"
 
@@ -36,6 +37,10 @@ protected:
         auto* eye = go->AddComponent<Animator>();
         EXPECT_TRUE(eye->SetController("animators/s4_DeathCircleEye.json"));
         item->eyeAnimator = Ref<Animator>(eye);
+        GameObject* pupil = GameObject::Create("Pupil");
+        pupil->transform().SetParent(&go->transform());
+        pupil->AddComponent<SpriteRenderer>();
+        item->eyeBall = Ref<GameObject>(pupil);
         if (flower) {
             auto* f = GameObject::Create("Flower")->AddComponent<Animator>();
             EXPECT_TRUE(f->SetController("animators/s4_DeathCircleFlower.json"));
@@ -94,11 +99,14 @@ TEST_F(DeathCircleTest, ItemsAreEvenlySpacedOnTheRing) {
 TEST_F(DeathCircleTest, EyesWinkOpenAndTheFlowersCountBeats) {
     DeathCircleItem* plain = AddItem(circle->gameObject(), false);
     DeathCircleItem* flower = AddItem(circle->gameObject(), true);
+    auto pupilShown = [&] { return plain->eyeBall->GetComponent<SpriteRenderer>()->enabled(); };
     circle->CloseEye();
     EXPECT_TRUE(plain->eyeAnimator->GetBool("isEyeClosed"));
+    EXPECT_FALSE(pupilShown()) << "no pupil over a closed eye";
     circle->Wink();
     EXPECT_TRUE(plain->eyeAnimator->GetBool("isWink"));
     EXPECT_FALSE(plain->eyeAnimator->GetBool("isEyeClosed"));  // a wink opens a closed eye
+    EXPECT_TRUE(pupilShown());
     Frames(3);
     EXPECT_FALSE(plain->eyeAnimator->GetBool("isWink"));
     circle->Wink();
@@ -106,6 +114,9 @@ TEST_F(DeathCircleTest, EyesWinkOpenAndTheFlowersCountBeats) {
     Frames(3);
     EXPECT_TRUE(plain->eyeAnimator->GetBool("isEyeClosed"));
     EXPECT_FALSE(plain->eyeAnimator->GetBool("isWink"));
+    EXPECT_FALSE(pupilShown());
+    circle->OpenEye();
+    EXPECT_TRUE(pupilShown());
 
     const int want[] = {1, 0, 1};
     for (int n : want) {
