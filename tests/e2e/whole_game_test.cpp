@@ -157,23 +157,33 @@ INSTANTIATE_TEST_SUITE_P(Languages, WholeGame,
                          ::testing::Values(Language{"Chinese", ""}, Language{"English", "English"}),
                          [](const auto& info) { return info.param.name; });
 
+// A line `# from OTHER.input [until NAME]`: OTHER and NAME.
+bool FromLine(const std::string& line, std::string& name, std::string& stop) {
+    std::istringstream words(line);
+    std::string hash, from, until;
+    if (!(words >> hash >> from >> name) || hash != "#" || from != "from" || name.size() <= 6 ||
+        name.compare(name.size() - 6, 6, ".input") != 0)
+        return false;
+    stop.clear();
+    if (words >> until && until == "until") words >> stop;
+    return true;
+}
+
 // The blocks from `# from OTHER.input` to `# end of OTHER.input` are that long replay as it stands
-// (up to the part its `until` names), and every other level part is the level's own replay: what
-// scripts/join-replays.py copies in.
+// (up to the part its `until` names), and any level part outside them is the level's own replay:
+// what scripts/join-replays.py copies in.
 TEST(WholeGame, EachPartIsTheReplayItNames) {
     const std::vector<std::string> lines = replay::Lines(kReplay);
-    int blocks = 0, own = 0;
+    int blocks = 0;
+    std::string name, stop;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::istringstream words(lines[i]);
-        std::string hash, from, name, until, stop;
-        if (words >> hash >> from >> name && hash == "#" && from == "from") {
-            words >> until >> stop;
+        if (FromLine(lines[i], name, stop)) {
             SCOPED_TRACE(name);
             std::vector<std::string> want;
             for (const std::string& l : replay::Lines(name)) {
                 std::istringstream w(l.substr(0, l.find('#')));
                 std::string verb, scene;
-                if (until == "until" && w >> verb >> scene && verb == "scene" && scene == stop) break;
+                if (!stop.empty() && w >> verb >> scene && verb == "scene" && scene == stop) break;
                 want.push_back(l);
             }
             while (!want.empty() && want.back().empty()) want.pop_back();
@@ -189,15 +199,13 @@ TEST(WholeGame, EachPartIsTheReplayItNames) {
         if (!(w >> verb >> scene) || verb != "scene" || scene.rfind("SceneLevel", 0) != 0) continue;
         SCOPED_TRACE(scene);
         std::vector<std::string> got;
-        for (++i; i < lines.size() && lines[i].rfind("scene ", 0) != 0 && lines[i].rfind("# from ", 0) != 0; ++i)
+        for (++i; i < lines.size() && lines[i].rfind("scene ", 0) != 0 && !FromLine(lines[i], name, stop); ++i)
             got.push_back(lines[i]);
         --i;
         while (!got.empty() && got.back().empty()) got.pop_back();
         EXPECT_EQ(got, replay::Lines(scene + ".input"));
-        ++own;
     }
-    EXPECT_GT(blocks, 0);
-    EXPECT_GT(own, 0);
+    EXPECT_GE(blocks, 5) << "stages 1 and 2, then stages 3 to 6";
 }
 
 }  // namespace
