@@ -48,7 +48,12 @@ void Canvas::UpdateLayout() {
     rt->anchorMin = rt->anchorMax = {0, 0};
     rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = {w / s, h / s};
-    transform().localScale = {s, s, 1};
+    // Under a scaled world object (a screen that carries its own touch buttons) it still
+    // covers the screen at its own scale.
+    Vector3 outer{1, 1, 1};
+    if (Transform* p = transform().parent()) outer = p->lossyScale();
+    auto unscale = [](float v, float by) { return std::fabs(by) > 1e-6f ? v / by : v; };
+    transform().localScale = {unscale(s, outer.x), unscale(s, outer.y), unscale(1, outer.z)};
     transform().localEulerAngles = {};
     transform().SetPosition({w / 2, h / 2, 0});
     rt->anchoredPosition_ = {transform().localPosition.x, transform().localPosition.y};

@@ -13,7 +13,8 @@ class RectTransform;
 // space) by `matchWidthOrHeight` (0 width, 1 height). The scaling settings live here rather
 // than on a separate scaler component. A Canvas under another canvas is a plain UI object.
 // Canvases draw in increasing `sortingOrder`, then in scene order; their contents in
-// hierarchy order (later siblings on top). A root canvas should sit at the scene root.
+// hierarchy order (later siblings on top). A root canvas sits at the scene root or under an
+// unrotated world object, whose scale it undoes.
 class Canvas : public Component {
     VOVIV_COMPONENT(Canvas, Component)
 public:

@@ -24,6 +24,28 @@ TEST_F(UiTest, CanvasScalesByReferenceResolution) {
     EXPECT_EQ(canvas->ScaleFactor(), 3);
 }
 
+// Under a scaled and moved world object (a screen that carries its own touch buttons) a root
+// canvas covers the screen as at the root, and its contents keep their size.
+TEST_F(UiTest, ACanvasUnderAScaledWorldObjectStillCoversTheScreen) {
+    Camera::SetPixelSize(2560, 1440);  // canvas scale 2
+    GameObject* screen = GameObject::Create("Screen");
+    screen->transform().localScale = {1.3f, 1.3f, 1};
+    screen->transform().SetPosition({4, -2, 10});
+    canvasGo->transform().SetParent(&screen->transform(), false);
+    canvas->UpdateLayout();
+    Rect r = canvas->rectTransform()->WorldRect();
+    EXPECT_NEAR(r.x, 0, 1e-2f);
+    EXPECT_NEAR(r.y, 0, 1e-2f);
+    EXPECT_NEAR(r.width, 2560, 1e-2f);
+    EXPECT_NEAR(r.height, 1440, 1e-2f);
+    auto* corner = Ui("Corner", {}, {100, 50});
+    corner->anchorMin = corner->anchorMax = corner->pivot = {0, 0};
+    corner->SetAnchoredPosition({10, 10});
+    r = corner->WorldRect();
+    EXPECT_NEAR(r.x, 20, 1e-2f);
+    EXPECT_NEAR(r.width, 200, 1e-2f);
+}
+
 TEST_F(UiTest, AnchorsPivotAndSizePlaceTheRectangle) {
     Camera::SetPixelSize(2560, 1440);  // canvas scale 2
     // Bottom-left corner anchor, pivot at its own bottom left, 10 units in.

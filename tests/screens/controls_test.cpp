@@ -384,6 +384,16 @@ const Station kMapMenu{"map menu",
                        },
                        [](ControlsTest&) { return Map()->screenMenuMap->isShown(); }};
 
+const Station kMapStoryMode{"map story-mode choice",
+                            [](ControlsTest& t) {
+                                ReachMap(t);
+                                if (::testing::Test::HasFatalFailure()) return;
+                                Map()->MenuGoldfishModeSelected();
+                                t.Run(0.5);
+                                ASSERT_TRUE(Map()->screenSelectStoryMode->isShown());
+                            },
+                            [](ControlsTest&) { return Map()->screenSelectStoryMode->isShown(); }};
+
 // A results scene after a run of stage 1 in `mode`, once its sheet is counted and the stamp waits.
 template <class Results>
 void ReachResults(ControlsTest& t, const char* mode, const char* scene) {
@@ -415,7 +425,7 @@ const Station kRealityResults{"reality-run certificate",
 
 const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOptions, &kCredits, &kQuit,
                                     &kInfo,    &kSaves, &kNewGame, &kSaveOptions, &kStoryMode, &kLoadGame, &kStartOffer, &kPause, &kJournal, &kDeath,    &kOffer,   &kLeave,   &kLevelEnd,
-                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kStoryResults, &kSpeedResults, &kRealityResults,
+                                    &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kMapStoryMode, &kStoryResults, &kSpeedResults, &kRealityResults,
                                     &kExitQuestion};
 
 // The world map itself is played, not pressed: it is the opener of its overlays.
@@ -450,6 +460,7 @@ TEST_F(GameControls, EveryScreenIsLeftByKeys) {
     CheckLeftByKeys(kMap, node(false), kSelectLevel, {KeyCode::Escape});
     CheckLeftByKeys(kMap, node(true), kSpecialRuns, {KeyCode::Escape});
     CheckLeftByKeys(kMap, [](ControlsTest& t) { t.Key(KeyCode::M); }, kMapMenu, {KeyCode::Escape});
+    CheckLeftByKeys(kMap, [](ControlsTest&) { Map()->MenuGoldfishModeSelected(); }, kMapStoryMode, {KeyCode::Escape});
     CheckLeftByKeys(kPlay, [](ControlsTest& t) { t.Key(KeyCode::Escape); }, kExitQuestion, {KeyCode::Escape});
     CheckLeftByKeys(kSaves, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kNewGame, {KeyCode::Escape});
     CheckLeftByKeys(kSavesInUse, [](ControlsTest& t) { t.Key(KeyCode::Space); }, kLoadGame, {KeyCode::Escape});
