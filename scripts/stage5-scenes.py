@@ -334,7 +334,8 @@ def level5f():
                                "anchoredPosition": [0, 4], "sizeDelta": [80, 80]},
                               {"type": "Text", "fontSize": 40, "alignment": 4, "color": [0.953, 0.933, 0.875, 1],
                                "raycastTarget": False, "supportRichText": False, "text": "J"}]}]}]}
-    objs = [camera(sky_scale=2.3, children=[cutscene("CutSceneGrim", "level5f_grim", ["Reaper", "Boy", "Reaper"])]), note,
+    objs = [camera(sky_scale=2.3, sky="bg_s5_cave_wall",
+                   children=[cutscene("CutSceneGrim", "level5f_grim", ["Reaper", "Boy", "Reaper"])]), note,
             *common(), managers(level, "templates/VovivStage5.json", cps, kids),
             bounds("LevelBounds", -10, 70, -2, 12, main=True), bounds("LevelBound1", -10, 100, -1, 22)]
     objs += [ground("Ground", -20, 12), ground("Ground2", 14.5, 24), ground("Ground3", 28, 40),
@@ -345,7 +346,8 @@ def level5f():
     objs.append({"name": "RiverAmbience", "position": [40, 0],
                  "components": [{"type": "AudioSource", "clip": "amb_s5_cave", "loop": True, "playOnAwake": True, "volume": 0}]})
     objs += [prop(f"Rock{i}", "s5_cave_rock", x, flip=i % 2 == 1) for i, x in enumerate((-5, 8, 20, 36, 56, 70, 90, 104))]
-    objs += backdrop(-20, 150)
+    # a river cave: the rock rows stand from the floor, the cave's wall in place of a sky
+    objs += backdrop(-20, 150, art="bg_s5_cave", heights=(5.2, 4.9))
     write("SceneLevel5f", objs)
 
 
