@@ -65,8 +65,9 @@ class LevelReplay : public ReplayFolder, public ::testing::WithParamInterface<Re
 TEST_P(LevelReplay, PlaysFromTheFirstSpawnToTheHandOver) {
     const Replay& r = GetParam();
     const Events events = Play(r, " --frames " + std::to_string(r.frames) + " --until-scene " + r.untilScene);
-    if (r.respawnCheckpoint != kAnyCheckpoint)
+    if (r.respawnCheckpoint != kAnyCheckpoint) {
         for (const Json& e : replay::Of(events, "respawn")) EXPECT_EQ(e["checkpoint"], r.respawnCheckpoint);
+    }
     Names requests, started, completed;
     for (const Json& e : replay::Of(events, "scene_request")) requests.push_back(e["next"]);
     for (const Json& e : replay::Of(events, "cutscene", {{"state", "started"}})) started.push_back(e["id"]);
@@ -75,8 +76,12 @@ TEST_P(LevelReplay, PlaysFromTheFirstSpawnToTheHandOver) {
     EXPECT_EQ(replay::Count(events, "level_finished"), r.finishes) << "level_finished in the trace";
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], r.next);
-    if (r.started) EXPECT_EQ(started, *r.started);
-    if (r.completed) EXPECT_EQ(completed, *r.completed);
+    if (r.started) {
+        EXPECT_EQ(started, *r.started);
+    }
+    if (r.completed) {
+        EXPECT_EQ(completed, *r.completed);
+    }
     if (r.check) r.check(events);
     if (r.memo.empty()) return;
     // again in a save slot, on through the loading scene's save
@@ -1026,7 +1031,9 @@ TEST_P(LevelSave, SavesTheLevelsTimeDeathsMemosAndMementos) {
     ASSERT_NE(level, nullptr) << l.level;
     EXPECT_TRUE((*level)["isBeaten"].get<bool>());
     // the interlude is watched in cinematic framing, which the level clock leaves out
-    if (l.deaths || !l.mementos.empty() || !l.memos.empty()) EXPECT_GT((*level)["bestPlayTime"].get<double>(), 1.0);
+    if (l.deaths || !l.mementos.empty() || !l.memos.empty()) {
+        EXPECT_GT((*level)["bestPlayTime"].get<double>(), 1.0);
+    }
     EXPECT_EQ((*level)["bestDeaths"], l.deaths);
     replay::ExpectUnlocked(slot, "memos", l.memos);
     replay::ExpectUnlocked(slot, "mementos", l.mementos);
