@@ -1074,18 +1074,20 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
     }
 }
 
-// The same for the floating stage's first two levels: the feelings introduction with its
-// memento, and the circle's path with a death and its memento.
+// The same for the floating stage: the feelings introduction, the circle's path with a death, the
+// tears with a death and the wires with their memo, each with its memento.
 TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
     const std::vector<SavedLevel> levels = {
-        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}},
-        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}},
+        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}, 8000},
+        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}, 8000},
+        {"SceneLevel4c", "SceneLevel4c-death.input", "level4c", 1, {}, {"memento4c"}, 10000},
+        {"SceneLevel4d", "SceneLevel4d.input", "level4d", 0, {"level4d"}, {"memento4d"}, 12000},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
         const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
         int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames 8000 --until-scene SceneLoadingLevel"))
+        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
             if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
         ASSERT_GT(loading, 0);
         Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
@@ -1100,12 +1102,13 @@ TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
             EXPECT_EQ(level["bestDeaths"], l.deaths);
         }
         EXPECT_TRUE(found) << l.level;
-        for (const std::string& m : l.mementos) {
-            bool unlocked = false;
-            for (const Json& item : slot["mementos"])
-                if (item["id"] == m) unlocked = item["isUnlocked"].get<bool>();
-            EXPECT_TRUE(unlocked) << m;
-        }
+        auto unlocked = [&](const char* list, const std::string& id) {
+            for (const Json& item : slot[list])
+                if (item["id"] == id) return item["isUnlocked"].get<bool>();
+            return false;
+        };
+        for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
+        for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
     }
 }
 

@@ -140,7 +140,8 @@ TEST_P(Stage4FromMap, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap)
         EXPECT_EQ((*level)["totalDeaths"].get<int>(), deaths[id]);
     }
     EXPECT_TRUE(Unlocked(slot, "memos", "level4d"));
-    for (const char* m : {"memento4a", "memento4b"}) EXPECT_TRUE(Unlocked(slot, "mementos", m)) << m;
+    for (const char* m : {"memento4a", "memento4b", "memento4c", "memento4d"})
+        EXPECT_TRUE(Unlocked(slot, "mementos", m)) << m;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Stage4FromMap, ::testing::Values("", "Chinese"),
