@@ -207,7 +207,8 @@ void SceneMap::Update() {
 
 void SceneMap::FixedUpdate() {
     auto follow = [](SceneMapBridge* bridge, const Ref<GameObject>& end, const Ref<GameObject>& start) {
-        if (!bridge || !end || !start) return;
+        // A bridge not shown (its stage is still locked) is left where it is.
+        if (!bridge || !end || !start || !bridge->gameObject()->activeInHierarchy()) return;
         Vector3 e = end->transform().position();
         Vector3 s = start->transform().position();
         float dx = s.x - e.x, dy = s.y - e.y;

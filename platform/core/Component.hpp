@@ -34,7 +34,7 @@ public:
     using ComponentSelf = Component;
     static constexpr ComponentType kType{"Component", nullptr};
     virtual const ComponentType& TypeOf() const { return kType; }
-    virtual unsigned FrameCallbacks() const { return kAllFrameCallbacks; }
+    virtual unsigned FrameCallbacks() const { return kAllCallbacks; }
     virtual const char* ClassName() const { return "Component"; }
     virtual const MessageTable* Messages() const { return nullptr; }
     // The authored fields, listed once: read from scene files, printed for debugging.

@@ -16,13 +16,23 @@ struct ComponentType {
 };
 
 class Component;
+class Collider2D;
+struct Collision2D;
 
-// The per-frame callbacks a class overrides; the engine calls only those.
+// The per-frame and contact callbacks a class overrides; the engine and the physics world call
+// only those.
 enum FrameCallback : unsigned {
     kFixedUpdateCallback = 1,
     kUpdateCallback = 2,
     kLateUpdateCallback = 4,
     kAllFrameCallbacks = 7,
+    kTriggerEnterCallback = 8,
+    kTriggerStayCallback = 16,
+    kTriggerExitCallback = 32,
+    kCollisionEnterCallback = 64,
+    kCollisionStayCallback = 128,
+    kCollisionExitCallback = 256,
+    kAllCallbacks = 511,
 };
 
 namespace component_detail {
@@ -31,6 +41,10 @@ namespace component_detail {
 // overridden.
 template <class C>
 std::is_same<C, Component> FromComponent(void (C::*)());
+template <class C>
+std::is_same<C, Component> FromComponent(void (C::*)(Collider2D*));
+template <class C>
+std::is_same<C, Component> FromComponent(void (C::*)(const Collision2D&));
 
 #define VOVIV_CALLBACK_TRAIT(name)                                                             \
     template <class T>                                                                         \
@@ -41,17 +55,30 @@ std::is_same<C, Component> FromComponent(void (C::*)());
 VOVIV_CALLBACK_TRAIT(FixedUpdate)
 VOVIV_CALLBACK_TRAIT(Update)
 VOVIV_CALLBACK_TRAIT(LateUpdate)
+VOVIV_CALLBACK_TRAIT(OnTriggerEnter2D)
+VOVIV_CALLBACK_TRAIT(OnTriggerStay2D)
+VOVIV_CALLBACK_TRAIT(OnTriggerExit2D)
+VOVIV_CALLBACK_TRAIT(OnCollisionEnter2D)
+VOVIV_CALLBACK_TRAIT(OnCollisionStay2D)
+VOVIV_CALLBACK_TRAIT(OnCollisionExit2D)
 #undef VOVIV_CALLBACK_TRAIT
 }  // namespace component_detail
 
 template <class T>
 unsigned FrameCallbacksOf(const T& self) {
     // A subclass that did not declare itself may override any of them.
-    if (typeid(self) != typeid(T)) return kAllFrameCallbacks;
+    if (typeid(self) != typeid(T)) return kAllCallbacks;
+    using namespace component_detail;
     unsigned m = 0;
-    if constexpr (component_detail::OverridesFixedUpdate<T>::value) m |= kFixedUpdateCallback;
-    if constexpr (component_detail::OverridesUpdate<T>::value) m |= kUpdateCallback;
-    if constexpr (component_detail::OverridesLateUpdate<T>::value) m |= kLateUpdateCallback;
+    if constexpr (OverridesFixedUpdate<T>::value) m |= kFixedUpdateCallback;
+    if constexpr (OverridesUpdate<T>::value) m |= kUpdateCallback;
+    if constexpr (OverridesLateUpdate<T>::value) m |= kLateUpdateCallback;
+    if constexpr (OverridesOnTriggerEnter2D<T>::value) m |= kTriggerEnterCallback;
+    if constexpr (OverridesOnTriggerStay2D<T>::value) m |= kTriggerStayCallback;
+    if constexpr (OverridesOnTriggerExit2D<T>::value) m |= kTriggerExitCallback;
+    if constexpr (OverridesOnCollisionEnter2D<T>::value) m |= kCollisionEnterCallback;
+    if constexpr (OverridesOnCollisionStay2D<T>::value) m |= kCollisionStayCallback;
+    if constexpr (OverridesOnCollisionExit2D<T>::value) m |= kCollisionExitCallback;
     return m;
 }
 

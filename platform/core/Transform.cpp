@@ -35,7 +35,7 @@ TransformField& TransformField::operator=(const Vector3& v) {
     // Bitwise: a NaN written again is no change, a NaN over a number is one.
     if (std::memcmp(&v, &v_, sizeof v) != 0) {
         v_ = v;
-        owner_->Changed();
+        owner_->Changed(this == &owner_->localPosition);
     }
     return *this;
 }
@@ -44,14 +44,15 @@ Transform::~Transform() {
     if (queuedAt_ >= 0) ChangedQueue()[queuedAt_] = nullptr;
 }
 
-void Transform::Invalidate() {
-    if (stale_) return;
+void Transform::Invalidate(bool movedOnly) {
+    if (movedOnly ? stale_ : turnStale_) return;
     stale_ = true;
-    for (auto& ch : go_->children_) ch->transform_.Invalidate();
+    if (!movedOnly) turnStale_ = true;
+    for (auto& ch : go_->children_) ch->transform_.Invalidate(movedOnly);
 }
 
-void Transform::Changed() {
-    Invalidate();
+void Transform::Changed(bool movedOnly) {
+    Invalidate(movedOnly);
     if (watchers_ <= 0 || queuedAt_ >= 0) return;
     auto& q = ChangedQueue();
     queuedAt_ = static_cast<int>(q.size());
@@ -129,7 +130,16 @@ Transform::Matrix Transform::LocalMatrix() const {
 const Transform::Matrix& Transform::LocalToWorld() const {
     if (stale_) {
         const Transform* p = parent();
-        world_ = p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+        if (turnStale_) {
+            world_ = p ? p->LocalToWorld() * LocalMatrix() : LocalMatrix();
+            turnStale_ = false;
+        } else {
+            // The same sums as the product's translation.
+            Vector3 t = p ? p->LocalToWorld().Apply(localPosition) : localPosition.value();
+            world_.m[9] = t.x;
+            world_.m[10] = t.y;
+            world_.m[11] = t.z;
+        }
         stale_ = false;
     }
     return world_;

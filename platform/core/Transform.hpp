@@ -76,8 +76,9 @@ public:
     int watchers() const { return watchers_; }
     static std::vector<Transform*> TakeChanged();
     // A field or the parent changed: the cached world matrices of this transform and all
-    // below it are stale.
-    void Changed();
+    // below it are stale. A move alone (the local position) leaves their turn and scale as
+    // they were, so only the translations are worked out again.
+    void Changed(bool movedOnly = false);
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -107,12 +108,14 @@ public:
 private:
     friend class GameObject;
     friend struct EngineAccess;
-    void Invalidate();
+    void Invalidate(bool movedOnly = false);
 
     GameObject* go_;
     int watchers_ = 0;
     int queuedAt_ = -1;  // index in the queue of changed transforms
-    // A stale transform has only stale transforms below it.
+    // A stale transform has only stale transforms below it, and so has one whose turn and
+    // scale are stale (which is stale too).
     mutable bool stale_ = true;
+    mutable bool turnStale_ = true;
     mutable Matrix world_;
 };

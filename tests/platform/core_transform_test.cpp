@@ -40,6 +40,28 @@ TEST_F(TransformTest, AChangeAnywhereUpTheChainReachesTheKeptWorldMatrix) {
         {"middle under another parent, local kept",
          [](auto*, auto* mid, auto*, auto* other) { mid->transform().SetParent(&other->transform(), false); }},
         {"leaf to the root, world kept", [](auto*, auto*, auto* leaf, auto*) { leaf->transform().SetParent(nullptr, true); }},
+        // A move keeps the turns below it; a turn after it, before any read, must not be lost.
+        {"root moved, then the middle turned",
+         [](auto* root, auto* mid, auto*, auto*) {
+             root->transform().localPosition = Vector3(5, -2, 0);
+             mid->transform().localEulerAngles = Vector3(0, 0, 30);
+         }},
+        {"middle turned, then the root moved",
+         [](auto* root, auto* mid, auto*, auto*) {
+             mid->transform().localEulerAngles = Vector3(0, 0, 30);
+             root->transform().localPosition = Vector3(5, -2, 0);
+         }},
+        {"leaf moved, then the root scaled",
+         [](auto* root, auto*, auto* leaf, auto*) {
+             leaf->transform().localPosition = Vector3(2, 0, 0);
+             root->transform().localScale = Vector3(2, 3, 1);
+         }},
+        {"middle moved, read, then turned",
+         [](auto*, auto* mid, auto* leaf, auto*) {
+             mid->transform().localPosition = Vector3(0, 4, 0);
+             (void)leaf->transform().position();
+             mid->transform().localEulerAngles = Vector3(0, 0, -45);
+         }},
     };
     for (const Case& c : cases) {
         GameObject* root = GameObject::Create("Root");

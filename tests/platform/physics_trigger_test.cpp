@@ -224,4 +224,33 @@ TEST_F(PhysicsTest, PhysicsAStaticTriggerMovedOverARestingBodyFindsIt) {
     }
 }
 
+// Declared, with no callback of its own: those of its base still hear.
+class InheritedContactLog : public ContactLog {
+    VOVIV_COMPONENT(InheritedContactLog, ContactLog)
+};
+// Declared, hearing only a trigger's enter.
+class EnterCounter : public Component {
+    VOVIV_COMPONENT(EnterCounter, Component)
+public:
+    int enters = 0;
+    void OnTriggerEnter2D(Collider2D*) override { ++enters; }
+};
+
+TEST_F(PhysicsTest, ContactCallbacksReachEveryClassThatOverridesThemOrInheritsThem) {
+    Physics2D::SetGravity({0, 0});
+    GameObject* sensor = Box("Sensor", {0, 0}, {1, 1}, true);
+    GameObject* mover = Box("Mover", {-3, 0}, {0.5f, 0.5f});
+    Body(mover, RigidbodyType2D::Kinematic);
+    sensor->AddComponent<InheritedContactLog>()->out = &events;
+    auto* counter = sensor->AddComponent<EnterCounter>();
+    Steps(1);
+    mover->transform().localPosition = {0, 0, 0};
+    Steps(3);
+    mover->transform().localPosition = {10, 0, 0};
+    Steps(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"Sensor.TriggerEnter:Mover", "Sensor.TriggerStay:Mover",
+                                                "Sensor.TriggerStay:Mover", "Sensor.TriggerExit:Mover"}));
+    EXPECT_EQ(counter->enters, 1);
+}
+
 }  // namespace

@@ -18,16 +18,17 @@ struct Receivers {
     }
 };
 
+// Only the components whose class overrides the callback (`hears`, a FrameCallback bit) are called.
 template <class F>
-void ForEachReceiver(Collider2D* c, bool keptOnly, const char* what, F&& call) {
+void ForEachReceiver(Collider2D* c, bool keptOnly, unsigned hears, const char* what, F&& call) {
     Receivers receivers(c);
     for (int i = 0; i < receivers.count; ++i) {
         GameObject* go = receivers.objects[i];
         if (!go || go->isDestroyPending() || !go->activeInHierarchy()) continue;
         if (keptOnly && !go->keptAcrossLoads()) continue;
         std::vector<Ref<Component>> comps;
-        comps.reserve(go->components().size());
-        for (auto& comp : go->components()) comps.emplace_back(comp.get());
+        for (auto& comp : go->components())
+            if (comp->FrameCallbacks() & hears) comps.emplace_back(comp.get());
         for (auto& r : comps) {
             Component* comp = r.get();
             if (!comp || !comp->isActiveAndEnabled() || comp->isDestroyPending()) continue;
@@ -71,16 +72,16 @@ void World::Deliver(const Event& e) {
     if (!exit && (!World::InWorld(a) || !World::InWorld(b))) return;
     switch (e.kind) {
         case Event::TriggerEnter:
-            ForEachReceiver(a, switching_, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(b); });
-            if (e.b) ForEachReceiver(b, switching_, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(a); });
+            ForEachReceiver(a, switching_, kTriggerEnterCallback, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, kTriggerEnterCallback, "OnTriggerEnter2D", [&](Component* c) { c->OnTriggerEnter2D(a); });
             break;
         case Event::TriggerStay:
-            ForEachReceiver(a, switching_, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(b); });
-            if (e.b) ForEachReceiver(b, switching_, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(a); });
+            ForEachReceiver(a, switching_, kTriggerStayCallback, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, kTriggerStayCallback, "OnTriggerStay2D", [&](Component* c) { c->OnTriggerStay2D(a); });
             break;
         case Event::TriggerExit:
-            ForEachReceiver(a, switching_, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(b); });
-            if (e.b) ForEachReceiver(b, switching_, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(a); });
+            ForEachReceiver(a, switching_, kTriggerExitCallback, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(b); });
+            if (e.b) ForEachReceiver(b, switching_, kTriggerExitCallback, "OnTriggerExit2D", [&](Component* c) { c->OnTriggerExit2D(a); });
             break;
         case Event::CollisionEnter:
         case Event::CollisionStay:
@@ -88,6 +89,9 @@ void World::Deliver(const Event& e) {
             const char* what = e.kind == Event::CollisionEnter  ? "OnCollisionEnter2D"
                                : e.kind == Event::CollisionStay ? "OnCollisionStay2D"
                                                                 : "OnCollisionExit2D";
+            const unsigned hears = e.kind == Event::CollisionEnter  ? kCollisionEnterCallback
+                                   : e.kind == Event::CollisionStay ? kCollisionStayCallback
+                                                                    : kCollisionExitCallback;
             auto call = [&](Component* c, const Collision2D& col) {
                 if (e.kind == Event::CollisionEnter)
                     c->OnCollisionEnter2D(col);
@@ -97,10 +101,10 @@ void World::Deliver(const Event& e) {
                     c->OnCollisionExit2D(col);
             };
             Collision2D ca = MakeCollision(e, true);
-            ForEachReceiver(a, switching_, what, [&](Component* c) { call(c, ca); });
+            ForEachReceiver(a, switching_, hears, what, [&](Component* c) { call(c, ca); });
             if (!e.a || !e.b) break;
             Collision2D cb = MakeCollision(e, false);
-            ForEachReceiver(b, switching_, what, [&](Component* c) { call(c, cb); });
+            ForEachReceiver(b, switching_, hears, what, [&](Component* c) { call(c, cb); });
             break;
         }
     }

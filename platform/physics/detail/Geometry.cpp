@@ -187,27 +187,39 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
 }
 
 void Stamp::Capture(const Transform* from, const Transform* stop) {
-    chain.clear();
-    for (const Transform* t = from; t && t != stop; t = t->parent())
-        chain.push_back({t, t->localPosition, t->localEulerAngles, t->localScale});
+    // In place: the chain is usually the one captured last.
+    size_t i = 0;
+    for (const Transform* t = from; t && t != stop; t = t->parent(), ++i) {
+        Entry e{t, t->localPosition, t->localEulerAngles, t->localScale};
+        if (i < chain.size())
+            chain[i] = e;
+        else
+            chain.push_back(e);
+    }
+    chain.resize(i);
     valid = true;
 }
 
-bool Stamp::MovedRigidly(const Transform* from) const {
-    if (!valid) return false;
+Stamp::Change Stamp::Compare(const Transform* from) const {
+    if (!valid) return Change::Other;
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    bool turned = false, similar = true;
+    bool moved = false, turned = false, similar = true;
     size_t i = 0;
     for (const Transform* t = from; t; t = t->parent(), ++i) {
-        if (i >= chain.size() || chain[i].t != t) return false;
+        if (i >= chain.size() || chain[i].t != t) return Change::Other;
         const Entry& e = chain[i];
-        Vector3 euler = t->localEulerAngles, scale = t->localScale;
+        const Vector3& euler = t->localEulerAngles.value();
+        const Vector3& scale = t->localScale.value();
+        // Bitwise, so that a NaN field reads as unchanged and is refused once.
         if (std::memcmp(&e.scale, &scale, sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) || !same(e.euler.y, euler.y))
-            return false;
+            return Change::Other;
+        moved = moved || std::memcmp(&e.position, &t->localPosition.value(), sizeof(Vector3)) != 0;
         turned = turned || !same(e.euler.z, euler.z);
         if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) similar = false;
     }
-    return i == chain.size() && (!turned || similar);
+    if (i != chain.size()) return Change::Other;
+    if (!moved && !turned) return Change::None;
+    return !turned || similar ? Change::Rigid : Change::Other;
 }
 
 bool Geometry::SameAs(const Geometry& o) const {

@@ -84,28 +84,56 @@ bool Accept(const b2Fixture* f, int mask) {
     return ((mask >> World::LayerOf(World::ColliderOf(f))) & 1) != 0;
 }
 
-struct RayAll : b2RayCastCallback {
+struct RayAll {
     int mask;
     std::vector<RaycastHit2D> hits;
-    float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        if (!Accept(f, mask)) return -1;
+    void Report(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) {
         RaycastHit2D h;
         h.collider = World::ColliderOf(f);
         h.point = {point.x, point.y};
         h.normal = {normal.x, normal.y};
         h.fraction = fraction;
         hits.push_back(h);
-        return 1;
     }
 };
 
-// Keeps the nearest hit of each collider, nearest first.
+// The broad phase's walk along a ray, as the world's own ray cast makes it, but with the layer
+// and trigger test ahead of the shape test: a short ray passes near many shapes it may not hit
+// (large triggers, other layers), and those are no longer tested against it.
+struct RayWalk {
+    const b2BroadPhase* broadPhase;
+    RayAll* out;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        b2Fixture* f = proxy->fixture;
+        if (!Accept(f, out->mask)) return -1;  // passed over, the ray kept whole
+        b2RayCastOutput hit;
+        if (!f->RayCast(&hit, input, proxy->childIndex)) return input.maxFraction;
+        float fraction = hit.fraction;
+        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+        out->Report(f, point, hit.normal, fraction);
+        return 1;  // every hit is wanted: the ray is never shortened
+    }
+};
+
+// Keeps the nearest hit of each collider, nearest first (equal distances in the order found).
 void SortHits(std::vector<RaycastHit2D>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
-    std::vector<RaycastHit2D> out;
-    for (auto& h : hits)
-        if (std::none_of(out.begin(), out.end(), [&](auto& o) { return o.collider == h.collider; })) out.push_back(h);
-    hits = std::move(out);
+    if (hits.size() > 16) {
+        std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    } else {
+        for (size_t i = 1; i < hits.size(); ++i) {
+            RaycastHit2D h = hits[i];
+            size_t j = i;
+            for (; j > 0 && h.distance < hits[j - 1].distance; --j) hits[j] = hits[j - 1];
+            hits[j] = h;
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < hits.size(); ++i)
+        if (std::none_of(hits.begin(), hits.begin() + static_cast<long>(kept),
+                         [&](auto& o) { return o.collider == hits[i].collider; }))
+            hits[kept++] = hits[i];
+    hits.resize(kept);
 }
 }  // namespace
 
@@ -133,7 +161,13 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
         if (to <= from) continue;
         RayAll cb;
         cb.mask = mask;
-        world_->RayCast(&cb, B(origin + dir * from), B(origin + dir * to));
+        b2RayCastInput input;
+        input.p1 = B(origin + dir * from);
+        input.p2 = B(origin + dir * to);
+        input.maxFraction = 1.0f;
+        const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+        RayWalk walk{&broadPhase, &cb};
+        broadPhase.RayCast(&walk, input);
         for (auto& h : cb.hits) {
             h.distance = from + h.fraction * (to - from);
             h.fraction = length > 0 ? h.distance / length : 0;

@@ -119,7 +119,8 @@ bool World::SyncBody(BodyState& b, float dt) {
         return false;
     }
     const Transform& t = *b.frame();
-    if (!b.stamp.Matches(&t, nullptr)) {
+    const Stamp::Change change = b.stamp.Compare(&t);
+    if (change != Stamp::Change::None) {
         Vector3 p = t.position();
         float angle = t.eulerAngles().z * Mathf::Deg2Rad;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
@@ -137,7 +138,7 @@ bool World::SyncBody(BodyState& b, float dt) {
             bool first = !b.posed;
             b.posed = true;
             // Moved as a whole: its shapes stay as built in its frame, Box2D moves them.
-            moved = first || !b.stamp.MovedRigidly(&t);
+            moved = first || change != Stamp::Change::Rigid;
             b.stamp.Capture(&t, nullptr);
             if (first)
                 for (ColliderState* s : b.colliders) s->stamp.valid = false;

@@ -32,10 +32,11 @@ struct Stamp {
     // The chain from `from` up to, but not including, `stop` (nullptr: to the root).
     bool Matches(const Transform* from, const Transform* stop) const;
     void Capture(const Transform* from, const Transform* stop);
-    // The chain from `from` to the root changed only so that every shape keeps its place in
-    // the frame of `from`: positions anywhere, turns about z where the chain is upright and its
-    // ancestors evenly scaled.
-    bool MovedRigidly(const Transform* from) const;
+    // How the chain from `from` to the root changed, in one walk: not at all; only so that
+    // every shape keeps its place in the frame of `from` (positions anywhere, turns about z
+    // where the chain is upright and its ancestors evenly scaled); or otherwise.
+    enum class Change { None, Rigid, Other };
+    Change Compare(const Transform* from) const;
 };
 
 // A shape in its body's frame, as last built.
