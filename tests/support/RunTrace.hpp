@@ -131,6 +131,8 @@ inline const Json* Entry(const Json& slot, const std::string& list, const std::s
     return nullptr;
 }
 
+const Json* Entry(Json&& slot, const std::string& list, const std::string& id) = delete;  // would dangle
+
 inline bool Unlocked(const Json& slot, const std::string& list, const std::string& id) {
     const Json* item = Entry(slot, list, id);
     return item && item->value("isUnlocked", false);
@@ -246,6 +248,12 @@ inline void ExpectLevelPartsAreOwnReplays(const std::string& name, const Names& 
         EXPECT_EQ(p.lines, lines);
     }
     EXPECT_EQ(order, scenes);
+}
+
+// The same for a speed run's long replay, whose every level part says "# speed run".
+inline void ExpectLevelPartsAreSpeedRunReplays(const std::string& name, const Names& scenes) {
+    for (const Part& p : LevelParts(name)) EXPECT_TRUE(p.speedRun) << name << ": " << p.scene << " says # speed run";
+    ExpectLevelPartsAreOwnReplays(name, scenes);
 }
 
 }  // namespace replay
