@@ -55,7 +55,9 @@ void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu
     while (!open.empty()) {
         GameObject* g = open.back();
         open.pop_back();
-        if (!g || !g->activeSelf()) continue;
+        // An object built inactive is there to be shown later (a level's start screen): its
+        // art is made too.
+        if (!g) continue;
         for (int i = 0, n = g->transform().childCount(); i < n; ++i) open.push_back(g->transform().GetChild(i)->gameObject());
         // An animator shows its entry state's sprite from the first frame on, and its other
         // states' as it plays: all are made before it starts.

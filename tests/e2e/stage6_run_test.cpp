@@ -71,4 +71,22 @@ TEST(Stage6Run, ARealityRunEndsThroughItsOwnCertificateInTheGameCompleted) {
     EXPECT_TRUE(replay::Unlocked(slot, "achievements", "realityrun"));
 }
 
+// The final certificate takes fingers as the other sheets do: the pad's right arrow moves the
+// stamp, its tick stamps, and the credits follow.
+TEST(Stage6Run, TheFinalCertificateIsStampedWithFingers) {
+    TempDir dir;
+    const std::string input = dir.path() + "/fingers.input";
+    std::ofstream(input) << "5.0 press 0 216 590\n5.6 release 0\n6.0 press 1 1190 620\n6.1 release 1\n";
+    const replay::Result run =
+        replay::Run(dir.path(), input, "--scene SceneEndingEnding --mode normal --until-scene SceneCredits --frames 900");
+    ASSERT_TRUE(run.ok);
+    bool stamped = false, credits = false;
+    for (const Json& e : run.events) {
+        stamped |= e["event"] == "stamp" && e["approved"] == true;
+        credits |= e["event"] == "scene" && e["name"] == "SceneCredits";
+    }
+    EXPECT_TRUE(stamped);
+    EXPECT_TRUE(credits);
+}
+
 }  // namespace

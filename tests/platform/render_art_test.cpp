@@ -355,11 +355,13 @@ REGISTER_COMPONENT(ArtSpawner);
 }  // namespace
 
 // A camera's components may zoom it and scale what rides on it before the first frame: the
-// art made while the scene loads is made for that view, the other states of an animator too.
+// art made while the scene loads is made for that view, for objects built hidden and for the
+// other states of an animator too.
 TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasItsArtReadyAsItsFirstFrameShowsIt) {
     dir.Write("scenes/SceneFirstView.json", R"({"scene": "SceneFirstView", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 5}],
-         "children": [{"name": "Sky", "scale": [3, 3, 1], "components": [{"type": "SpriteRenderer", "sprite": "drawn"}]}]},
+         "children": [{"name": "Sky", "scale": [3, 3, 1], "components": [{"type": "SpriteRenderer", "sprite": "drawn"}]},
+                      {"name": "Screen", "active": false, "scale": [4, 4, 1], "components": [{"type": "SpriteRenderer", "sprite": "drawn"}]}]},
         {"name": "Big", "scale": [3, 3, 1], "components": [
             {"type": "SpriteRenderer", "sprite": "drawn"}, {"type": "Animator", "controller": "animators/two.json"}]}]})");
     dir.Write("animators/two.json", R"({"parameters": [], "entry": "Still",
@@ -386,6 +388,7 @@ TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasItsArtReadyAsItsFirstFrameShowsIt) 
         int side;
     } ready[] = {
         {"what rides on the camera: 6 units, at 36 pixels, scaled twice", "red.svg", 432},
+        {"a screen built hidden, to be shown later: 8 units", "red.svg", 576},
         {"a sprite of the world: 6 units at 36 pixels", "red.svg", 216},
         {"the frames of the animator's other state", "blue.svg", 216},
     };
