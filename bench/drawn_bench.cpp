@@ -8,7 +8,8 @@
 // (everything but the renderer's calls and the driver).
 //
 // BM_LevelFirstFrame/<level>: a level loaded as the game loads it, in the background behind
-// the scene shown before it, drawn offscreen at 1280x720; its first frame against its tenth.
+// the scene shown before it, drawn offscreen at 1280x720; its first frame against its tenth,
+// and the slowest frame of the loading (where its art is made).
 //
 // BM_HeadlessFrame/<scene>: a plain headless frame (nothing drawn), median.
 #include <benchmark/benchmark.h>
@@ -189,7 +190,7 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
         state.SkipWithError("a window is open: run the first frames apart from the window's (make bench-window does)");
         return;
     }
-    std::vector<double> first, tenth, firstArt;
+    std::vector<double> first, tenth, firstArt, loading;
     for (auto _ : state) {
         Session session;
         Fonts::Available();  // as the runner does at start
@@ -203,7 +204,13 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
         Globals::ResetForTests();
         StartGameMode("normal", level);
         SceneManager::LoadSceneAsync(level);
-        for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != level; ++i) Engine::Get().Frame(kDt);
+        double slowest = 0;  // the loading frame that builds the level and makes its art
+        for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != level; ++i) {
+            const double t0 = ProcessCpu();
+            Engine::Get().Frame(kDt);
+            slowest = std::max(slowest, ProcessCpu() - t0);
+        }
+        loading.push_back(slowest);
         if (SceneManager::ActiveSceneName() != level) {
             state.SkipWithError("the level did not load");
             return;
@@ -227,6 +234,7 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
     state.counters["tenth_ms"] = l * 1e3;
     state.counters["extra_ms"] = (f - l) * 1e3;
     state.counters["first_art_ms"] = Median(firstArt) * 1e3;  // pictures still made in the first frame
+    state.counters["loading_ms"] = Median(loading) * 1e3;  // the slowest frame while it loads
 }
 
 void HeadlessFrameBench(benchmark::State& state, const std::string& scene) {

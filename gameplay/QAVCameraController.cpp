@@ -44,6 +44,26 @@ Vector3 MoveTowards(Vector3 from, Vector3 to, float maxDistance) {
 
 float ClampOrCentre(float v, float lo, float hi) { return lo <= hi ? Mathf::Clamp(v, lo, hi) : (lo + hi) * 0.5f; }
 
+// The scale of the camera's object at a zoom: what rides on it keeps its size on screen.
+float RiderScale(float orthographicSize) { return orthographicSize / KitTuning::CameraZoom; }
+
+// A level's first frame: a following camera starts at its least zoom, and its riders are
+// scaled to the zoom before the frame is drawn. The art made while the level loads is made
+// for that view.
+[[maybe_unused]] const bool firstViewGuessed = [] {
+    Camera::SetFirstViewGuess([](const GameObject& g, Camera::FirstView& view) {
+        const auto* controller = g.GetComponent<QAVCameraController>();
+        const auto* camera = g.GetComponent<Camera>();
+        if (!controller || !camera || !controller->enabled()) return false;
+        view.orthographicSize = controller->FollowsPlayer ? controller->MinimumZoom : camera->orthographicSize;
+        const float k = RiderScale(view.orthographicSize);
+        if (!(k > 0)) return false;
+        view.scale = {k, k, g.transform().localScale.z};
+        return true;
+    });
+    return true;
+}();
+
 }  // namespace
 
 void QAVCameraController::SetCameraZoom(float v) {
@@ -236,7 +256,7 @@ void QAVCameraController::LateUpdate() {
     // The interface, the cut-scene boxes and the title cards ride on the camera: they keep
     // their size on screen whatever the zoom.
     if (_camera) {
-        const float k = _camera->orthographicSize / KitTuning::CameraZoom;
+        const float k = RiderScale(_camera->orthographicSize);
         const Vector3 s = transform().localScale;
         if (k > 0 && (s.x != k || s.y != k)) transform().localScale = Vector3{k, k, s.z};
     }

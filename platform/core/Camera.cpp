@@ -4,10 +4,21 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Registry.hpp"
 
+#include <utility>
+
 REGISTER_COMPONENT(Camera);
 
 namespace {
 int pxW = 1280, pxH = 720;
+Camera::FirstViewGuess& Guess() {
+    static Camera::FirstViewGuess& g = *new Camera::FirstViewGuess;
+    return g;
+}
+}  // namespace
+
+Camera::FirstViewGuess Camera::SetFirstViewGuess(FirstViewGuess guess) { return std::exchange(Guess(), std::move(guess)); }
+bool Camera::GuessFirstView(const GameObject& cameraObject, FirstView& view) {
+    return Guess() && Guess()(cameraObject, view);
 }
 
 void Camera::SetPixelSize(int width, int height) {

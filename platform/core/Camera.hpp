@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "platform/core/Archive.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
@@ -20,6 +22,18 @@ public:
 
     // The first enabled camera on an active object tagged "MainCamera".
     static Camera* main();
+
+    // How a scene's first frame will be seen, for the art made while the scene loads: a
+    // component that sets its camera's zoom or its object's scale once it runs (before the
+    // first frame is drawn) says here what they will be. False: as the camera is built.
+    struct FirstView {
+        float orthographicSize = 5.f;
+        Vector3 scale{1, 1, 1};  // of the camera object's transform
+    };
+    using FirstViewGuess = std::function<bool(const GameObject& cameraObject, FirstView& view)>;
+    static FirstViewGuess SetFirstViewGuess(FirstViewGuess guess);  // gives back the one before
+    // The view of a camera object built off-stage; false when nothing guesses it.
+    static bool GuessFirstView(const GameObject& cameraObject, FirstView& view);
 
     // World rectangle the camera shows.
     Rect ViewRect() const;

@@ -416,6 +416,15 @@ std::string Animator::entrySprite() const {
     return s.setsSprite ? s.sprite : std::string();
 }
 
+std::vector<std::string> Animator::stateSprites() const {
+    std::vector<std::string> out;
+    if (std::string entry = entrySprite(); !entry.empty()) out.push_back(entry);
+    if (!controller_) return out;
+    for (const auto& s : controller_->states)
+        if (s.setsSprite && std::find(out.begin(), out.end(), s.sprite) == out.end()) out.push_back(s.sprite);
+    return out;
+}
+
 void Animator::ApplyLook() {
     const auto& s = controller_->states[state_];
     if (!s.setsSprite || !gameObject()) return;

@@ -49,6 +49,8 @@ public:
     bool hasController() const { return controller_ != nullptr; }
     // The sprite its entry state puts on the object's renderer; empty when it sets none.
     std::string entrySprite() const;
+    // Every sprite its states put on the renderer, the entry state's first.
+    std::vector<std::string> stateSprites() const;
 
     bool GetBool(std::string_view name) const;
     bool GetBool(int id) const;

@@ -118,9 +118,23 @@ bool RenderDevice::Start(int width, int height) {
             RenderDevice& d = RenderDevice::Get();
             if (!d.drawing()) return;
             float halfHeight = 5.f;
+            GameObject* camera = nullptr;
             for (GameObject* g : roots)
                 if (g && g->CompareTag("MainCamera"))
-                    if (const Camera* c = g->GetComponent<Camera>()) halfHeight = c->orthographicSize;
+                    if (const Camera* c = g->GetComponent<Camera>()) halfHeight = c->orthographicSize, camera = g;
+            // Made as the first frame will show it: the camera's components may zoom it or
+            // scale what rides on it before that frame is drawn.
+            Camera::FirstView view;
+            const bool guessed = camera && Camera::GuessFirstView(*camera, view);
+            const Vector3 built = camera ? camera->transform().localScale.value() : Vector3{1, 1, 1};
+            if (guessed) halfHeight = view.orthographicSize, camera->transform().localScale = view.scale;
+            struct PutBack {
+                GameObject* camera;
+                Vector3 scale;
+                ~PutBack() {
+                    if (camera) camera->transform().localScale = scale;
+                }
+            } putBack{guessed ? camera : nullptr, built};
             if (!(halfHeight > 1e-4f) || !std::isfinite(halfHeight)) return;
             const float ppu = static_cast<float>(d.height()) / (2.f * halfHeight);
             d.PrepareArt(roots, ppu);
@@ -134,7 +148,11 @@ bool RenderDevice::Start(int width, int height) {
                 if (!data || std::find(seen.begin(), seen.end(), data) != seen.end()) continue;
                 seen.push_back(data);
                 TemplateRecorder more;
-                if (std::unique_ptr<GameObject> tree = BuildOffStage(todo[i])) d.PrepareArt({tree.get()}, ppu);
+                if (std::unique_ptr<GameObject> tree = BuildOffStage(todo[i])) {
+                    d.PrepareArt({tree.get()}, ppu);
+                    // What they make may ride on the camera (an interface), scaled with it.
+                    if (guessed && std::fabs(view.scale.y - 1.f) > 1e-3f) d.PrepareArt({tree.get()}, ppu * view.scale.y);
+                }
                 todo.insert(todo.end(), more.loaded.begin(), more.loaded.end());
             }
         });

@@ -55,17 +55,21 @@ void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu
     while (!open.empty()) {
         GameObject* g = open.back();
         open.pop_back();
-        if (!g || !g->activeSelf()) continue;
+        // An object built inactive is there to be shown later (a level's start screen): its
+        // art is made too.
+        if (!g) continue;
         for (int i = 0, n = g->transform().childCount(); i < n; ++i) open.push_back(g->transform().GetChild(i)->gameObject());
-        // An animator shows its entry state's sprite from the first frame on.
-        std::string entry;
-        if (const Animator* an = g->GetComponent<Animator>()) entry = an->entrySprite();
+        // An animator shows its entry state's sprite from the first frame on, and its other
+        // states' as it plays: all are made before it starts.
+        std::vector<std::string> animated;
+        if (const Animator* an = g->GetComponent<Animator>()) animated = an->stateSprites();
         for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) {
-            const SpriteArt* animated = entry.empty() ? nullptr : Sprite::Find(entry).art();
-            entry.clear();  // the animator drives the object's first renderer
+            std::vector<const SpriteArt*> arts{r->sprite.art()};
+            for (const std::string& s : animated) arts.push_back(Sprite::Find(s).art());
+            animated.clear();  // the animator drives the object's first renderer
             if (!r->enabled()) continue;
             const Transform::Matrix& m = r->transform().LocalToWorld();
-            for (const SpriteArt* art : {r->sprite.art(), animated}) {
+            for (const SpriteArt* art : arts) {
                 if (!art) continue;
                 Vector3 u = m.ApplyDirection({art->size.x, 0, 0}), v = m.ApplyDirection({0, art->size.y, 0});
                 SpriteDrawing::Prepare(*art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);

@@ -120,12 +120,25 @@ def lamp():
     return svg(w, h, g)
 
 
+def song_note():
+    """1 x 1, the song title's mark: an interface icon, light on the midnight sky."""
+    g = f'<g stroke="{INK}" stroke-width="3" stroke-linejoin="round" stroke-linecap="round">'
+    g += '<rect x="31" y="24" width="8" height="50" fill="#F3EEDF"/>'
+    g += '<rect x="75" y="16" width="8" height="48" fill="#F3EEDF"/>'
+    g += '<path d="M31,22 L83,13 L83,27 L31,36 Z" fill="#F3EEDF"/>'
+    g += '<ellipse cx="26" cy="74" rx="13" ry="10" fill="#F3EEDF"/>'
+    g += '<ellipse cx="70" cy="64" rx="13" ry="10" fill="#F3EEDF"/>'
+    g += '</g>'
+    return svg(100, 100, g)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     files = {f"s6a-constellation-{n}.svg": constellation(n) for n in FIGURES}
     files["s6a-city-sky.svg"] = city_sky()
     files["s6a-city-near.svg"] = city_near()
     files["s6a-lamp.svg"] = lamp()
+    files["s6a-song-note.svg"] = song_note()
     for name, text in files.items():
         with open(os.path.join(OUT, name), "w") as f:
             f.write(text)

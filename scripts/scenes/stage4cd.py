@@ -70,6 +70,24 @@ def token(name, at):
     return {"name": name, "template": "templates/Level4/s4_FeelingToken.json", "position": list(at)}
 
 
+def memento(record, at):
+    # on the way from the spawn to the first token
+    return {"name": "Memento", "position": list(at),
+            "components": [{"type": "Memento", "memento": "mementos/" + record,
+                            "Effect": "templates/MementoPickupEffect.json", "icon": "/Memento/Icon",
+                            "sunburst": "/Memento/Sunburst"},
+                           {"type": "BoxCollider2D", "size": [1.4, 1.4], "isTrigger": True},
+                           {"type": "SpriteRenderer", "sprite": "memento", "sortingLayerName": "Effects",
+                            "sortingOrder": 1}],
+            "children": [{"name": "Sunburst",
+                          "components": [{"type": "SpriteRenderer", "sprite": "overlay_sunburst",
+                                          "sortingLayerName": "Effects"},
+                                         {"type": "RotateObject", "rotationSpeed": 30}]},
+                         {"name": "Icon",
+                          "components": [{"type": "SpriteRenderer", "sortingLayerName": "Effects",
+                                          "sortingOrder": 2}]}]}
+
+
 def pin(name):
     # dropped beside the boy at the finish; touching it ends the level
     return {"name": name, "active": False, "scale": [2, 2, 1],
@@ -153,6 +171,7 @@ def scene_4c():
     # the tears phase's box round the five columns, inside the circle's ring; the circle's box
     # round the whole loop of the path
     objects.append(box("LevelBoundsLock", (0, 0), (25, 12), tag="LevelBounds"))
+    objects.append(memento("memento4c", (3, -3.6)))
     objects.append(box("LevelBoundsCircle", (0, 19.3), (84, 66), active=False))
     objects.append({"name": "TearsContainer", "position": [0, 0, 0]})
     objects.append(circle(2.4))
@@ -180,6 +199,7 @@ def scene_4d():
     # ahead of the boy when the wires begin, narrower than the view, so the camera stands still on
     # it and the boy stays well inside the picture
     objects.append(box("LevelBoundsStart", (0, 0), (24, 14), tag="LevelBounds"))
+    objects.append(memento("memento4d", (0, 1.2)))
     objects.append(box("LevelBoundsCircle", (nodes[-1][0] / 2, 5), (nodes[-1][0] + 30, 40), active=False))
     objects.append(box("LevelBoundsLock", (-1000, -1000), (46, 27), active=False))
     objects.append({"name": "WiresContainer", "position": [-1000, -1000, 0]})

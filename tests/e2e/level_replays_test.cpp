@@ -977,17 +977,15 @@ const std::vector<Replay> kReplays = {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
                          [](const auto& info) { return info.param.name; });
 
-// Stages 1 and 2, and stage 4's story replays, again in Chinese, whose lines are shorter: each
-// replay plays alike there, so the whole game's replay can take them in the language it starts in.
+// Every replay again in Chinese, whose lines type out sooner: each B comes once a line, late enough
+// for both languages, so a replay plays alike in both and the whole game's replay can take it in
+// either.
 std::vector<Replay> InChinese(const std::vector<Replay>& all) {
     std::vector<Replay> out;
     for (const Replay& r : all) {
-        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
-        // the floating stage's story replays, which the whole game's replay takes
-        const bool stage4 = r.scene.rfind("SceneLevel4", 0) == 0 && r.mode == "normal" && r.input == r.scene + ".input";
         bool twin = !r.language.empty();
         for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
-        if (!(stage12 || stage4) || twin) continue;
+        if (twin) continue;
         Replay c = r;
         c.name += "_Chinese";
         c.language = "Chinese";
@@ -1074,18 +1072,20 @@ TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
     }
 }
 
-// The same for the floating stage's first two levels: the feelings introduction with its
-// memento, and the circle's path with a death and its memento.
+// The same for the floating stage: the feelings introduction, the circle's path with a death, the
+// tears with a death and the wires with their memo, each with its memento.
 TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
     const std::vector<SavedLevel> levels = {
-        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}},
-        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}},
+        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}, 8000},
+        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}, 8000},
+        {"SceneLevel4c", "SceneLevel4c-death.input", "level4c", 1, {}, {"memento4c"}, 10000},
+        {"SceneLevel4d", "SceneLevel4d.input", "level4d", 0, {"level4d"}, {"memento4d"}, 12000},
     };
     for (const SavedLevel& l : levels) {
         SCOPED_TRACE(l.input);
         const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
         int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames 8000 --until-scene SceneLoadingLevel"))
+        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
             if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
         ASSERT_GT(loading, 0);
         Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
@@ -1100,12 +1100,13 @@ TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
             EXPECT_EQ(level["bestDeaths"], l.deaths);
         }
         EXPECT_TRUE(found) << l.level;
-        for (const std::string& m : l.mementos) {
-            bool unlocked = false;
-            for (const Json& item : slot["mementos"])
-                if (item["id"] == m) unlocked = item["isUnlocked"].get<bool>();
-            EXPECT_TRUE(unlocked) << m;
-        }
+        auto unlocked = [&](const char* list, const std::string& id) {
+            for (const Json& item : slot[list])
+                if (item["id"] == id) return item["isUnlocked"].get<bool>();
+            return false;
+        };
+        for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
+        for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
     }
 }
 

@@ -49,6 +49,16 @@ Names Scenes(const std::vector<Json>& events) {
     return out;
 }
 
+// The tab the special-runs screen last shows once the world map is back at the end; -1 for none.
+int SpecialRunsTabAtTheEnd(const std::vector<Json>& events) {
+    int tab = -1;
+    for (const Json& e : events) {
+        if (e["event"] == "scene" && e["name"] == "SceneMap") tab = -1;
+        if (e["event"] == "tab" && e["screen"] == "ScreenSpecialRun") tab = e["panel"];
+    }
+    return tab;
+}
+
 // Each level's scene, and its id in `ids`.
 void AddLevels(Names& scenes, const Names& levels, Names* ids = nullptr) {
     for (const std::string& level : levels) {
@@ -61,16 +71,13 @@ const Names kStage1{"1a", "1b", "1c", "1d"}, kStage2{"2a", "2b", "2c", "2d", "2e
     kStage3{"3a", "3b", "3c", "3d", "3e0", "3e", "3f", "3g", "3h"}, kStage4{"4a", "4b", "4c", "4d"},
     kStage5{"5a", "5b", "5c", "5d", "5e", "5f", "5g"};
 
-// Level 5e has no replay yet, nor a part in the long replays: the run is played up to its load.
-TEST(LongRuns, TheRealityRunPassesEveryStagesResultsStraightOnWithoutADeath) {
+TEST(LongRuns, TheRealityRunThroughEveryLevelWithoutADeathEndsInItsCertificateAndTheCompletion) {
     TempDir dir;
     PrepareCompletedSave(dir.path());
     const replay::Result run = replay::Run(dir.path(), replay::Path("RealityRun.input"),
-                                           "--scene SceneMap --mode normal --slot 0 --frames 150000 "
-                                           "--until-scene SceneLevel5e",
-                                           900);
+                                           "--scene SceneMap --mode normal --slot 0 --frames 150000", 900);
     ASSERT_TRUE(run.ok);
-    // Each stage's results pass straight on to the next stage's first scene.
+    // Each stage's results pass straight on to the next stage's first scene; no credits.
     Names expected{"SceneMap", "SceneCinematicDrowning1", "SceneLevel0", "SceneCinematicIntro", "SceneStoryIntro",
                    "SceneCinematicLift", "ScenePreLevel"},
         levels;
@@ -82,13 +89,18 @@ TEST(LongRuns, TheRealityRunPassesEveryStagesResultsStraightOnWithoutADeath) {
     expected.insert(expected.end(), {"SceneEnding", "ScenePreLevel"});
     AddLevels(expected, kStage4, &levels);
     expected.insert(expected.end(), {"SceneEnding", "SceneCinematicVuraviFall"});
-    AddLevels(expected, {"5a", "5b", "5c", "5d", "5e"}, &levels);
-    levels.pop_back();
+    AddLevels(expected, kStage5, &levels);
+    expected.insert(expected.end(), {"SceneEnding", "ScenePreLevel", "SceneCinematicInTheEnd"});
+    AddLevels(expected, {"6a"}, &levels);
+    expected.insert(expected.end(),
+                    {"SceneEndingEnding", "SceneEndingRealityRun", "SceneAllGameEnding", "SceneMap"});
     EXPECT_EQ(Scenes(run.events), expected);
 
     std::string start;
     Names finished, results, deathsIn;
     std::string level = "";
+    double levelTime = 0;
+    bool successful = false;
     for (const Json& e : run.events) {
         const std::string ev = e["event"];
         if (ev == "scene") level = e["name"];
@@ -96,14 +108,64 @@ TEST(LongRuns, TheRealityRunPassesEveryStagesResultsStraightOnWithoutADeath) {
         if (ev == "death") deathsIn.push_back(level);
         if (ev == "level_finished") {
             finished.push_back(e["level"]);
+            levelTime += e["time"].get<double>();
             EXPECT_EQ(e["deaths"], 0) << e["level"];
         }
-        if (ev == "results") results.push_back(e["kind"]);
+        if (ev == "results") {
+            results.push_back(e["kind"]);
+            successful = e["successful"] == true;
+        }
     }
     EXPECT_EQ(start, "reality 0");
     EXPECT_EQ(finished, levels);
     EXPECT_EQ(deathsIn, Names{"SceneLevel0"}) << "the intro level's fall into its cinematic, and no other";
-    EXPECT_EQ(results, Names{}) << "the stages' results are only passed through";
+    EXPECT_EQ(results, Names{"realityrun"}) << "the stages' results are only passed through";
+    EXPECT_TRUE(successful);
+    EXPECT_EQ(SpecialRunsTabAtTheEnd(run.events), 1) << "the map again at the special node, on the reality run";
+
+    const Json slot = ReadSave(dir.path())["saves"][0];
+    const Json& reality = slot["playerData"]["realityRun"];
+    EXPECT_TRUE(reality["isSuccessful"].get<bool>());
+    EXPECT_GT(reality["timeStamp"].get<int64_t>(), 0);
+    // The run's clock: the levels' time, with the intro level and the moment each level runs on
+    // after its finish until its scene changes; nothing of the cinematics and title cards.
+    EXPECT_GT(reality["duration"].get<double>(), levelTime);
+    EXPECT_LT(reality["duration"].get<double>(), levelTime + 40);
+    EXPECT_EQ(reality["lastObstacle"], "");
+    bool unlocked = false;
+    for (const Json& a : slot["achievements"])
+        if (a["id"] == "realityrun") unlocked = a["isUnlocked"].get<bool>();
+    EXPECT_TRUE(unlocked);
+}
+
+TEST(LongRuns, Stage5sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
+    TempDir dir;
+    PrepareCompletedSave(dir.path());
+    const replay::Result run = replay::Run(dir.path(), replay::Path("Stage5-speedrun.input"),
+                                           "--scene SceneMap --mode normal --slot 0 --frames 60000", 600);
+    ASSERT_TRUE(run.ok);
+    Names expected{"SceneMap", "ScenePreLevel"};
+    AddLevels(expected, kStage5);
+    expected.insert(expected.end(), {"SceneEndingSpeedRun", "SceneMap"});
+    EXPECT_EQ(Scenes(run.events), expected) << "a speed run plays no cinematic";
+    std::string start;
+    int cutScenesPlayed = 0, finished = 0, deaths = 0;
+    bool newRecord = false;
+    for (const Json& e : run.events) {
+        if (e["event"] == "run_start") start = std::string(e["type"]) + " " + std::to_string(int(e["stage"]));
+        if (e["event"] == "cutscene" && e["state"] == "completed") ++cutScenesPlayed;
+        if (e["event"] == "level_finished") ++finished;
+        if (e["event"] == "death") ++deaths;
+        if (e["event"] == "results") newRecord = e["kind"] == "speedrun" && e["stage"] == 4 && e["newRecord"] == true;
+    }
+    EXPECT_EQ(start, "speed 4");
+    EXPECT_EQ(finished, 7);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
+    EXPECT_TRUE(newRecord);
+    EXPECT_EQ(SpecialRunsTabAtTheEnd(run.events), 0) << "the map again at the special node, on the speed runs";
+    for (const Json& s : ReadSave(dir.path())["saves"][0]["stages"])
+        if (s["id"] == "stage5") EXPECT_GT(s["speedRunTime"].get<double>(), 60.0) << "the run's time is the best";
 }
 
 // The level parts of a long replay in order: each `scene SceneLevel...` line (the intro level has
@@ -136,8 +198,8 @@ TEST(LongRuns, EachLevelPartIsThatLevelsOwnReplayForItsRun) {
         size_t levels;
         bool speedRun;
     } cases[] = {
-        {"RealityRun.input", 31, false},  // a reality run plays each level as a story run does
-        {"Stage5-speedrun.input", 6, true},
+        {"RealityRun.input", 32, false},  // a reality run plays each level as a story run does
+        {"Stage5-speedrun.input", 7, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.replay);

@@ -1,7 +1,7 @@
 // Scripted fingers through the binary, headless and in a window (under Xvfb when there is no
 // display): the options by their arrows and close button, the world map by its touch pad (walk,
-// select, play), a results sheet by its pad (move the stamp, stamp it) and the floating boy of
-// level 4a by the stick's knob.
+// select, play) and a results sheet by its pad (move the stamp, stamp it); headless, the floating
+// boy of level 4a by the stick's knob.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -109,16 +109,21 @@ TEST_P(TouchRun, TheOptionsAreChangedAndClosedWithFingers) {
     EXPECT_EQ(screens, (std::vector<std::string>{"shown", "hidden"}));
 }
 
+INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, TouchRun, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Window" : "Headless"; });
+
+// Headless only: the window runs above cover fingers in a window.
+class TouchRunHeadless : public TouchRun {};
+
 // Level 4a's opening holds the boy for its first six seconds; after it the option button pauses
 // (where he stands), Space resumes, a finger drags the knob to the right and holds it, and at
 // the second pause he has floated right.
-TEST_P(TouchRun, TheKnobFloatsTheBoyInLevel4aOnceItsOpeningIsOver) {
-    if (NoWindowHere()) GTEST_SKIP() << "no display and no xvfb-run";
+TEST_P(TouchRunHeadless, TheKnobFloatsTheBoyInLevel4aOnceItsOpeningIsOver) {
     const std::vector<Json> events = Play(
         "scene SceneLevel4a\n"
         "7.0 press 1 1216 64\n7.1 release 1\n7.5 tap Space\n"                    // option; resume
         "8.0 press 0 180 540\n8.1 drag 0 260 540\n8.2 drag 0 300 540\n"         // the knob, right
-        "10.0 press 1 1216 64\n10.1 release 1\n",                                // option, held on
+        "10.0 press 1 1216 64\n10.1 release 1\n",                                // option again
         "--scene SceneLevel4a --mode normal --frames 640");
     std::vector<double> xs;
     for (const Json& e : events)
@@ -127,7 +132,6 @@ TEST_P(TouchRun, TheKnobFloatsTheBoyInLevel4aOnceItsOpeningIsOver) {
     EXPECT_GT(xs[1], xs[0] + 5) << "the boy did not float right";
 }
 
-INSTANTIATE_TEST_SUITE_P(HeadlessAndWindow, TouchRun, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Window" : "Headless"; });
+INSTANTIATE_TEST_SUITE_P(Headless, TouchRunHeadless, ::testing::Values(false));
 
 }  // namespace

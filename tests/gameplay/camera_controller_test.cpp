@@ -13,7 +13,13 @@
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/kit/RaycastController.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "app/GameModeStart.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/store/Files.hpp"
+#include "state/Globals.hpp"
+#include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -316,6 +322,49 @@ TEST_F(CameraTest, AnimatedBoundsChangeGlidesIntoTheNewBox) {
     // The follow now keeps to the new box.
     Step(5);
     EXPECT_NEAR(CameraPosition().x, 85 + 4 * engineCamera->aspect(), 1e-3f);
+}
+
+// The art of a level is made while it loads, for the view its first frame shows: the guess
+// at that view holds for levels that zoom out, zoom in, follow from their least zoom or start
+// at another zoom than their camera's.
+class CameraFirstViewTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Folders::SetPersistentData(data.path());
+        Folders::SetApplicationData(data.path());
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+    }
+    void TearDown() override {
+        Globals::ResetForTests();
+        RecordLibrary::Clear();
+        EngineTest::TearDown();
+    }
+    TempDir data;
+};
+
+TEST_F(CameraFirstViewTest, TheGuessedViewIsTheFirstFramesView) {
+    for (const char* level : {"SceneLevel0", "SceneLevel1a", "SceneLevel2c", "SceneLevel3d", "SceneLevel4a", "SceneLevel4b"}) {
+        SCOPED_TRACE(level);
+        Camera::FirstView guess;
+        bool guessed = false;
+        std::string error;
+        ASSERT_TRUE(SceneManager::Inspect(level, [&](const std::vector<GameObject*>& roots) {
+            for (GameObject* g : roots)
+                if (g->CompareTag("MainCamera")) guessed = Camera::GuessFirstView(*g, guess);
+        }, &error)) << error;
+        ASSERT_TRUE(guessed);
+        Globals::ResetForTests();
+        StartGameMode("normal", level);
+        ASSERT_TRUE(SceneManager::LoadNow(level, &error)) << error;
+        Frames(1);
+        const Camera* camera = Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_NEAR(camera->orthographicSize, guess.orthographicSize, 1e-3f);
+        EXPECT_NEAR(camera->transform().localScale.x, guess.scale.x, 1e-3f);
+        EXPECT_NEAR(camera->transform().localScale.y, guess.scale.y, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -354,6 +354,51 @@ public:
 REGISTER_COMPONENT(ArtSpawner);
 }  // namespace
 
+// A camera's components may zoom it and scale what rides on it before the first frame: the
+// art made while the scene loads is made for that view, for objects built hidden and for the
+// other states of an animator too.
+TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasItsArtReadyAsItsFirstFrameShowsIt) {
+    dir.Write("scenes/SceneFirstView.json", R"({"scene": "SceneFirstView", "objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "orthographicSize": 5}],
+         "children": [{"name": "Sky", "scale": [3, 3, 1], "components": [{"type": "SpriteRenderer", "sprite": "drawn"}]},
+                      {"name": "Screen", "active": false, "scale": [4, 4, 1], "components": [{"type": "SpriteRenderer", "sprite": "drawn"}]}]},
+        {"name": "Big", "scale": [3, 3, 1], "components": [
+            {"type": "SpriteRenderer", "sprite": "drawn"}, {"type": "Animator", "controller": "animators/two.json"}]}]})");
+    dir.Write("animators/two.json", R"({"parameters": [], "entry": "Still",
+        "states": [{"name": "Still", "length": 1, "sprite": "drawn"}, {"name": "Blink", "length": 1, "sprite": "blinks"}]})");
+    // The camera's own settings draw 18 pixels a unit; its first frame 36, riders twice that.
+    Camera::FirstViewGuess before = Camera::SetFirstViewGuess([](const GameObject& g, Camera::FirstView& view) {
+        if (g.name != "Main Camera") return false;
+        view.orthographicSize = 2.5f;
+        view.scale = {2, 2, 1};
+        return true;
+    });
+    ArtCache::Clear();
+    auto op = SceneManager::LoadSceneAsync("SceneFirstView");
+    for (int i = 0; i < 5 && SceneManager::ActiveSceneName() != "SceneFirstView"; ++i) Frames(1);
+    Camera::SetFirstViewGuess(std::move(before));
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SceneFirstView");
+    GameObject* camera = GameObject::Find("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->transform().localScale.x, 1.f) << "the scene itself is as it was built";
+    ArtCache::ResetStats();
+    const struct {
+        const char* what;
+        const char* file;
+        int side;
+    } ready[] = {
+        {"what rides on the camera: 6 units, at 36 pixels, scaled twice", "red.svg", 432},
+        {"a screen built hidden, to be shown later: 8 units", "red.svg", 576},
+        {"a sprite of the world: 6 units at 36 pixels", "red.svg", 216},
+        {"the frames of the animator's other state", "blue.svg", 216},
+    };
+    for (auto& r : ready) {
+        SCOPED_TRACE(r.what);
+        EXPECT_NE(ArtCache::Get(r.file, r.side, r.side, nullptr, 1, true), nullptr);
+        EXPECT_EQ(ArtCache::rasterised(), 0);
+    }
+}
+
 TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheArtOfItsTemplatesAndCanvasImagesReady) {
     // 18 pixels a unit with no camera of its own; the canvas draws a unit as a quarter pixel.
     dir.Write("scenes/SceneArtReady.json", R"({"scene": "SceneArtReady", "objects": [

@@ -428,10 +428,21 @@ const Station* const kStations[] = {&kConsent, &kConsentText, &kMainMenu, &kOpti
                                     &kMap, &kSelectLevel, &kSpecialRuns, &kMapMenu, &kMapStoryMode, &kStoryResults, &kSpeedResults, &kRealityResults,
                                     &kExitQuestion};
 
-// The world map itself is played, not pressed: it is the opener of its overlays.
+// The stations from the start-of-level offer on are in play: a level, the world map, results.
+bool InPlay(const Station* s) {
+    return std::find(std::begin(kStations), std::end(kStations), s) >=
+           std::find(std::begin(kStations), std::end(kStations), &kStartOffer);
+}
+
+// The world map itself is played, not pressed: it is the opener of its overlays. The front end
+// and the stations in play are two tests, each short enough under the sanitizers.
 TEST_F(GameControls, EveryControlAnswersAClickAtItsCentre) {
     for (const Station* s : kStations)
-        if (s != &kMap) CheckEveryControlByPointer(*s);
+        if (!InPlay(s)) CheckEveryControlByPointer(*s);
+}
+TEST_F(GameControls, EveryControlInPlayAnswersAClickAtItsCentre) {
+    for (const Station* s : kStations)
+        if (s != &kMap && InPlay(s)) CheckEveryControlByPointer(*s);
 }
 
 // Screens whose keys are not a menu's have keys tests of their own: the options rows (settings

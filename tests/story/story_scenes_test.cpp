@@ -12,6 +12,8 @@
 #include "platform/core/Time.hpp"
 #include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
+#include "platform/input/Pointer.hpp"
+#include "platform/core/Camera.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/store/Files.hpp"
 #include "platform/store/PlayerPrefs.hpp"
@@ -239,6 +241,37 @@ TEST_F(StoryScenes, TheTitleCardsButtonWorksAtOnceAndOnlyOnce) {
     int ins = 0;
     for (auto& s : SoundsPlayed()) ins += s == "sfx_ui_in";
     EXPECT_EQ(ins, 1);
+}
+
+// The start note is a button too: a click on it does nothing while it is hidden, and ends the
+// card once it shows, as Space does.
+TEST_F(StoryScenes, TheTitleCardsStartNoteAnswersAClickOnceItShows) {
+    Globals::currentStageIndex = 5;
+    Load("ScenePreLevel");
+    Frames(1, kDt);
+    auto* card = Find<ScenePreLevel>();
+    ASSERT_NE(card, nullptr);
+    auto* note = card->controlNote->GetComponent<BoxCollider2D>();
+    ASSERT_NE(note, nullptr);
+    const Vector3 at = Camera::main()->WorldToScreenPoint(note->bounds().center);
+    auto click = [&] {
+        Pointer::SetMouse({at.x, at.y}, true);
+        Frames(1, kDt);
+        Pointer::SetMouse({at.x, at.y}, false);
+        Frames(1, kDt);
+    };
+    RunFor(5);
+    click();
+    RunFor(1.5);
+    EXPECT_TRUE(Events("scene_request").empty()) << "the note is not shown yet";
+    RunFor(4);
+    ASSERT_TRUE(card->controlNote->activeSelf());
+    click();
+    click();
+    RunFor(1.1);
+    auto requests = Events("scene_request");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["next"], "SceneCinematicInTheEnd");
 }
 
 TEST_F(StoryScenes, AStageWithoutATitleScreenShowsTheFirstOne) {
