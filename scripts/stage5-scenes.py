@@ -178,13 +178,16 @@ def prop(name, sprite, x, y=0, flip=False, order=1, layer="Backdrop"):
     return {"name": name, "position": [x, y], "scale": [-1 if flip else 1, 1, 1], "components": [sr(sprite, layer, order)]}
 
 
-def backdrop(x0, x1, zoom=5.4, art="bg_stage5", heights=(3, 2.5)):
-    # far and near hills of the night (or the cave's rock), one screen a piece, laid past both ends
+def backdrop(x0, x1, zoom=5.4, art="bg_stage5", heights=(3, 2.5), tall=1):
+    # far and near hills of the night (or the cave's rock), one screen a piece, laid past both ends;
+    # `tall` stretches the rows upwards for a camera that widens to more than a screen's height
     out = []
     for layer, y, z, order in (("far", heights[0], 8, 1), ("near", heights[1], 5, 2)):
         start = x0 - 20
         n = int((x1 - start) / 19.2) + 3
-        out.append({"name": f"{art}_{layer}", "position": [start, y, z],
+        row = {"position": [start, y, z]} if tall == 1 else {"position": [start, y + 5.4 * (tall - 1), z],
+                                                              "scale": [1, tall, 1]}
+        out.append({"name": f"{art}_{layer}", **row,
                     "children": [{"name": f"Piece{i}", "position": [19.2 * i, 0, 0],
                                   "components": [sr(f"{art}_{layer}", "Background", order)]} for i in range(n)]})
     return out
@@ -334,7 +337,8 @@ def level5f():
                                "anchoredPosition": [0, 4], "sizeDelta": [80, 80]},
                               {"type": "Text", "fontSize": 40, "alignment": 4, "color": [0.953, 0.933, 0.875, 1],
                                "raycastTarget": False, "supportRichText": False, "text": "J"}]}]}]}
-    objs = [camera(sky_scale=2.3, children=[cutscene("CutSceneGrim", "level5f_grim", ["Reaper", "Boy", "Reaper"])]), note,
+    objs = [camera(sky_scale=2.3, sky="bg_s5_cave_wall",
+                   children=[cutscene("CutSceneGrim", "level5f_grim", ["Reaper", "Boy", "Reaper"])]), note,
             *common(), managers(level, "templates/VovivStage5.json", cps, kids),
             bounds("LevelBounds", -10, 70, -2, 12, main=True), bounds("LevelBound1", -10, 100, -1, 22)]
     objs += [ground("Ground", -20, 12), ground("Ground2", 14.5, 24), ground("Ground3", 28, 40),
@@ -345,7 +349,8 @@ def level5f():
     objs.append({"name": "RiverAmbience", "position": [40, 0],
                  "components": [{"type": "AudioSource", "clip": "amb_s5_cave", "loop": True, "playOnAwake": True, "volume": 0}]})
     objs += [prop(f"Rock{i}", "s5_cave_rock", x, flip=i % 2 == 1) for i, x in enumerate((-5, 8, 20, 36, 56, 70, 90, 104))]
-    objs += backdrop(-20, 150)
+    # a river cave: the rock rows stand from the floor, the cave's wall in place of a sky
+    objs += backdrop(-20, 150, art="bg_s5_cave", heights=(5.2, 4.9), tall=2)
     write("SceneLevel5f", objs)
 
 

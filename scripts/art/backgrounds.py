@@ -283,6 +283,50 @@ def cave_near():
     return formations(83, near, mix(near, "#5E6B8A", 0.15), 8, 420, 150)
 
 
+# stage 5's facebox hall: vault top, wall bottom, pillars, pillar lit face, niches, the boxes' eyes
+HALL = ("#0C1120", "#1F2940", "#202A44", "#2A3656", "#141B2E", "#5E6B8A")
+
+
+def hall_wall():
+    """The hall's far wall in place of a sky: a dark vault over courses of dressed stone."""
+    top, bottom, pillar, lit, niche, eye = HALL
+    g = ['<defs><linearGradient id="w" x1="0" y1="0" x2="0" y2="1">'
+         f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{bottom}"/></linearGradient></defs>',
+         f'<rect width="{W}" height="{H}" fill="url(#w)"/>']
+    for i, y in enumerate(range(300, H, 120)):
+        g.append(f'<rect x="0" y="{y}" width="{W}" height="8" fill="{mix(top, bottom, y / H * 0.8)}" opacity="0.6"/>')
+    return "".join(g)
+
+
+def hall_far():
+    """One bay of the colonnade, repeating every screen: two pillars under round arches, and
+    between them niches of stacked boxes with a faint pair of eyes each (no mouths: no red)."""
+    top, bottom, pillar, lit, niche, eye = HALL
+    g = []
+    # the arcade's wall, arches cut as a darker band under each span
+    g.append(f'<rect x="0" y="120" width="{W}" height="{H - 120}" fill="{mix(bottom, pillar, 0.35)}"/>')
+    for cx in (480, 1440):
+        g.append(f'<path d="M{cx - 380},{H} L{cx - 380},420 A380,300 0 0 1 {cx + 380},420 L{cx + 380},{H} Z" fill="{niche}"/>')
+        # boxes stacked in the bay, three columns of three, eyes only
+        for col in range(3):
+            for row in range(3):
+                x, y = cx - 230 + col * 170, H - 260 - row * 170
+                g.append(f'<rect x="{x - 60}" y="{y - 60}" width="120" height="120" rx="10" fill="{mix(niche, pillar, 0.3)}"/>')
+                g.append(f'<rect x="{x - 60}" y="{y - 60}" width="120" height="20" rx="8" fill="{mix(niche, lit, 0.3)}"/>')
+                for dx in (-24, 24):
+                    g.append(f'<circle cx="{x + dx}" cy="{y - 8}" r="9" fill="{eye}" opacity="0.35"/>')
+    # pillars at the bays' edges (each half at a screen edge, so the row repeats without a seam)
+    for x in (0, 960, 1920):
+        g.append(f'<rect x="{x - 90}" y="120" width="180" height="{H - 120}" fill="{pillar}"/>')
+        g.append(f'<rect x="{x - 90}" y="120" width="50" height="{H - 120}" fill="{lit}"/>')
+        g.append(f'<rect x="{x - 120}" y="120" width="240" height="60" fill="{lit}"/>')
+        g.append(f'<rect x="{x - 120}" y="{H - 70}" width="240" height="70" fill="{mix(pillar, bottom, 0.5)}"/>')
+    # the cornice along the top
+    g.append(f'<rect x="0" y="80" width="{W}" height="50" fill="{lit}"/>')
+    g.append(f'<rect x="0" y="120" width="{W}" height="14" fill="{mix(pillar, top, 0.5)}"/>')
+    return "".join(g)
+
+
 def main():
     out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "art", "backgrounds")
     os.makedirs(out, exist_ok=True)
@@ -295,8 +339,9 @@ def main():
             body = fn(stage)
             with open(os.path.join(out, f"stage{stage}-{name}.svg"), "w") as f:
                 f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{body}</svg>\n')
-    for name, fn in (("wall", cave_wall), ("far", cave_far), ("near", cave_near)):
-        with open(os.path.join(out, f"stage5-cave-{name}.svg"), "w") as f:
+    for name, fn in (("cave-wall", cave_wall), ("cave-far", cave_far), ("cave-near", cave_near), ("hall-wall", hall_wall),
+                     ("hall-far", hall_far)):
+        with open(os.path.join(out, f"stage5-{name}.svg"), "w") as f:
             f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">{fn()}</svg>\n')
 
 

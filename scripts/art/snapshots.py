@@ -81,6 +81,20 @@ def landmark(kind, ground, s):
     elif kind == "stars":
         rnd = random.Random(7)
         g += [f'<circle cx="{rnd.uniform(10, 200):.0f}" cy="{rnd.uniform(8, 60):.0f}" r="1.5" fill="#F3EEDF"/>' for _ in range(16)]
+    elif kind == "cave":
+        rnd = random.Random(11)
+        for i in range(9):
+            x, h = 12 + i * 24 + rnd.uniform(-5, 5), rnd.uniform(14, 34)
+            g += [f'<path d="M{x - 8:.0f},0 L{x:.0f},{h:.0f} L{x + 8:.0f},0 Z" fill="#1A2135"/>']
+        g += [f'<circle cx="60" cy="62" r="16" fill="#7FA7D9" fill-opacity="0.18"/>',
+              f'<path d="M54,68 L57,52 L60,68 Z M60,68 L63,56 L66,68 Z" fill="#7FA7D9" fill-opacity="0.5"/>']
+    elif kind == "hall":
+        for x in (50, 150):
+            g += [f'<path d="M{x - 34},{ground} L{x - 34},48 A34,26 0 0 1 {x + 34},48 L{x + 34},{ground} Z" fill="#141B2E"/>']
+        for x in (0, 100, 200):
+            g += [f'<rect x="{x - 12}" y="14" width="24" height="{ground - 14}" fill="#202A44"/>',
+                  f'<rect x="{x - 12}" y="14" width="7" height="{ground - 14}" fill="#2A3656"/>']
+        g += [f'<rect x="0" y="8" width="{W}" height="8" fill="#2A3656"/>']
     elif kind == "flag":
         g += [f'<rect x="148" y="{ground - 60}" width="4" height="60" fill="{METAL}" stroke="{INK}" stroke-width="1.5"/>',
               f'<path d="M152,{ground - 60} L178,{ground - 52} L152,{ground - 44} Z" fill="#F2C230" stroke="{INK}" stroke-width="2" stroke-linejoin="round"/>']
@@ -90,7 +104,10 @@ def landmark(kind, ground, s):
 # landmark per level: what the place is known for
 KINDS = {"0": "moon", "1a": "lamp", "1b": "houses", "1c": "houses", "1d": "lamp",
          "2a": "dunes", "2b": "pyramid", "2c": "pyramid", "2d": "snake", "2e": "dunes", "2f": "monument",
-         "2f2": "monument", "3": "tree", "4": "drum", "5": "moon", "6": "stars", "completed": "flag"}
+         "2f2": "monument", "3": "tree", "4": "drum", "5": "moon", "5c": "cave", "5d": "hall", "5f": "cave", "6": "stars",
+         "completed": "flag"}
+# places under rock: the photo's sky is the rock wall, with no hills in front of it
+INDOORS = {"cave": ("#0B0F1C", "#1E2538"), "hall": ("#0C1120", "#1F2940")}
 
 
 def snapshot(name):
@@ -100,13 +117,14 @@ def snapshot(name):
     kind = KINDS.get(level, KINDS.get(level[:1], "lamp"))
     seed = sum(map(ord, name))
     ground = 112
+    top, bottom = INDOORS.get(kind, (s[0], s[1]))
     g = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">',
          f'  <!-- the photo of {name}: stage {stage} sky and hills, the place\'s landmark -->',
-         f'  <defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{s[0]}"/>'
-         f'<stop offset="1" stop-color="{s[1]}"/></linearGradient></defs>',
-         f'  <rect width="{W}" height="{H}" fill="url(#s)"/>',
-         "  " + ridge(70, 10, seed, s[2]),
-         "  " + ridge(92, 8, seed + 1, s[3])]
+         f'  <defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{top}"/>'
+         f'<stop offset="1" stop-color="{bottom}"/></linearGradient></defs>',
+         f'  <rect width="{W}" height="{H}" fill="url(#s)"/>']
+    if kind not in INDOORS:
+        g += ["  " + ridge(70, 10, seed, s[2]), "  " + ridge(92, 8, seed + 1, s[3])]
     g += ["  " + x for x in landmark(kind, ground, s)]
     g += [f'  <rect x="-4" y="{ground}" width="{W + 8}" height="{H - ground + 4}" fill="{s[4]}"/>',
           f'  <rect x="-4" y="{ground + 14}" width="{W + 8}" height="{H - ground}" fill="{s[6]}"/>',

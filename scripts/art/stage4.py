@@ -215,6 +215,28 @@ def eye(state):
     return svg(w, h, g)
 
 
+def big_eye(state):
+    """2.4 x 2.4: the central eye's white, round so that its pupil stays on it however far it
+    leans; half shut in a wink, or closed under its lid."""
+    c, r = 120, 100
+    white = (f'<circle cx="{c}" cy="{c}" r="{r}" fill="{STAR}" stroke="{INK}" stroke-width="5"/>'
+             f'<path d="M{c - 86},{c + 50} A{r},{r} 0 0 0 {c + 86},{c + 50} A{r - 12},{r - 12} 0 0 1 {c - 86},{c + 50} Z"'
+             f' fill="{mix(STAR, FAR, 0.35)}"/>')
+    lid = mix(RAGE, NEAR, 0.5)
+    if state == "open":
+        g = white
+    elif state == "half":
+        g = white + (f'<path d="M{c - r},{c} A{r},{r} 0 0 1 {c + r},{c} Q{c},{c + 30} {c - r},{c} Z" fill="{lid}"'
+                     f' stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>')
+    else:
+        g = f'<circle cx="{c}" cy="{c}" r="{r}" fill="{lid}" stroke="{INK}" stroke-width="5"/>'
+        g += f'<path d="M{c - 80},{c + 6} Q{c},{c + 56} {c + 80},{c + 6}" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>'
+        for x, lx in ((c - 46, -8), (c, 0), (c + 46, 8)):
+            y = c + 30 if x == c else c + 24
+            g += f'<path d="M{x},{y} L{x + lx},{y + 22}" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
+    return svg(240, 240, g)
+
+
 def pupil():
     """0.4 x 0.4: the pupil, with its glint upper left."""
     g = f'<circle cx="20" cy="20" r="16" fill="{INK}"/><circle cx="14" cy="14" r="5" fill="{STAR}"/>'
@@ -261,6 +283,7 @@ for _k in KINDS:
     FILES[f"s4-flower-{_k}-beat.svg"] = lambda k=_k: flower(k, True)
 for _s in ("open", "half", "closed"):
     FILES[f"s4-eye-{_s}.svg"] = lambda s=_s: eye(s)
+    FILES[f"s4-big-eye-{_s}.svg"] = lambda s=_s: big_eye(s)
 
 
 def main():

@@ -977,17 +977,15 @@ const std::vector<Replay> kReplays = {
 INSTANTIATE_TEST_SUITE_P(Levels, LevelReplay, ::testing::ValuesIn(kReplays),
                          [](const auto& info) { return info.param.name; });
 
-// Stages 1 and 2, and stage 4's story replays, again in Chinese, whose lines are shorter: each
-// replay plays alike there, so the whole game's replay can take them in the language it starts in.
+// Every replay again in Chinese, whose lines type out sooner: each B comes once a line, late enough
+// for both languages, so a replay plays alike in both and the whole game's replay can take it in
+// either.
 std::vector<Replay> InChinese(const std::vector<Replay>& all) {
     std::vector<Replay> out;
     for (const Replay& r : all) {
-        const bool stage12 = r.scene.rfind("SceneLevel1", 0) == 0 || r.scene.rfind("SceneLevel2", 0) == 0;
-        // the floating stage's story replays, which the whole game's replay takes
-        const bool stage4 = r.scene.rfind("SceneLevel4", 0) == 0 && r.mode == "normal" && r.input == r.scene + ".input";
         bool twin = !r.language.empty();
         for (const Replay& o : all) twin = twin || (o.input == r.input && o.mode == r.mode && !o.language.empty());
-        if (!(stage12 || stage4) || twin) continue;
+        if (twin) continue;
         Replay c = r;
         c.name += "_Chinese";
         c.language = "Chinese";

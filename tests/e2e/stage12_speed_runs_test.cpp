@@ -3,51 +3,24 @@
 // results with a new record kept in the save, and the map again; in English and in Chinese.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "state/NrbfString.hpp"
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/RunTrace.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
-using Json = nlohmann::json;
-using Names = std::vector<std::string>;
+using replay::Json;
+using replay::Names;
 
-Json ReadSave(const std::string& dir) {
-    std::string text;
-    EXPECT_TRUE(NrbfString::Unwrap(replay::ReadAll(dir + "/data/vorlanquist_1.dat"), text));
-    return Json::parse(text, nullptr, false);
-}
-
-// Slot 0 gets a new game, then every level beaten, every stage open and the game completed.
-void PrepareCompletedSave(const std::string& dir) {
-    ASSERT_EQ(std::system((std::string(VOVIV_BINARY) + " --headless --scene SceneMap --mode normal --slot 0 --frames 1" +
-                           " --data-dir " + dir + "/data --app-dir " + dir + "/app >/dev/null 2>&1")
-                              .c_str()),
-              0);
-    Json file = ReadSave(dir);
-    Json& slot = file["saves"][0];
-    for (Json& l : slot["levels"]) {
-        l["isBeaten"] = true;
-        l["isBeatenWithoutGoldfish"] = true;
-    }
-    for (Json& s : slot["stages"]) s["isUnlocked"] = true;
+// Every level beaten, every stage open and the game completed.
+void Completed(Json& slot) {
+    replay::BeatLevels(slot, "", false);
+    replay::OpenStages(slot, "stage6");
     slot["playerData"]["hasCompletedGame"] = true;
-    std::ofstream(dir + "/data/vorlanquist_1.dat", std::ios::binary) << NrbfString::Wrap(file.dump());
-}
-
-Names Scenes(const std::vector<Json>& events) {
-    Names out;
-    for (const Json& e : events)
-        if (e["event"] == "scene" && std::string(e["name"]).rfind("SceneLoading", 0) != 0) out.push_back(e["name"]);
-    return out;
 }
 
 // "MM:SS.mmm" as seconds.
@@ -83,7 +56,7 @@ class StageSpeedRun : public ::testing::TestWithParam<Case> {};
 TEST_P(StageSpeedRun, PlaysEveryLevelToItsResultsAndBackToTheMap) {
     const SpeedRun& r = GetParam().run;
     TempDir dir;
-    PrepareCompletedSave(dir.path());
+    replay::PrepareSlot(dir.path(), Completed);
     const replay::Result run =
         replay::Run(dir.path(), replay::Path(r.input),
                     "--scene SceneMap --mode normal --slot 0 --frames " + std::to_string(r.frames) + " --language " +
@@ -93,38 +66,22 @@ TEST_P(StageSpeedRun, PlaysEveryLevelToItsResultsAndBackToTheMap) {
     Names want = {"SceneMap", "ScenePreLevel"};
     want.insert(want.end(), r.levels.begin(), r.levels.end());
     want.insert(want.end(), {"SceneEndingSpeedRun", "SceneMap"});
-    EXPECT_EQ(Scenes(run.events), want);
-    std::string start, best;
-    int cutScenesPlayed = 0, pauses = 0, deaths = 0;
-    Names finished;
-    bool newRecord = false;
-    for (const Json& e : run.events) {
-        const std::string ev = e["event"];
-        if (ev == "run_start") start = std::string(e["type"]) + " " + std::to_string(int(e["stage"]));
-        if (ev == "cutscene" && e["state"] == "completed") ++cutScenesPlayed;
-        if (ev == "pause") ++pauses;
-        if (ev == "death") ++deaths;
-        if (ev == "level_finished") finished.push_back(e["level"]);
-        if (ev == "results" && e["kind"] == "speedrun" && e["stage"] == r.index) {
-            newRecord = e["newRecord"] == true;
-            best = e["best"];
-        }
-    }
-    EXPECT_EQ(start, "speed " + std::to_string(r.index));
-    EXPECT_EQ(finished.size(), r.levels.size());
-    EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
-    EXPECT_EQ(pauses, 0) << "no key meant for a cut-scene opened the journal";
-    EXPECT_EQ(deaths, 0);
-    EXPECT_TRUE(newRecord);
-    ASSERT_FALSE(best.empty()) << "the speed run's results";
-    bool saved = false;
-    const Json save = ReadSave(dir.path());
-    for (const Json& s : save["saves"][0]["stages"])
-        if (s["id"] == r.stage) {
-            saved = true;
-            EXPECT_NEAR(s["speedRunTime"].get<double>(), RunClock(best), 0.002) << "the run's time is the record";
-        }
-    EXPECT_TRUE(saved);
+    EXPECT_EQ(replay::Scenes(run.events), want);
+    EXPECT_EQ(replay::RunStart(run.events), "speed " + std::to_string(r.index));
+    EXPECT_EQ(size_t(replay::Count(run.events, "level_finished")), r.levels.size());
+    EXPECT_EQ(replay::Count(run.events, "cutscene", {{"state", "completed"}}), 0)
+        << "a speed run plays no cut-scene through";
+    EXPECT_EQ(replay::Count(run.events, "pause"), 0) << "no key meant for a cut-scene opened the journal";
+    EXPECT_EQ(replay::Count(run.events, "death"), 0);
+    const replay::Events results = replay::Of(run.events, "results", {{"kind", "speedrun"}, {"stage", r.index}});
+    ASSERT_FALSE(results.empty()) << "the speed run's results";
+    EXPECT_TRUE(results.back().value("newRecord", false));
+    const std::string best = results.back().value("best", "");
+    ASSERT_FALSE(best.empty()) << "the speed run's results show the time";
+    const Json slot = replay::ReadSlot(dir.path());
+    const Json* stage = replay::Entry(slot, "stages", r.stage);
+    ASSERT_NE(stage, nullptr);
+    EXPECT_NEAR((*stage)["speedRunTime"].get<double>(), RunClock(best), 0.002) << "the run's time is the record";
 }
 
 std::vector<Case> Cases() {
@@ -140,28 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageSpeedRun, ::testing::ValuesIn(Cases()),
 // Each long replay is made of the levels' own speed-run replays (scripts/join-replays.py), one
 // part for every level of its stage.
 TEST(StageSpeedRunReplay, EachLevelPartIsThatLevelsSpeedRunReplay) {
-    for (const SpeedRun& r : kRuns) {
-        SCOPED_TRACE(r.input);
-        std::map<std::string, std::vector<std::string>> parts;
-        Names order;
-        std::string scene;
-        for (const std::string& line : replay::Lines(r.input)) {
-            std::istringstream words(line.substr(0, line.find('#')));
-            std::string verb, name;
-            if (words >> verb >> name && verb == "scene") {
-                scene = line.find("# speed run") != std::string::npos ? name : "";
-                if (!scene.empty()) order.push_back(scene);
-                continue;
-            }
-            if (!scene.empty()) parts[scene].push_back(line);
-        }
-        EXPECT_EQ(order, r.levels);
-        for (auto& [name, lines] : parts) {
-            SCOPED_TRACE(name);
-            while (!lines.empty() && lines.back().empty()) lines.pop_back();
-            EXPECT_EQ(lines, replay::Lines(name + "-speedrun.input"));
-        }
-    }
+    for (const SpeedRun& r : kRuns) replay::ExpectLevelPartsAreSpeedRunReplays(r.input, r.levels);
 }
 
 }  // namespace

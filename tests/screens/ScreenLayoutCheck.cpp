@@ -279,6 +279,8 @@ std::vector<std::string> Check(const Context& at, const std::vector<Drawn>& draw
             if (d.kind == Drawn::Text || !seen(d) || !DrawsBefore(*t, d) || d.box.area() >= 0.6f * screenArea ||
                 scrolls(d))
                 continue;
+            // A band across the whole width over rolling text is the roll's edge: the text passes under it.
+            if (scrolls(*t) && d.box.width() >= 0.98f * screen.width()) continue;
             if (d.box.OverlapX(t->box) > 3 * px && d.box.OverlapY(t->box) > 3 * px && !redrawnOver(*t, d)) {
                 faults.push_back(at.Where(d.path) + "drawing " + box(d.box) + " covers text " + t->path + " \"" +
                                  t->text + "\" " + box(t->box));

@@ -49,9 +49,9 @@ public:
         t->sortingOrder = 5;
         return t;
     }
-    std::vector<std::string> Faults() {
+    std::vector<std::string> Faults(const std::vector<GameObject*>& rolling = {}) {
         layout::Context at{"Fixture", "Screen", "English", 1280, 720};
-        return layout::Check(at, layout::Collect(1280, 720), screen, {});
+        return layout::Check(at, layout::Collect(1280, 720), screen, {}, rolling);
     }
     GameObject* screen = nullptr;
 };
@@ -93,6 +93,24 @@ TEST_F(ScreenLayoutCheck, EachFaultIsFoundAndNamed) {
         for (auto& f : Faults()) all += f + "\n";
         EXPECT_NE(all.find(std::string("Fixture / Screen / ") + c.path + " / English 1280x720: "), std::string::npos) << all;
         EXPECT_NE(all.find(c.says), std::string::npos) << all;
+        TearDown();
+    }
+    SetUp();
+}
+
+// Rolling credits pass under a band across the whole width (the roll's edge); a narrower drawing
+// over them still hides them.
+TEST_F(ScreenLayoutCheck, ARollingTextMayPassUnderAFullWidthBand) {
+    for (float width : {19.2f, 12.f}) {
+        SCOPED_TRACE(width);
+        SetUp();
+        GameObject* roll = GameObject::Create("Roll");
+        roll->transform().SetParent(&screen->transform(), false);
+        Label("Line", {0, -4.5f}, "Thank you")->transform().SetParent(&roll->transform(), false);
+        Panel("Band", {0, -4.6f}, {width, 1.2f}, 9);
+        std::string all;
+        for (auto& f : Faults({roll})) all += f + "\n";
+        EXPECT_EQ(all.find("covers text") != std::string::npos, width < 19) << all;
         TearDown();
     }
     SetUp();

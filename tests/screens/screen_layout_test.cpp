@@ -411,6 +411,12 @@ TEST_F(ScreenLayout, LevelsOfStage2) {
     ExpectNoFaults();
 }
 
+TEST_F(ScreenLayout, LevelsOfStages5And6) {
+    for (const char* level : {"SceneLevel5a", "SceneLevel5b", "SceneLevel5c", "SceneLevel5d", "SceneLevel5f", "SceneLevel6a"})
+        Scene(level, "normal", 0, 1.0, JournalOverTitleCard);
+    ExpectNoFaults();
+}
+
 // The story scenes and cinematics, early and late in their run.
 TEST_F(ScreenLayout, Story) {
     auto later = [](ScreenLayout& t) {
@@ -430,6 +436,7 @@ TEST_F(ScreenLayout, LoadingAndResults) {
     Scene("SceneEndingSpeedRun", "speedrun", 0, 6.0);
     Scene("SceneEndingRealityRun", "reality", 0, 6.0);
     Scene("SceneAllGameEnding", "normal", 0, 6.0);
+    Scene("SceneEndingEnding", "normal", 0, 6.0);
     ExpectNoFaults();
 }
 
