@@ -3,50 +3,26 @@
 // its results; each in one replay whose level parts are the levels' own replays.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "state/NrbfString.hpp"
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/RunTrace.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
 
-using Json = nlohmann::json;
-using Names = std::vector<std::string>;
-
-Json ReadSave(const std::string& dir) {
-    std::string text;
-    EXPECT_TRUE(NrbfString::Unwrap(replay::ReadAll(dir + "/data/vorlanquist_1.dat"), text));
-    return Json::parse(text, nullptr, false);
-}
+using replay::Json;
+using replay::Names;
 
 // Slot 0 as a completed game leaves it: every level beaten, every stage open, the game completed.
 void PrepareCompletedSave(const std::string& dir) {
-    ASSERT_EQ(std::system((std::string(VOVIV_BINARY) + " --headless --scene SceneMap --mode normal --slot 0 --frames 1" +
-                           " --data-dir " + dir + "/data --app-dir " + dir + "/app >/dev/null 2>&1")
-                              .c_str()),
-              0);
-    Json file = ReadSave(dir);
-    Json& slot = file["saves"][0];
-    for (Json& l : slot["levels"]) {
-        l["isBeaten"] = true;
-        l["isBeatenWithoutGoldfish"] = true;
-    }
-    for (Json& s : slot["stages"]) s["isUnlocked"] = true;
-    slot["playerData"]["hasCompletedGame"] = true;
-    std::ofstream(dir + "/data/vorlanquist_1.dat", std::ios::binary) << NrbfString::Wrap(file.dump());
-}
-
-Names Scenes(const std::vector<Json>& events) {
-    Names out;
-    for (const Json& e : events)
-        if (e["event"] == "scene" && std::string(e["name"]).rfind("SceneLoading", 0) != 0) out.push_back(e["name"]);
-    return out;
+    replay::PrepareSlot(dir, [](Json& slot) {
+        replay::BeatLevels(slot, "");
+        replay::OpenStages(slot, "stage6");
+        slot["playerData"]["hasCompletedGame"] = true;
+    });
 }
 
 // The tab the special-runs screen last shows once the world map is back at the end; -1 for none.
@@ -94,9 +70,8 @@ TEST(LongRuns, TheRealityRunThroughEveryLevelWithoutADeathEndsInItsCertificateAn
     AddLevels(expected, {"6a"}, &levels);
     expected.insert(expected.end(),
                     {"SceneEndingEnding", "SceneEndingRealityRun", "SceneAllGameEnding", "SceneMap"});
-    EXPECT_EQ(Scenes(run.events), expected);
+    EXPECT_EQ(replay::Scenes(run.events), expected);
 
-    std::string start;
     Names finished, results, deathsIn;
     std::string level = "";
     double levelTime = 0;
@@ -104,7 +79,6 @@ TEST(LongRuns, TheRealityRunThroughEveryLevelWithoutADeathEndsInItsCertificateAn
     for (const Json& e : run.events) {
         const std::string ev = e["event"];
         if (ev == "scene") level = e["name"];
-        if (ev == "run_start") start = std::string(e["type"]) + " " + std::to_string(int(e["stage"]));
         if (ev == "death") deathsIn.push_back(level);
         if (ev == "level_finished") {
             finished.push_back(e["level"]);
@@ -116,14 +90,14 @@ TEST(LongRuns, TheRealityRunThroughEveryLevelWithoutADeathEndsInItsCertificateAn
             successful = e["successful"] == true;
         }
     }
-    EXPECT_EQ(start, "reality 0");
+    EXPECT_EQ(replay::RunStart(run.events), "reality 0");
     EXPECT_EQ(finished, levels);
     EXPECT_EQ(deathsIn, Names{"SceneLevel0"}) << "the intro level's fall into its cinematic, and no other";
     EXPECT_EQ(results, Names{"realityrun"}) << "the stages' results are only passed through";
     EXPECT_TRUE(successful);
     EXPECT_EQ(SpecialRunsTabAtTheEnd(run.events), 1) << "the map again at the special node, on the reality run";
 
-    const Json slot = ReadSave(dir.path())["saves"][0];
+    const Json slot = replay::ReadSlot(dir.path());
     const Json& reality = slot["playerData"]["realityRun"];
     EXPECT_TRUE(reality["isSuccessful"].get<bool>());
     EXPECT_GT(reality["timeStamp"].get<int64_t>(), 0);
@@ -132,10 +106,7 @@ TEST(LongRuns, TheRealityRunThroughEveryLevelWithoutADeathEndsInItsCertificateAn
     EXPECT_GT(reality["duration"].get<double>(), levelTime);
     EXPECT_LT(reality["duration"].get<double>(), levelTime + 40);
     EXPECT_EQ(reality["lastObstacle"], "");
-    bool unlocked = false;
-    for (const Json& a : slot["achievements"])
-        if (a["id"] == "realityrun") unlocked = a["isUnlocked"].get<bool>();
-    EXPECT_TRUE(unlocked);
+    replay::ExpectUnlocked(slot, "achievements", {"realityrun"});
 }
 
 TEST(LongRuns, Stage5sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
@@ -147,72 +118,31 @@ TEST(LongRuns, Stage5sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
     Names expected{"SceneMap", "ScenePreLevel"};
     AddLevels(expected, kStage5);
     expected.insert(expected.end(), {"SceneEndingSpeedRun", "SceneMap"});
-    EXPECT_EQ(Scenes(run.events), expected) << "a speed run plays no cinematic";
-    std::string start;
-    int cutScenesPlayed = 0, finished = 0, deaths = 0;
-    bool newRecord = false;
-    for (const Json& e : run.events) {
-        if (e["event"] == "run_start") start = std::string(e["type"]) + " " + std::to_string(int(e["stage"]));
-        if (e["event"] == "cutscene" && e["state"] == "completed") ++cutScenesPlayed;
-        if (e["event"] == "level_finished") ++finished;
-        if (e["event"] == "death") ++deaths;
-        if (e["event"] == "results") newRecord = e["kind"] == "speedrun" && e["stage"] == 4 && e["newRecord"] == true;
-    }
-    EXPECT_EQ(start, "speed 4");
-    EXPECT_EQ(finished, 7);
-    EXPECT_EQ(deaths, 0);
-    EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
-    EXPECT_TRUE(newRecord);
+    EXPECT_EQ(replay::Scenes(run.events), expected) << "a speed run plays no cinematic";
+    EXPECT_EQ(replay::RunStart(run.events), "speed 4");
+    EXPECT_EQ(replay::Count(run.events, "level_finished"), 7);
+    EXPECT_EQ(replay::Count(run.events, "death"), 0);
+    EXPECT_EQ(replay::Count(run.events, "cutscene", {{"state", "completed"}}), 0) << "a speed run plays no cut-scene through";
+    EXPECT_EQ(replay::Count(run.events, "results", {{"kind", "speedrun"}, {"stage", 4}, {"newRecord", true}}), 1);
     EXPECT_EQ(SpecialRunsTabAtTheEnd(run.events), 0) << "the map again at the special node, on the speed runs";
-    for (const Json& s : ReadSave(dir.path())["saves"][0]["stages"])
-        if (s["id"] == "stage5") EXPECT_GT(s["speedRunTime"].get<double>(), 60.0) << "the run's time is the best";
+    const Json slot = replay::ReadSlot(dir.path());
+    const Json* stage = replay::Entry(slot, "stages", "stage5");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_GT((*stage)["speedRunTime"].get<double>(), 60.0) << "the run's time is the best";
 }
 
-// The level parts of a long replay in order: each `scene SceneLevel...` line (the intro level has
-// no replay of its own) with the lines under it.
-struct Part {
-    std::string scene;
-    bool speedRun;  // marked `# speed run`: it takes the level's speed-run replay
-    Names lines;
-};
-
-std::vector<Part> LevelParts(const std::string& longReplay) {
-    std::vector<Part> parts;
-    bool inLevel = false;
-    for (const std::string& line : replay::Lines(longReplay)) {
-        std::istringstream words(line.substr(0, line.find('#')));
-        std::string verb, name;
-        if (words >> verb >> name && verb == "scene") {
-            inLevel = name.rfind("SceneLevel", 0) == 0 && name != "SceneLevel0";
-            if (inLevel) parts.push_back({name, line.find("# speed run") != std::string::npos, {}});
-            continue;
-        }
-        if (inLevel) parts.back().lines.push_back(line);
-    }
-    return parts;
-}
-
+// Each level part is that level's own replay for its run: the normal one in a reality run, which
+// plays each level as a story run does, and the speed-run one in a speed run.
 TEST(LongRuns, EachLevelPartIsThatLevelsOwnReplayForItsRun) {
-    const struct {
-        const char* replay;
-        size_t levels;
-        bool speedRun;
-    } cases[] = {
-        {"RealityRun.input", 32, false},  // a reality run plays each level as a story run does
-        {"Stage5-speedrun.input", 7, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.replay);
-        const std::vector<Part> parts = LevelParts(c.replay);
-        EXPECT_EQ(parts.size(), c.levels);
-        for (const Part& part : parts) {
-            SCOPED_TRACE(part.scene);
-            EXPECT_EQ(part.speedRun, c.speedRun);
-            Names lines = part.lines;
-            while (!lines.empty() && lines.back().empty()) lines.pop_back();
-            EXPECT_EQ(lines, replay::Lines(part.scene + (part.speedRun ? "-speedrun" : "") + ".input"));
-        }
-    }
+    Names reality{"SceneLevel0"};
+    for (const Names* stage : {&kStage1, &kStage2, &kStage3, &kStage4, &kStage5}) AddLevels(reality, *stage);
+    AddLevels(reality, {"6a"});
+    replay::ExpectLevelPartsAreOwnReplays("RealityRun.input", reality, {"SceneLevel0"});
+    for (const replay::Part& p : replay::LevelParts("RealityRun.input")) EXPECT_FALSE(p.speedRun) << p.scene;
+
+    Names speedRun;
+    AddLevels(speedRun, kStage5);
+    replay::ExpectLevelPartsAreSpeedRunReplays("Stage5-speedrun.input", speedRun);
 }
 
 }  // namespace
