@@ -3,6 +3,7 @@
 // a fresh folder, the game's state cleared, and the start-up scene's bridge to the host, kept
 // across loads.
 #include <memory>
+#include <string>
 
 #include "edition/EventCenter.hpp"
 #include "edition/HostCallAndroid.hpp"
@@ -16,15 +17,20 @@
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
+// The game's saves and preferences in `dir`, its state and its records cleared.
+inline void FreshGameData(const std::string& dir) {
+    Folders::SetPersistentData(dir);
+    Folders::SetApplicationData(dir);
+    PlayerPrefs::Reload();
+    Globals::ResetForTests();
+    RecordLibrary::Clear();
+}
+
 class GameHostTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         EventCenter::ResetForTests();
         HostInbox::Clear();
         auto h = std::make_unique<ScriptedHost>();
