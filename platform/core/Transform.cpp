@@ -63,12 +63,11 @@ void Transform::Watch(int delta) {
     for (Transform* t = this; t; t = t->parent()) t->watchers_ += delta;
 }
 
-std::vector<Transform*> Transform::TakeChanged() {
-    std::vector<Transform*> out;
+void Transform::TakeChanged(std::vector<Transform*>& out) {
+    out.clear();
     out.swap(ChangedQueue());
     std::erase(out, nullptr);
     for (Transform* t : out) t->queuedAt_ = -1;
-    return out;
 }
 
 Vector3 Transform::Matrix::Apply(Vector3 p) const {

@@ -74,7 +74,8 @@ public:
     // queue is taken. Anything below a queued transform may have moved.
     void Watch(int delta);
     int watchers() const { return watchers_; }
-    static std::vector<Transform*> TakeChanged();
+    // Into `out` (emptied first); the queue keeps `out`'s room for the next frame's changes.
+    static void TakeChanged(std::vector<Transform*>& out);
     // A field or the parent changed: the cached world matrices of this transform and all
     // below it are stale. A move alone (the local position) leaves their turn and scale as
     // they were, so only the translations are worked out again.

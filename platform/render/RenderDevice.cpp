@@ -224,11 +224,15 @@ void RenderDevice::RenderFrame() {
     Color bg = camera_ ? camera_->backgroundColor : Color{0, 0, 0, 1};
     SDL_Color c = ToSdl(bg);
     clipNow_[0] = clipNow_[1] = 0, clipNow_[2] = width_, clipNow_[3] = height_;
-    Do([r = renderer_, c] {
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
-        SDL_RenderClear(r);
-    });
+    if (queueing()) {
+        Command clear{Kind::Clear, {}, nullptr};
+        clear.c.r = c.r, clear.c.g = c.g, clear.c.b = c.b;
+        queue_.push_back(std::move(clear));
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+        SDL_RenderClear(renderer_);
+    }
     if (stencilUsed_) std::fill(stencil_.begin(), stencil_.end(), 0);
     stencilUsed_ = false;
 
@@ -349,11 +353,16 @@ void RenderDevice::BlendRect(Rect r, SDL_Color c) {
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, width_), y1 = std::min(y1, height_);
     if (!surface_) {  // the renderer clips it when it is drawn
         if (x0 >= x1 || y0 >= y1) return;
+        // Over the whole target, so dark that it adds less than a level to any pixel: a shade.
+        const bool whole = x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_ && clipNow_[0] <= 0 && clipNow_[1] <= 0 &&
+                           clipNow_[2] >= width_ && clipNow_[3] >= height_;
+        const bool shade = whole && std::max({c.r, c.g, c.b}) * c.a <= 255;
         Do([r = renderer_, c, box = SDL_Rect{x0, y0, x1 - x0, y1 - y0}] {
             SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
             SDL_RenderFillRect(r, &box);
-        });
+        }, shade ? Kind::Shade : Kind::Call);
+        if (shade) queue_.back().keep = static_cast<uint8_t>(255 - c.a);
         return;
     }
     if (SDL_RenderIsClipEnabled(renderer_)) {
@@ -521,7 +530,7 @@ void RenderDevice::BlendPixels(int x, int y, int w, int h, const std::vector<uin
 void RenderDevice::QueueCopy(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h, int flip, SDL_Color m,
                              int blend) {
     const bool opaque = blend == SDL_BLENDMODE_NONE && m.a == 255;
-    Command cmd{true, {texture, sx, sy, x, y, w, h, flip, m.r, m.g, m.b, m.a, blend, opaque, clipNow_[0], clipNow_[1],
+    Command cmd{Kind::Copy, {texture, sx, sy, x, y, w, h, flip, m.r, m.g, m.b, m.a, blend, opaque, clipNow_[0], clipNow_[1],
                        clipNow_[2], clipNow_[3], 0, 0},
                 nullptr};
     queue_.push_back(std::move(cmd));
@@ -568,8 +577,34 @@ struct Cover {
 };
 }  // namespace
 
+// Pixels below a shade end as pixel * keep / 255 (what it adds is under a level). Drawn with
+// every tint before it darkened so, and the clear too, the frame is the same but for rounding:
+// each layer's blend is linear in its colour. Only copies, clips and the clear may come
+// before it, from the frame's clear on; anything else (a fill, a scaled copy) keeps the shade
+// a pass of its own.
+void RenderDevice::FoldShades() const {
+    // Only a whole frame from its clear on: what was flushed before is drawn already.
+    if (queue_.empty() || queue_.front().kind != Kind::Clear) return;
+    size_t foldable = 0;  // commands from the start that a shade can fold into
+    for (size_t i = 0; i < queue_.size(); ++i) {
+        Command& cmd = queue_[i];
+        if (cmd.kind == Kind::Copy || cmd.kind == Kind::Clip || cmd.kind == Kind::Clear) {
+            if (foldable == i) ++foldable;
+            continue;
+        }
+        if (cmd.kind != Kind::Shade || foldable != i) continue;
+        auto dark = [k = cmd.keep](uint8_t& v) { v = static_cast<uint8_t>((v * k + 127) / 255); };
+        for (size_t j = 0; j < i; ++j)
+            if (queue_[j].kind == Kind::Copy || queue_[j].kind == Kind::Clear) dark(queue_[j].c.r), dark(queue_[j].c.g), dark(queue_[j].c.b);
+        cmd.kind = Kind::Clip;  // nothing left to draw
+        cmd.call = nullptr;
+        ++foldable;
+    }
+}
+
 void RenderDevice::RunQueue() const {
     if (queue_.empty()) return;
+    FoldShades();
     const int cols = (width_ + kCell - 1) / kCell, rows = (height_ + kCell - 1) / kCell, words = (cols + 63) / 64;
     covered_.assign(static_cast<size_t>(rows) * words, 0);
     pieces_.clear();
@@ -584,7 +619,7 @@ void RenderDevice::RunQueue() const {
     // as rectangles of whole cells (cut to the copy) in the order of the target's rows.
     for (size_t i = queue_.size(); i-- > 0;) {
         Command& cmd = queue_[i];
-        if (!cmd.copy) continue;
+        if (cmd.kind != Kind::Copy) continue;
         Copy& c = cmd.c;
         c.first = static_cast<int>(pieces_.size());
         c.count = 0;
@@ -631,8 +666,14 @@ void RenderDevice::RunQueue() const {
     std::vector<SDL_Rect> pieces;
     pieces.swap(pieces_);
     for (Command& cmd : run) {
-        if (!cmd.copy) {
-            cmd.call();
+        if (cmd.kind == Kind::Clear) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, cmd.c.r, cmd.c.g, cmd.c.b, 255);
+            SDL_RenderClear(renderer_);
+            continue;
+        }
+        if (cmd.kind != Kind::Copy) {
+            if (cmd.call) cmd.call();
             continue;
         }
         const Copy& c = cmd.c;

@@ -177,17 +177,24 @@ private:
         int cx0, cy0, cx1, cy1;  // the clip it is drawn under (the whole target when none)
         int first, count;        // its pieces left to draw, in pieces_
     };
+    // A call is drawn in its turn; a clip only sets the clip. A dark shade over the whole
+    // target (a translucent near-black fill) may be folded into the tints of what is drawn
+    // before it: the frame is the same but for rounding, one full-screen blend cheaper.
+    enum class Kind { Call, Copy, Clip, Clear, Shade };
     struct Command {
-        bool copy;
+        Kind kind;
         Copy c;
         std::function<void()> call;
+        uint8_t keep = 255;  // a shade: what it leaves of the pixels below, of 255 (the
+                             // clear's colour is in the copy's r, g, b)
     };
     bool queueing() const { return renderer_ && !surface_; }
     template <class F>
-    void Do(F&& f) {
-        if (queueing()) queue_.push_back({false, {}, std::forward<F>(f)});
+    void Do(F&& f, Kind kind = Kind::Call) {
+        if (queueing()) queue_.push_back({kind, {}, std::forward<F>(f)});
         else f();
     }
+    void FoldShades() const;
     void QueueCopy(SDL_Texture* texture, int sx, int sy, int x, int y, int w, int h, int flip, struct SDL_Color mod,
                    int blend);
     void RunQueue() const;

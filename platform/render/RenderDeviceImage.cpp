@@ -31,8 +31,8 @@ void RenderDevice::SetPixelClip(const SDL_Rect* r) {
     if (!renderer_) return;
     if (r) clipNow_[0] = r->x, clipNow_[1] = r->y, clipNow_[2] = r->x + r->w, clipNow_[3] = r->y + r->h;
     else clipNow_[0] = clipNow_[1] = 0, clipNow_[2] = width_, clipNow_[3] = height_;
-    if (!r) Do([rd = renderer_] { SDL_RenderSetClipRect(rd, nullptr); });
-    else Do([rd = renderer_, c = *r] { SDL_RenderSetClipRect(rd, &c); });
+    if (!r) Do([rd = renderer_] { SDL_RenderSetClipRect(rd, nullptr); }, Kind::Clip);
+    else Do([rd = renderer_, c = *r] { SDL_RenderSetClipRect(rd, &c); }, Kind::Clip);
 }
 
 void RenderDevice::DrawImage(const ArtImage& image, const Vector2 c[4], Color tint) {

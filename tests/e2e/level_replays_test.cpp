@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -14,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "state/NrbfString.hpp"
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/RunTrace.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -44,7 +42,8 @@ struct Replay {
 
 void PrintTo(const Replay& r, std::ostream* os) { *os << r.name; }
 
-class LevelReplay : public ::testing::TestWithParam<Replay> {
+// A level's replay played on the binary in a folder of the test's own.
+class ReplayFolder : public ::testing::Test {
 protected:
     Events Play(const Replay& r, const std::string& args) {
         replay::Result run = replay::Run(dir.path(), replay::Path(r.input),
@@ -53,50 +52,44 @@ protected:
         EXPECT_TRUE(run.ok) << r.input;
         return run.events;
     }
-    Json SavedSlot() {
-        std::ifstream in(dir.path() + "/data/vorlanquist_1.dat", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string text, error;
-        EXPECT_TRUE(NrbfString::Unwrap(bytes, text, &error)) << error;
-        Json file = Json::parse(text, nullptr, false);
-        return file.is_object() && !file["saves"].empty() ? file["saves"][0] : Json();
+    // Played again in save slot 0, on through the loading scene (loaded at `loadingFrame`) and its save.
+    Json SlotAfterTheLoadingSave(const Replay& r, int64_t loadingFrame) {
+        Play(r, " --slot 0 --frames " + std::to_string(loadingFrame + 170));
+        return replay::ReadSlot(dir.path());
     }
     TempDir dir;
 };
 
+class LevelReplay : public ReplayFolder, public ::testing::WithParamInterface<Replay> {};
+
 TEST_P(LevelReplay, PlaysFromTheFirstSpawnToTheHandOver) {
     const Replay& r = GetParam();
     const Events events = Play(r, " --frames " + std::to_string(r.frames) + " --until-scene " + r.untilScene);
-    int deaths = 0, finished = 0;
-    int64_t loadingFrame = 0;
-    Names requests, started, completed;
-    for (const Json& e : events) {
-        const std::string ev = e["event"];
-        if (ev == "death") ++deaths;
-        if (ev == "level_finished") ++finished;
-        if (ev == "scene_request") requests.push_back(e["next"]);
-        if (ev == "scene" && e["name"] == r.untilScene) loadingFrame = e["frame"];
-        if (ev == "respawn" && r.respawnCheckpoint != kAnyCheckpoint) EXPECT_EQ(e["checkpoint"], r.respawnCheckpoint);
-        if (ev == "cutscene" && e["state"] == "started") started.push_back(e["id"]);
-        if (ev == "cutscene" && e["state"] == "completed") completed.push_back(e["id"]);
+    if (r.respawnCheckpoint != kAnyCheckpoint) {
+        for (const Json& e : replay::Of(events, "respawn")) EXPECT_EQ(e["checkpoint"], r.respawnCheckpoint);
     }
-    EXPECT_EQ(deaths, r.deaths);
-    EXPECT_EQ(finished, r.finishes) << "level_finished in the trace";
+    Names requests, started, completed;
+    for (const Json& e : replay::Of(events, "scene_request")) requests.push_back(e["next"]);
+    for (const Json& e : replay::Of(events, "cutscene", {{"state", "started"}})) started.push_back(e["id"]);
+    for (const Json& e : replay::Of(events, "cutscene", {{"state", "completed"}})) completed.push_back(e["id"]);
+    EXPECT_EQ(replay::Count(events, "death"), r.deaths);
+    EXPECT_EQ(replay::Count(events, "level_finished"), r.finishes) << "level_finished in the trace";
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], r.next);
-    if (r.started) EXPECT_EQ(started, *r.started);
-    if (r.completed) EXPECT_EQ(completed, *r.completed);
+    if (r.started) {
+        EXPECT_EQ(started, *r.started);
+    }
+    if (r.completed) {
+        EXPECT_EQ(completed, *r.completed);
+    }
     if (r.check) r.check(events);
     if (r.memo.empty()) return;
     // again in a save slot, on through the loading scene's save
+    const int64_t loadingFrame = replay::LoadFrame(events, r.untilScene);
     ASSERT_GT(loadingFrame, 0);
-    Play(r, " --slot 0 --frames " + std::to_string(loadingFrame + 170));
-    Json slot = SavedSlot();
+    const Json slot = SlotAfterTheLoadingSave(r, loadingFrame);
     ASSERT_TRUE(slot.is_object());
-    bool unlocked = false;
-    for (auto& m : slot["memos"])
-        if (m["id"] == r.memo) unlocked = m["isUnlocked"] == true;
-    EXPECT_TRUE(unlocked) << r.memo;
+    EXPECT_TRUE(replay::Unlocked(slot, "memos", r.memo)) << r.memo;
 }
 
 // The boy gets up off the street once per scene load: the first life's monologue waits for the
@@ -1002,25 +995,16 @@ INSTANTIATE_TEST_SUITE_P(LevelsInChinese, LevelReplay, ::testing::ValuesIn(InChi
 TEST_F(LevelReplay, TheFirstLevelSavesTheDoubleJumpAndBothMemos) {
     const Replay r{"", "SceneLevel1a", "SceneLevel1a.input", "normal", 3600, "SceneLevel1b", "SceneLevel1b", 0};
     const Events events = Play(r, " --slot 0 --frames 3600 --until-scene SceneLevel1b");
-    bool saved = false;
-    for (const Json& e : events)
-        if (e["event"] == "save_written" && e["slot"] == 0) saved = true;
-    ASSERT_TRUE(saved) << "the loading scene saves slot 0";
-    const Json slot = SavedSlot();
+    ASSERT_GT(replay::Count(events, "save_written", {{"slot", 0}}), 0) << "the loading scene saves slot 0";
+    const Json slot = replay::ReadSlot(dir.path());
     ASSERT_TRUE(slot.is_object());
-    auto unlocked = [&](const char* list, const std::string& id) {
-        for (const Json& item : slot[list])
-            if (item["id"] == id) return item["isUnlocked"].get<bool>();
-        return false;
-    };
-    EXPECT_TRUE(unlocked("talents", "doublejump"));
-    EXPECT_TRUE(unlocked("memos", "level1a1"));
-    EXPECT_TRUE(unlocked("memos", "level1a2"));
+    replay::ExpectUnlocked(slot, "talents", {"doublejump"});
+    replay::ExpectUnlocked(slot, "memos", {"level1a1", "level1a2"});
 }
 
-// Played in a save slot, a stage-3 or later level's replay goes on through the between-levels loading
-// scene's save: the slot holds the level beaten with its time and deaths, and every memo and
-// memento the replay collected.
+// Played in a save slot, a stage-3 or later level's replay goes on through the between-levels
+// loading scene's save: the slot holds the level beaten with its time and deaths, and every memo
+// and memento the replay collected.
 struct SavedLevel {
     const char* scene;
     const char* input;
@@ -1030,103 +1014,74 @@ struct SavedLevel {
     int frames = 6000;
 };
 
-TEST_F(LevelReplay, LaterLevelsSaveTheirTimeDeathsMemosAndMementos) {
-    const std::vector<SavedLevel> levels = {
-        {"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
-        {"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
-        {"SceneLevel3b", "SceneLevel3b-death.input", "level3b", 1, {"level3b"}, {"memento3b"}},
-        {"SceneLevel3e", "SceneLevel3e.input", "level3e", 0, {"level3e"}, {"memento3e"}},
-        {"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
-        {"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
-        {"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1, {"level5d1", "level5d2"}, {"memento5d"}, 10000},
-        {"SceneLevel5e", "SceneLevel5e.input", "level5e", 0, {}, {"memento5e"}},
-    };
-    for (const SavedLevel& l : levels) {
-        SCOPED_TRACE(l.input);
-        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
-        int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
-            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
-        ASSERT_GT(loading, 0);
-        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
-        const Json slot = SavedSlot();
-        ASSERT_TRUE(slot.is_object());
-        bool found = false;
-        for (const Json& level : slot["levels"]) {
-            if (level["id"] != l.level) continue;
-            found = true;
-            EXPECT_TRUE(level["isBeaten"].get<bool>());
-            // the interlude is watched in cinematic framing, which the level clock leaves out
-            if (l.deaths || !l.mementos.empty() || !l.memos.empty())
-                EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
-            EXPECT_EQ(level["bestDeaths"], l.deaths);
-        }
-        EXPECT_TRUE(found) << l.level;
-        auto unlocked = [&](const char* list, const std::string& id) {
-            for (const Json& item : slot[list])
-                if (item["id"] == id) return item["isUnlocked"].get<bool>();
-            return false;
-        };
-        for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
-        for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
+void PrintTo(const SavedLevel& l, std::ostream* os) { *os << l.input; }
+
+class LevelSave : public ReplayFolder, public ::testing::WithParamInterface<SavedLevel> {};
+
+TEST_P(LevelSave, SavesTheLevelsTimeDeathsMemosAndMementos) {
+    const SavedLevel& l = GetParam();
+    const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
+    const int64_t loading = replay::LoadFrame(
+        Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"),
+        "SceneLoadingLevel");
+    ASSERT_GT(loading, 0);
+    const Json slot = SlotAfterTheLoadingSave(r, loading);
+    ASSERT_TRUE(slot.is_object());
+    const Json* level = replay::Entry(slot, "levels", l.level);
+    ASSERT_NE(level, nullptr) << l.level;
+    EXPECT_TRUE((*level)["isBeaten"].get<bool>());
+    // the interlude is watched in cinematic framing, which the level clock leaves out
+    if (l.deaths || !l.mementos.empty() || !l.memos.empty()) {
+        EXPECT_GT((*level)["bestPlayTime"].get<double>(), 1.0);
     }
+    EXPECT_EQ((*level)["bestDeaths"], l.deaths);
+    replay::ExpectUnlocked(slot, "memos", l.memos);
+    replay::ExpectUnlocked(slot, "mementos", l.mementos);
 }
+
+// "SceneLevel3a-death.input" as "Level3a_death".
+std::string SavedLevelName(const ::testing::TestParamInfo<SavedLevel>& info) {
+    std::string name = info.param.input;
+    name = name.substr(5, name.find('.') - 5);
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(LaterLevels, LevelSave,
+                         ::testing::Values(
+                             SavedLevel{"SceneLevel3a", "SceneLevel3a-death.input", "level3a", 1, {}, {"memento3a"}},
+                             SavedLevel{"SceneLevel3e0", "SceneLevel3e0.input", "level3e0", 0, {}, {}},
+                             SavedLevel{"SceneLevel3b", "SceneLevel3b-death.input", "level3b", 1, {"level3b"},
+                                        {"memento3b"}},
+                             SavedLevel{"SceneLevel3e", "SceneLevel3e.input", "level3e", 0, {"level3e"},
+                                        {"memento3e"}},
+                             SavedLevel{"SceneLevel3f", "SceneLevel3f-death.input", "level3f", 1, {}, {"memento3f"}},
+                             SavedLevel{"SceneLevel3g", "SceneLevel3g.input", "level3g", 0, {}, {"memento3g"}},
+                             SavedLevel{"SceneLevel5d", "SceneLevel5d-death.input", "level5d", 1,
+                                        {"level5d1", "level5d2"}, {"memento5d"}, 10000},
+                             SavedLevel{"SceneLevel5e", "SceneLevel5e.input", "level5e", 0, {}, {"memento5e"}}),
+                         SavedLevelName);
 
 // The same for the floating stage: the feelings introduction, the circle's path with a death, the
 // tears with a death and the wires with their memo, each with its memento.
-TEST_F(LevelReplay, StageFourLevelsSaveTheirTimeDeathsAndMementos) {
-    const std::vector<SavedLevel> levels = {
-        {"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}, 8000},
-        {"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}, 8000},
-        {"SceneLevel4c", "SceneLevel4c-death.input", "level4c", 1, {}, {"memento4c"}, 10000},
-        {"SceneLevel4d", "SceneLevel4d.input", "level4d", 0, {"level4d"}, {"memento4d"}, 12000},
-    };
-    for (const SavedLevel& l : levels) {
-        SCOPED_TRACE(l.input);
-        const Replay r{"", l.scene, l.input, "normal", 0, "", "", 0};
-        int64_t loading = 0;
-        for (const Json& e : Play(r, " --slot 0 --frames " + std::to_string(l.frames) + " --until-scene SceneLoadingLevel"))
-            if (e["event"] == "scene" && e["name"] == "SceneLoadingLevel") loading = e["frame"];
-        ASSERT_GT(loading, 0);
-        Play(r, " --slot 0 --frames " + std::to_string(loading + 170));
-        const Json slot = SavedSlot();
-        ASSERT_TRUE(slot.is_object());
-        bool found = false;
-        for (const Json& level : slot["levels"]) {
-            if (level["id"] != l.level) continue;
-            found = true;
-            EXPECT_TRUE(level["isBeaten"].get<bool>());
-            EXPECT_GT(level["bestPlayTime"].get<double>(), 1.0);
-            EXPECT_EQ(level["bestDeaths"], l.deaths);
-        }
-        EXPECT_TRUE(found) << l.level;
-        auto unlocked = [&](const char* list, const std::string& id) {
-            for (const Json& item : slot[list])
-                if (item["id"] == id) return item["isUnlocked"].get<bool>();
-            return false;
-        };
-        for (const std::string& m : l.memos) EXPECT_TRUE(unlocked("memos", m)) << m;
-        for (const std::string& m : l.mementos) EXPECT_TRUE(unlocked("mementos", m)) << m;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    StageFourLevels, LevelSave,
+    ::testing::Values(SavedLevel{"SceneLevel4a", "SceneLevel4a.input", "level4a", 0, {}, {"memento4a"}, 8000},
+                      SavedLevel{"SceneLevel4b", "SceneLevel4b-death.input", "level4b", 1, {}, {"memento4b"}, 8000},
+                      SavedLevel{"SceneLevel4c", "SceneLevel4c-death.input", "level4c", 1, {}, {"memento4c"}, 10000},
+                      SavedLevel{"SceneLevel4d", "SceneLevel4d.input", "level4d", 0, {"level4d"}, {"memento4d"},
+                                 12000}),
+    SavedLevelName);
 
 // The cloud walk's end hands the stage over to its results, and the save then holds both of its
 // memos: the reaper's on the island and the portal's, collected at the hand-over.
 TEST_F(LevelReplay, TheCloudWalkSavesBothMemosOnItsWayToTheStagesResults) {
     const Replay r{"", "SceneLevel3h", "SceneLevel3h.input", "normal", 5000, "SceneEnding", "SceneEnding", 0};
     const Events events = Play(r, " --slot 0 --frames 5000 --until-scene SceneEnding");
-    bool results = false;
-    for (const Json& e : events)
-        if (e["event"] == "scene" && e["name"] == "SceneEnding") results = true;
-    ASSERT_TRUE(results) << "on to stage 3's results";
-    const Json slot = SavedSlot();
+    ASSERT_GE(replay::LoadFrame(events, "SceneEnding"), 0) << "on to stage 3's results";
+    const Json slot = replay::ReadSlot(dir.path());
     ASSERT_TRUE(slot.is_object());
-    for (const char* id : {"level3h1", "level3h2"}) {
-        bool unlocked = false;
-        for (const Json& m : slot["memos"])
-            if (m["id"] == id) unlocked = m["isUnlocked"] == true;
-        EXPECT_TRUE(unlocked) << id;
-    }
+    replay::ExpectUnlocked(slot, "memos", {"level3h1", "level3h2"});
 }
 
 }  // namespace

@@ -26,17 +26,7 @@ TEST(SpecialRuns, Stage3sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
     const replay::Result run = replay::Run(dir.path(), replay::Path("Stage3-speedrun.input"),
                                            "--scene SceneMap --mode normal --slot 0 --frames 23400", 600);
     ASSERT_TRUE(run.ok);
-    Names want = {"SceneMap", "ScenePreLevel"};
-    want.insert(want.end(), kStage3.begin(), kStage3.end());
-    want.insert(want.end(), {"SceneEndingSpeedRun", "SceneMap"});
-    EXPECT_EQ(replay::Scenes(run.events), want);
-    EXPECT_EQ(replay::RunStart(run.events), "speed 2");
-    EXPECT_EQ(replay::Count(run.events, "level_finished"), 9);
-    EXPECT_EQ(replay::Count(run.events, "cutscene", {{"state", "completed"}}), 0)
-        << "a speed run plays no cut-scene through";
-    const Json results = replay::Last(run.events, "results");
-    EXPECT_TRUE(results.value("kind", "") == "speedrun" && results.value("stage", -1) == 2 &&
-                results.value("newRecord", false));
+    replay::ExpectSpeedRun(run.events, 2, kStage3);
     const Json slot = replay::ReadSlot(dir.path());
     const Json* stage = replay::Entry(slot, "stages", "stage3");
     ASSERT_NE(stage, nullptr);

@@ -63,20 +63,10 @@ TEST_P(StageSpeedRun, PlaysEveryLevelToItsResultsAndBackToTheMap) {
                         GetParam().language,
                     600);
     ASSERT_TRUE(run.ok);
-    Names want = {"SceneMap", "ScenePreLevel"};
-    want.insert(want.end(), r.levels.begin(), r.levels.end());
-    want.insert(want.end(), {"SceneEndingSpeedRun", "SceneMap"});
-    EXPECT_EQ(replay::Scenes(run.events), want);
-    EXPECT_EQ(replay::RunStart(run.events), "speed " + std::to_string(r.index));
-    EXPECT_EQ(size_t(replay::Count(run.events, "level_finished")), r.levels.size());
-    EXPECT_EQ(replay::Count(run.events, "cutscene", {{"state", "completed"}}), 0)
-        << "a speed run plays no cut-scene through";
+    const Json results = replay::ExpectSpeedRun(run.events, r.index, r.levels);
     EXPECT_EQ(replay::Count(run.events, "pause"), 0) << "no key meant for a cut-scene opened the journal";
     EXPECT_EQ(replay::Count(run.events, "death"), 0);
-    const replay::Events results = replay::Of(run.events, "results", {{"kind", "speedrun"}, {"stage", r.index}});
-    ASSERT_FALSE(results.empty()) << "the speed run's results";
-    EXPECT_TRUE(results.back().value("newRecord", false));
-    const std::string best = results.back().value("best", "");
+    const std::string best = results.value("best", "");
     ASSERT_FALSE(best.empty()) << "the speed run's results show the time";
     const Json slot = replay::ReadSlot(dir.path());
     const Json* stage = replay::Entry(slot, "stages", r.stage);

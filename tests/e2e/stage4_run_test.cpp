@@ -18,14 +18,6 @@ using replay::Names;
 const Names kLevels = {"level4a", "level4b", "level4c", "level4d"};
 const Names kScenes = {"SceneLevel4a", "SceneLevel4b", "SceneLevel4c", "SceneLevel4d"};
 
-// The map, the title card, each level once in playing order, `results`, the map.
-Names MapToMap(const std::string& results) {
-    Names want = {"SceneMap", "ScenePreLevel"};
-    want.insert(want.end(), kScenes.begin(), kScenes.end());
-    want.insert(want.end(), {results, "SceneMap"});
-    return want;
-}
-
 // In the language the game starts in and in Chinese, as the whole game's replay plays it.
 class Stage4FromMap : public ::testing::TestWithParam<std::string> {};
 
@@ -42,7 +34,7 @@ TEST_P(Stage4FromMap, PlaysFromTheMapThroughEveryLevelAndItsResultsBackToTheMap)
         EXPECT_EQ(e["kind"], "story");
         EXPECT_EQ(e["stage"], 3);
     }
-    EXPECT_EQ(replay::Scenes(run.events), MapToMap("SceneEnding"))
+    EXPECT_EQ(replay::Scenes(run.events), replay::FromTheMap(kScenes, "SceneEnding"))
         << "the title card, each level once in playing order, the results";
     EXPECT_EQ(results.size(), 1u);
 
@@ -70,14 +62,7 @@ TEST(Stage4Run, TheSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
     const replay::Result run = replay::Run(dir.path(), replay::Path("Stage4-speedrun.input"),
                                            "--scene SceneMap --mode normal --slot 0 --frames 30600", 1200);
     ASSERT_TRUE(run.ok);
-    EXPECT_EQ(replay::Scenes(run.events), MapToMap("SceneEndingSpeedRun"));
-    EXPECT_EQ(replay::RunStart(run.events), "speed 3");
-    EXPECT_EQ(replay::Count(run.events, "level_finished"), 4);
-    EXPECT_EQ(replay::Count(run.events, "cutscene", {{"state", "completed"}}), 0)
-        << "a speed run plays no cut-scene through";
-    const Json results = replay::Last(run.events, "results");
-    EXPECT_TRUE(results.value("kind", "") == "speedrun" && results.value("stage", -1) == 3 &&
-                results.value("newRecord", false));
+    replay::ExpectSpeedRun(run.events, 3, kScenes);
     const Json slot = replay::ReadSlot(dir.path());
     ASSERT_TRUE(slot.is_object());
     const Json* stage = replay::Entry(slot, "stages", "stage4");

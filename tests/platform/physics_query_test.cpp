@@ -100,6 +100,23 @@ TEST_F(PhysicsQueries, OverlapsByMask) {
     EXPECT_NEAR(b.max().y, 2.f, 1e-5f);
 }
 
+// Near the wall's left side (x 4.5) a box is found exactly while it reaches it, touching included.
+TEST_F(PhysicsQueries, ABoxOverlapsTheWallExactlyUpToItsEdge) {
+    struct Row {
+        float reach;  // how far the box's right side goes past the wall's left side
+        float angle;
+        bool found;
+    } rows[] = {
+        {0.3f, 0, true},   {1e-4f, 0, true},  {0, 0, true},       {-1e-4f, 0, false},
+        {-0.3f, 0, false}, {0.3f, 90, true},  {-1e-4f, 90, false}, {-0.3f, 180, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "reach " << r.reach << ", turned " << r.angle);
+        Collider2D* hit = Physics2D::OverlapBox({4.f + r.reach, 1}, {1, 1}, r.angle, 1 << 12);
+        EXPECT_EQ(hit, r.found ? wall : nullptr);
+    }
+}
+
 TEST_F(PhysicsQueries, BoxCastStopsAtTheFirstSolid) {
     RaycastHit2D h = Physics2D::BoxCast({0, 1}, {0.5f, 0.5f}, 0, {1, 0}, 10, 1 << 12);
     ASSERT_TRUE(h);

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -113,4 +115,64 @@ TEST(RenderQueue, CopiesCroppedUnderLaterOpaqueOnesDrawTheSameFrameAsDrawnAtOnce
             ADD_FAILURE() << "pixel " << i % kW << "," << i / kW << ": " << std::hex << direct[i] << " drawn at once, "
                           << queued[i] << " queued";
     EXPECT_EQ(differ, 0);
+}
+
+// A dark shade over the whole target (a dimmed backdrop) is folded into the tints of the
+// copies before it: the frame stays within rounding of the one drawn at once. A fill before it
+// or a lighter shade keeps it a pass of its own, and the frame exact.
+TEST(RenderQueue, ADarkShadeOverEverythingFoldsIntoTheCopiesBeforeItWithinRounding) {
+    RenderDevice& d = RenderDevice::Get();
+    // The frame's draws, handed to the device as a frame's items are.
+    static std::function<void(RenderDevice&)> draws;
+    static const bool collecting = (d.AddCollector([](RenderDevice& dev) {
+        if (draws) dev.Submit(SortKey{}, draws);
+    }), true);
+    (void)collecting;
+    const struct {
+        const char* what;
+        Color shade;
+        bool fillFirst;
+        int tolerance;
+    } cases[] = {
+        {"a dark shade folded", {0.004f, 0.004f, 0.008f, 0.45f}, false, 2},
+        {"after a fill: drawn", {0.004f, 0.004f, 0.008f, 0.45f}, true, 0},
+        {"a lighter shade: drawn", {0.5f, 0.4f, 0.3f, 0.45f}, false, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto frame = [&](SDL_Renderer* r) {
+            Picture back(r, 70, 50, 30, 5), front(r, 23, 30, 13, 6);
+            draws = [&](RenderDevice& dev) {
+                Vector2 q[4];
+                if (k.fillFirst) dev.FillRect({2, 2, 20, 20}, {0.9f, 0.2f, 0.1f, 1});
+                Quad(q, -5, -3, 70, 50, false, false);
+                dev.DrawImage(back.image, q, Color::white());
+                Quad(q, 30, 8, 23, 30, true, false);
+                dev.DrawImage(front.image, q, {1, 0.8f, 0.6f, 1});
+                dev.FillRect({0, 0, static_cast<float>(kW), static_cast<float>(kH)}, k.shade);
+                Quad(q, 5, 10, 23, 30, false, false);
+                dev.DrawImage(front.image, q, Color::white());  // on top of the shade
+            };
+            d.RenderFrame();
+            draws = nullptr;
+        };
+        ASSERT_TRUE(d.Open(kW, kH));
+        frame(d.renderer());
+        std::vector<uint32_t> direct = Pixels(d.renderer());
+        d.Close();
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
+        ASSERT_TRUE(d.OpenOn(window, kW, kH));
+        frame(window);
+        std::vector<uint32_t> queued = Pixels(window);
+        d.Close();
+        SDL_DestroyRenderer(window);
+        SDL_FreeSurface(target);
+        int worst = 0;
+        for (size_t i = 0; i < direct.size(); ++i)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((direct[i] >> shift) & 255) -
+                                                 static_cast<int>((queued[i] >> shift) & 255)));
+        EXPECT_LE(worst, k.tolerance);
+    }
 }

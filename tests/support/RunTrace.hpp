@@ -98,6 +98,29 @@ inline std::string RunStart(const Events& events) {
     return start.empty() ? "" : std::string(start["type"]) + " " + std::to_string(int(start["stage"]));
 }
 
+// The scenes of a stage played from the world map: the map, the title card, `levels` in their
+// order, `results` and the map again.
+inline Names FromTheMap(const Names& levels, const std::string& results) {
+    Names out = {"SceneMap", "ScenePreLevel"};
+    out.insert(out.end(), levels.begin(), levels.end());
+    out.insert(out.end(), {results, "SceneMap"});
+    return out;
+}
+
+// A speed run of stage `index` (from 0) played from the map's special node through `levels` to its
+// results, a new record, and back to the map, with no cut-scene played through. Its results.
+inline Json ExpectSpeedRun(const Events& events, int index, const Names& levels) {
+    EXPECT_EQ(Scenes(events), FromTheMap(levels, "SceneEndingSpeedRun"));
+    EXPECT_EQ(RunStart(events), "speed " + std::to_string(index));
+    EXPECT_EQ(size_t(Count(events, "level_finished")), levels.size());
+    EXPECT_EQ(Count(events, "cutscene", {{"state", "completed"}}), 0) << "a speed run plays no cut-scene through";
+    const Json results = Last(events, "results");
+    EXPECT_EQ(results.value("kind", ""), "speedrun");
+    EXPECT_EQ(results.value("stage", -1), index);
+    EXPECT_TRUE(results.value("newRecord", false)) << "a new record";
+    return results;
+}
+
 // ---- the slot file
 
 inline std::string SavePath(const std::string& dir) { return dir + "/data/vorlanquist_1.dat"; }

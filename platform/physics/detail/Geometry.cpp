@@ -109,8 +109,46 @@ float CoreDistance(const b2Shape* sa, const b2Transform& xa, const b2Shape* sb, 
 }
 }  // namespace
 
+namespace {
+// A polygon's bounds in world space, and whether it is exactly its bounds (an upright box).
+struct WorldBounds {
+    b2Vec2 lo, hi;
+    bool upright = true;
+};
+
+WorldBounds BoundsOf(const b2PolygonShape& p, const b2Transform& xf) {
+    b2Vec2 v[b2_maxPolygonVertices];
+    WorldBounds b;
+    b.lo = b.hi = v[0] = b2Mul(xf, p.m_vertices[0]);
+    for (int i = 1; i < p.m_count; ++i) {
+        v[i] = b2Mul(xf, p.m_vertices[i]);
+        b.lo = b2Min(b.lo, v[i]);
+        b.hi = b2Max(b.hi, v[i]);
+    }
+    // Four distinct corners of the bounds (a polygon's points are welded apart).
+    b.upright = p.m_count == 4;
+    for (int i = 0; i < p.m_count && b.upright; ++i)
+        b.upright = (v[i].x == b.lo.x || v[i].x == b.hi.x) && (v[i].y == b.lo.y || v[i].y == b.hi.y);
+    return b;
+}
+}  // namespace
+
 bool Overlaps(const b2Shape* sa, const b2Transform& xa, float ra, const b2Shape* sb, const b2Transform& xb, float rb) {
-    return CoreDistance(sa, xa, sb, xb) < ra + rb + 10.f * b2_epsilon;
+    const float reach = ra + rb + 10.f * b2_epsilon;
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
+        // Most pairs are plainly apart, or upright boxes plainly inside each other: their bounds
+        // answer at once. The margin is far above the exact test's rounding, so that both
+        // answers agree wherever this one is given.
+        WorldBounds a = BoundsOf(*static_cast<const b2PolygonShape*>(sa), xa);
+        WorldBounds b = BoundsOf(*static_cast<const b2PolygonShape*>(sb), xb);
+        float size = std::max({std::fabs(a.lo.x), std::fabs(a.lo.y), std::fabs(a.hi.x), std::fabs(a.hi.y),
+                               std::fabs(b.lo.x), std::fabs(b.lo.y), std::fabs(b.hi.x), std::fabs(b.hi.y)});
+        float margin = 1e-3f + 1e-5f * size;
+        float gap = std::max({b.lo.x - a.hi.x, a.lo.x - b.hi.x, b.lo.y - a.hi.y, a.lo.y - b.hi.y});
+        if (gap > reach + margin) return false;
+        if (a.upright && b.upright && gap < -margin) return true;
+    }
+    return CoreDistance(sa, xa, sb, xb) < reach;
 }
 
 namespace {
@@ -190,11 +228,12 @@ void Stamp::Capture(const Transform* from, const Transform* stop) {
     // In place: the chain is usually the one captured last.
     size_t i = 0;
     for (const Transform* t = from; t && t != stop; t = t->parent(), ++i) {
-        Entry e{t, t->localPosition, t->localEulerAngles, t->localScale};
-        if (i < chain.size())
-            chain[i] = e;
-        else
-            chain.push_back(e);
+        if (i == chain.size()) chain.emplace_back();
+        Entry& e = chain[i];
+        e.t = t;
+        e.position = t->localPosition.value();
+        e.euler = t->localEulerAngles.value();
+        e.scale = t->localScale.value();
     }
     chain.resize(i);
     valid = true;

@@ -84,16 +84,22 @@ bool Accept(const b2Fixture* f, int mask) {
     return ((mask >> World::LayerOf(World::ColliderOf(f))) & 1) != 0;
 }
 
+// One leg of a ray, `from` to `to` of its `length`; each collider's first hit goes into `hits`.
 struct RayAll {
     int mask;
-    std::vector<RaycastHit2D> hits;
+    float from, to, length;
+    std::vector<RaycastHit2D>* hits;
+    int reported = 0;
     void Report(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+        ++reported;
         RaycastHit2D h;
         h.collider = World::ColliderOf(f);
         h.point = {point.x, point.y};
         h.normal = {normal.x, normal.y};
-        h.fraction = fraction;
-        hits.push_back(h);
+        h.distance = from + fraction * (to - from);
+        h.fraction = length > 0 ? h.distance / length : 0;
+        if (std::none_of(hits->begin(), hits->end(), [&](auto& o) { return o.collider == h.collider; }))
+            hits->push_back(h);
     }
 };
 
@@ -159,8 +165,7 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
     for (int leg = 0; leg < 2; ++leg) {
         float from = legs[leg], to = legs[leg + 1];
         if (to <= from) continue;
-        RayAll cb;
-        cb.mask = mask;
+        RayAll cb{mask, from, to, length, &hits};
         b2RayCastInput input;
         input.p1 = B(origin + dir * from);
         input.p2 = B(origin + dir * to);
@@ -168,13 +173,7 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
         const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
         RayWalk walk{&broadPhase, &cb};
         broadPhase.RayCast(&walk, input);
-        for (auto& h : cb.hits) {
-            h.distance = from + h.fraction * (to - from);
-            h.fraction = length > 0 ? h.distance / length : 0;
-            if (std::none_of(hits.begin(), hits.end(), [&](auto& o) { return o.collider == h.collider; }))
-                hits.push_back(h);
-        }
-        if (!all && !cb.hits.empty()) break;
+        if (!all && cb.reported > 0) break;
     }
     SortHits(hits);
     if (!all && hits.size() > 1) hits.resize(1);

@@ -236,7 +236,8 @@ void World::SyncGround() {
         add(s);
     }
     // Colliders at or below a transform that changed; the watch counts lead only where they are.
-    std::vector<Transform*> stack = Transform::TakeChanged();
+    std::vector<Transform*>& stack = changedStack_;
+    Transform::TakeChanged(stack);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

@@ -213,6 +213,7 @@ private:
     std::vector<ColliderState*> refused_;
     std::vector<ColliderState*> unattached_;  // lost their body; attach once active again
     void SyncGround();
+    std::vector<Transform*> changedStack_;  // SyncGround's walk, kept for its room
     struct Pair {
         Ref<Collider2D> a, b;
         bool seen;
