@@ -164,7 +164,8 @@ TEST(LongRuns, Stage5sSpeedRunPlaysEveryLevelToItsResultsAndBackToTheMap) {
     EXPECT_EQ(cutScenesPlayed, 0) << "a speed run plays no cut-scene through";
     EXPECT_TRUE(newRecord);
     EXPECT_EQ(SpecialRunsTabAtTheEnd(run.events), 0) << "the map again at the special node, on the speed runs";
-    for (const Json& s : ReadSave(dir.path())["saves"][0]["stages"])
+    const Json save = ReadSave(dir.path());  // named: a loop over a part of a temporary reads freed memory
+    for (const Json& s : save["saves"][0]["stages"])
         if (s["id"] == "stage5") EXPECT_GT(s["speedRunTime"].get<double>(), 60.0) << "the run's time is the best";
 }
 
