@@ -41,8 +41,8 @@
 #include "platform/ui/Text.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
-#include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
+#include "tests/support/GameHostFixture.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -51,38 +51,15 @@ namespace {
 using Json = nlohmann::json;
 constexpr double kDt = 1.0 / 60.0;
 
-class InGameUiRun : public EngineTest {
+class InGameUiRun : public GameHostTest {
 protected:
     explicit InGameUiRun(std::string scene = FixtureLevelContent::kScene,
                          std::string file = "/level/LevelFixture.json")
         : scene_(std::move(scene)), content(std::string(VOVIV_TEST_FIXTURES) + file, scene_) {}
 
     void SetUp() override {
-        EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EventCenter::ResetForTests();
+        GameHostTest::SetUp();
         Content::SetRoot(content.root());
-        HostInbox::Clear();
-        auto h = std::make_unique<ScriptedHost>();
-        host = h.get();
-        Host::SetBackend(std::move(h));
-        // the start-up scene's bridge, kept across loads
-        GameObject* root = GameObject::Create("HostCallAndroid");
-        root->SetActive(false);
-        root->AddComponent<HostCallAndroid>()->AndroidPaht = "test.Bridge";
-        root->SetActive(true);
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EventCenter::ResetForTests();
-        EngineTest::TearDown();
-        HostInbox::Clear();
-        Host::Reset();
     }
 
     void Play(const std::string& mode = "normal") {
@@ -148,9 +125,7 @@ protected:
     }
 
     std::string scene_;
-    TempDir data;
     FixtureLevelContent content;
-    ScriptedHost* host = nullptr;
     QAVLevelManager* manager = nullptr;
     QAVGUIManager* gui = nullptr;
     QAVGameManager* gm = nullptr;

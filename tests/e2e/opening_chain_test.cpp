@@ -22,6 +22,7 @@
 #include "story/SceneCinematic.hpp"
 #include "story/ScenePreLevel.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameHostFixture.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -34,12 +35,8 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
+        FreshGameData(data.path());
         Localization::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
     }
     void TearDown() override {
         Globals::ResetForTests();

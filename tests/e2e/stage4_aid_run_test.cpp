@@ -30,38 +30,12 @@
 #include "stages/stage4/Level4d.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
-#include "tests/support/EngineFixture.hpp"
-#include "tests/support/TempDir.hpp"
+#include "tests/support/GameHostFixture.hpp"
 
 namespace {
 
-class Stage4AidRun : public EngineTest, public ::testing::WithParamInterface<const char*> {
+class Stage4AidRun : public GameHostTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EventCenter::ResetForTests();
-        HostInbox::Clear();
-        auto h = std::make_unique<ScriptedHost>();
-        host = h.get();
-        Host::SetBackend(std::move(h));
-        GameObject* root = GameObject::Create("HostCallAndroid");
-        root->SetActive(false);
-        root->AddComponent<HostCallAndroid>()->AndroidPaht = "test.Bridge";
-        root->SetActive(true);
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EventCenter::ResetForTests();
-        EngineTest::TearDown();
-        HostInbox::Clear();
-        Host::Reset();
-    }
     void Play(const std::string& scene) {
         StartGameMode("normal", scene);
         std::string error;
@@ -94,8 +68,6 @@ protected:
         Frames(2);
     }
 
-    TempDir data;
-    ScriptedHost* host = nullptr;
     QAVLevelManager* manager = nullptr;
     QAVGUIManager* gui = nullptr;
     Level4* level = nullptr;

@@ -25,6 +25,7 @@
 #include "state/RecordLibrary.hpp"
 #include "state/StageData.hpp"
 #include "tests/support/ControlsHarness.hpp"
+#include "tests/support/GameHostFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -33,13 +34,9 @@ class MapPad : public ControlsTest {
 protected:
     void SetUp() override {
         ControlsTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
+        FreshGameData(data.path());
         Application::SetLanguageOverride("English");
         Localization::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
         Camera::SetPixelSize(1280, 720);
         WirePlatformModules();
         Pointer::Reset();

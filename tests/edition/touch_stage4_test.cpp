@@ -26,6 +26,7 @@
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
+#include "tests/support/GameHostFixture.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -43,11 +44,7 @@ protected:
     }
     void Start() {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         if (!realLevel) Content::SetRoot(content.root());
         Camera::SetPixelSize(1280, 720);
         Pointer::Reset();
