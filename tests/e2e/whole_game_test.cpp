@@ -11,13 +11,12 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "state/NrbfString.hpp"
 #include "tests/support/ReplayRun.hpp"
+#include "tests/support/RunTrace.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -33,8 +32,6 @@ Json Records(const std::string& name) {
     std::ifstream in(std::string(VOVIV_SOURCE_CONTENT) + "/records/" + name + ".json");
     return Json::parse(in, nullptr, false)["records"];
 }
-
-bool Loading(const std::string& scene) { return scene.rfind("SceneLoading", 0) == 0; }
 
 struct Language {
     std::string name;      // the test's
@@ -60,11 +57,6 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
 
     // The first start: the host's advisory, its 2 s, then the consent, agreed before the main menu.
     double advisory = -1, consentShown = -1, consentAgreed = -1, mainMenu = -1;
-    Names scenes, levels;
-    std::vector<std::pair<std::string, int>> results;
-    std::map<std::string, int> deaths;
-    std::map<std::string, double> times;
-    std::set<std::string> mementos;
     for (const Json& e : run.events) {
         const std::string ev = e["event"];
         if (ev == "host_callback" && e["method"] == "ReceivePrivacyContent" && advisory < 0 &&
@@ -73,16 +65,9 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
         if (ev == "consent" && e["state"] == "shown" && consentShown < 0) consentShown = e["time"];
         if (ev == "consent" && e["state"] == "agreed" && consentAgreed < 0) consentAgreed = e["time"];
         if (ev == "scene" && e["name"] == "SceneMainMenu" && mainMenu < 0) mainMenu = e["time"];
-        if (ev == "scene" && !Loading(e["name"])) scenes.push_back(e["name"]);
-        if (ev == "scene" && std::string(e["name"]).rfind("SceneLevel", 0) == 0) levels.push_back(e["name"]);
-        if (ev == "results") results.emplace_back(e["kind"], e["stage"]);
-        if (ev == "level_finished") {
-            EXPECT_FALSE(times.count(e["level"])) << "finished once: " << e["level"];
-            deaths[e["level"]] = e["deaths"];
-            times[e["level"]] = e["time"];
-        }
-        if (ev == "memento" && e["state"] == "obtained") mementos.insert(e["id"]);
     }
+    const Names scenes = replay::Scenes(run.events);
+    const Names levels = replay::StartingWith(scenes, "SceneLevel");
     ASSERT_FALSE(scenes.empty());
     EXPECT_EQ(scenes.front(), "SceneStartup");
     ASSERT_GE(advisory, 0) << "the advisory text reached the start-up scene";
@@ -95,14 +80,13 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
     std::map<std::string, std::string> sceneOf;
     for (const Json& l : Records("levels")) sceneOf[l["id"]] = l["sceneName"];
     const Json stages = Records("stages");
-    Names expected = {"SceneLevel0"};
+    Names expected = {"SceneLevel0"}, ids;
     std::vector<std::pair<std::string, int>> stageResults;
-    std::set<std::string> ids;
     for (size_t stage = 0; stage < stages.size(); ++stage) {
         for (const Json& ref : stages[stage]["levels"]) {
             const std::string id = std::string(ref).substr(std::string(ref).find('/') + 1);
             expected.push_back(sceneOf[id]);
-            ids.insert(id);
+            ids.push_back(id);
         }
         const bool last = stage + 1 == stages.size();
         stageResults.emplace_back(last ? "ending" : "story", static_cast<int>(stage));
@@ -116,34 +100,23 @@ TEST_P(WholeGame, ANewPlayerPlaysEveryStageToTheCompletedGame) {
         EXPECT_EQ(Names(at + 1, at + 1 + after.size()), after) << "after " << expected.back();
     }
     EXPECT_EQ(levels, expected);
+    std::vector<std::pair<std::string, int>> results;
+    for (const Json& e : replay::Of(run.events, "results")) results.emplace_back(e["kind"], e["stage"]);
     EXPECT_EQ(results, stageResults);
     EXPECT_EQ(scenes.back(), "SceneMap");
 
     // The save: every level beaten with the run's time and deaths, every memo, the mementos, the end.
-    std::string text, error;
-    ASSERT_TRUE(NrbfString::Unwrap(replay::ReadAll(dir.path() + "/data/vorlanquist_1.dat"), text, &error)) << error;
-    const Json slot = Json::parse(text)["saves"][0];
-    int beaten = 0;
-    for (const Json& l : slot["levels"]) {
-        const std::string id = l["id"];
-        if (!ids.count(id)) continue;
-        SCOPED_TRACE(id);
-        EXPECT_TRUE(l["isBeaten"].get<bool>());
-        ASSERT_TRUE(times.count(id)) << "finished in the run";
-        EXPECT_NEAR(l["bestPlayTime"].get<double>(), times[id], 1e-3);
-        EXPECT_EQ(l["totalDeaths"].get<int>(), deaths[id]);
-        ++beaten;
-    }
-    EXPECT_EQ(beaten, static_cast<int>(ids.size()));
-    std::set<std::string> memos;
-    for (const Json& m : slot["memos"])
-        if (m["isUnlocked"].get<bool>()) memos.insert(m["id"]);
-    for (const Json& m : Records("memos")) EXPECT_TRUE(memos.count(m["id"])) << "memo " << m["id"];
-    std::set<std::string> kept;
-    for (const Json& m : slot["mementos"])
-        if (m["isUnlocked"].get<bool>()) kept.insert(m["id"]);
+    const std::map<std::string, replay::Finish> finishes = replay::Finishes(run.events);
+    EXPECT_EQ(size_t(replay::Count(run.events, "level_finished")), finishes.size()) << "each level finished once";
+    const Json slot = replay::ReadSlot(dir.path());
+    ASSERT_TRUE(slot.is_object());
+    replay::ExpectBeatenAsFinished(slot, finishes, ids);
+    Names memos, mementos;
+    for (const Json& m : Records("memos")) memos.push_back(m["id"]);
+    replay::ExpectUnlocked(slot, "memos", memos);
+    for (const Json& e : replay::Of(run.events, "memento", {{"state", "obtained"}})) mementos.push_back(e["id"]);
     EXPECT_FALSE(mementos.empty());
-    for (const std::string& m : mementos) EXPECT_TRUE(kept.count(m)) << "memento " << m;
+    replay::ExpectUnlocked(slot, "mementos", mementos);
     EXPECT_TRUE(slot["playerData"]["hasCompletedGame"].get<bool>());
 
     if (language.argument.empty()) {
