@@ -155,7 +155,7 @@ TEST_F(HostileFiles, EveryDamagedContentFileStopsTheStartNamingFileAndPlace) {
 #else
         constexpr double kAtOnce = 5.0;
 #endif
-        if (c.hung) EXPECT_LT(r.seconds, kAtOnce) << "refused at once";
+        if (c.hung) { EXPECT_LT(r.seconds, kAtOnce) << "refused at once"; }
     }
 }
 
@@ -213,10 +213,10 @@ TEST_F(HostileFiles, FilesThatAreNotFilesOrTooLargeAreNeverWaitedOnOrRead) {
     for (int i = 0; i < 1000000; ++i) million += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":1";
     million += "}";
     // Preferences: the game starts without them, and says why.
-    for (const std::string& kind : {"pipe", "device", "a million keys"}) {
+    for (const std::string kind : {"pipe", "device", "a million keys"}) {
         SCOPED_TRACE(kind);
         fs::remove(prefs);
-        if (kind == "pipe") ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0);
+        if (kind == "pipe") { ASSERT_EQ(::mkfifo(prefs.c_str(), 0644), 0); }
         if (kind == "device") fs::create_symlink("/dev/zero", prefs);
         if (kind == "a million keys") WriteAll(prefs, million);
         Outcome r = Start(VOVIV_SOURCE_CONTENT);

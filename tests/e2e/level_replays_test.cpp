@@ -167,7 +167,7 @@ std::function<void(const Events&)> SnakeWaves(std::vector<int> want, std::string
         Names order, bridgesLeft;
         for (const Json& e : events) {
             const std::string ev = e["event"];
-            if (ev == "death") EXPECT_EQ(e["record"], "fire1") << "killed by the fires of wave 2";
+            if (ev == "death") { EXPECT_EQ(e["record"], "fire1") << "killed by the fires of wave 2"; }
             if (ev == "boss_wave") {
                 waves.push_back(e["wave"]);
                 bridgesLeft.push_back(e["bridges"]);
@@ -351,7 +351,7 @@ std::function<void(const Events&)> BoulderRuns(int runs) {
             if (e["state"] == "finished") finished.insert(int(e["frame"]));
             if (e["state"] != "rolling") continue;
             ++rolls;
-            if (rolls > 1) EXPECT_LE(int(e["frame"]) - respawnFrame, 2) << "the boulder restarts with the respawn";
+            if (rolls > 1) { EXPECT_LE(int(e["frame"]) - respawnFrame, 2) << "the boulder restarts with the respawn"; }
         }
         EXPECT_EQ(rolls, runs);
         EXPECT_EQ(finished.size(), 1u);
@@ -535,7 +535,7 @@ void TheFinalSongOnce(const Events& events) {
     int song = 0;
     for (const Json& e : events) {
         if (e["event"] == "music" && e["clip"] == "song_s6a_night") ++song;
-        if (e["event"] == "level_finished") EXPECT_DOUBLE_EQ(double(e["time"]), 0.0);
+        if (e["event"] == "level_finished") { EXPECT_DOUBLE_EQ(double(e["time"]), 0.0); }
     }
     EXPECT_EQ(song, 1);
 }

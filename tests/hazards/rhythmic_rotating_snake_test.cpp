@@ -57,7 +57,7 @@ TEST_F(Kinds, TheRhythmicBeatShowsAndHidesFromTheStartAndKillsOnlyWhileShown) {
             SCOPED_TRACE(frame);
             EXPECT_EQ(beat->isShown, at.shown);
             EXPECT_EQ(shown(), at.shown);
-            if (type == RhythmicObstacle::Type::SceneObject) EXPECT_EQ(cover->activeSelf(), !at.shown);
+            if (type == RhythmicObstacle::Type::SceneObject) { EXPECT_EQ(cover->activeSelf(), !at.shown); }
         }
         beat->ObjectTouched(boy);  // hidden
         EXPECT_FALSE(Damaged(boy));

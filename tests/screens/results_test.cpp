@@ -223,7 +223,7 @@ TEST_F(Results, SpeedRunStoresTheRunsDeathsAndShowsANewRecordOnlyWhenBeaten) {
         EXPECT_EQ(r->stampNewRecord->activeSelf(), c.record);
         EXPECT_EQ(Text(r->textPrevTimer), c.prevText);
         EXPECT_FLOAT_EQ(data->stages[0]->speedRunTime, c.record ? c.run : c.best);
-        if (c.record) EXPECT_EQ(data->stages[0]->speedRunDeaths, 2u) << "the deaths of the run, not the lives";
+        if (c.record) { EXPECT_EQ(data->stages[0]->speedRunDeaths, 2u) << "the deaths of the run, not the lives"; }
     }
 }
 

@@ -288,8 +288,9 @@ TEST_F(FlowTest, NewGameWritesTheSlotOnceAndIgnoresASecondPress) {
     Frames(40, kDt);
     EXPECT_EQ(Count("scene_request"), 1);
     for (auto& t : traces)
-        if (t.find("scene_request") != std::string::npos)
+        if (t.find("scene_request") != std::string::npos) {
             EXPECT_NE(t.find("\"loading\":\"SceneLoadingBlank\",\"color\":\"#000000\""), std::string::npos) << t;
+        }
 }
 
 TEST_F(FlowTest, AUsedSlotOpensTheLoadScreenAndDeletingItShowsTheEmptyFace) {

@@ -222,7 +222,7 @@ TEST_F(SceneMapTest, SpawnPointTable) {
         Build();
         EXPECT_FLOAT_EQ(SpawnX(), c.x);
         EXPECT_EQ(map->screenSpecialRun->isShown(), c.panel >= 0);
-        if (c.panel >= 0) EXPECT_EQ(map->screenSpecialRun->currentPanelIndex, c.panel);
+        if (c.panel >= 0) { EXPECT_EQ(map->screenSpecialRun->currentPanelIndex, c.panel); }
     }
 }
 

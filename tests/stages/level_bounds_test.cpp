@@ -109,9 +109,10 @@ TEST_F(LevelBoundsTest, EveryLaterBoundsBoxHoldsTheSpawnPointOfEveryEarlierCheck
             for (size_t i = 0; i < spawns.size(); ++i)
                 if (spawns[i].x <= at) from = i;
             for (size_t i = from; i < spawns.size(); ++i)
-                if (spawns[i].x <= box.max().x)
+                if (spawns[i].x <= box.max().x) {
                     EXPECT_TRUE(Holds(box, spawns[i])) << path << " leaves out checkpoint " << i << " at ("
                                                        << spawns[i].x << ", " << spawns[i].y << ")";
+                }
         }
     }
 }

@@ -173,7 +173,7 @@ TEST_F(Level3dTest, TheBridgesFallLastFirstWithTheirSoundsAndTheLongShake) {
         ASSERT_EQ(int(sounds.size()), c.sounds);
         for (size_t j = 1; j < sounds.size(); ++j) EXPECT_NEAR(sounds[j] - sounds[j - 1], 0.24, 0.02);
         EXPECT_NEAR(shakeStopped, c.shakeStops, 0.04);
-        if (n == 5) EXPECT_NEAR(drops[0] - drops[4], 0.96, 0.04) << "the first bridge last";
+        if (n == 5) { EXPECT_NEAR(drops[0] - drops[4], 0.96, 0.04) << "the first bridge last"; }
     }
 }
 
@@ -225,7 +225,7 @@ TEST_F(Level3dTest, EachCheckpointPutsItsPhaseBack) {
             const auto& on = level->backgroundManager->List(c.background);
             EXPECT_EQ(b->activeSelf(), std::find(on.begin(), on.end(), b) != on.end()) << b->name;
         }
-        if (c.checkpoint <= 4) EXPECT_FALSE(manager->QAVCheckpoints[4]->gameObject()->activeSelf());
+        if (c.checkpoint <= 4) { EXPECT_FALSE(manager->QAVCheckpoints[4]->gameObject()->activeSelf()); }
         GameObject* vigil = level->vigilBoss->gameObject();
         EXPECT_EQ(vigil->activeSelf(), c.checkpoint != 5);
         EXPECT_FLOAT_EQ(vigil->transform().position().y, -12.89f);
@@ -328,7 +328,7 @@ TEST_F(Level3dFightTest, ThreeRoundsWithTheirSessionsThenTheWayOutInPairs) {
     ASSERT_EQ(r.patterns.size(), want.size());
     for (size_t k = 0; k < want.size(); ++k) {
         EXPECT_EQ(r.patterns[k].second, want[k]) << k;
-        if (k != 0 && k != 4) EXPECT_NEAR(r.patterns[k].first - r.patterns[k - 1].first, 1.1, 0.03) << k;
+        if (k != 0 && k != 4) { EXPECT_NEAR(r.patterns[k].first - r.patterns[k - 1].first, 1.1, 0.03) << k; }
     }
     EXPECT_LT(r.patterns[3].first, r.patterns[4].first);
     // the bar fell by the hits of the three flights to empty, in fractions of the health
@@ -346,7 +346,7 @@ TEST_F(Level3dFightTest, ThreeRoundsWithTheirSessionsThenTheWayOutInPairs) {
         EXPECT_EQ(r.rightShown[2 * p].second, pairs[p].first);
         EXPECT_EQ(r.rightShown[2 * p + 1].second, pairs[p].second);
         EXPECT_DOUBLE_EQ(r.rightShown[2 * p].first, r.rightShown[2 * p + 1].first);
-        if (p) EXPECT_NEAR(r.rightShown[2 * p].first - r.rightShown[2 * p - 2].first, 0.5, 0.03);
+        if (p) { EXPECT_NEAR(r.rightShown[2 * p].first - r.rightShown[2 * p - 2].first, 0.5, 0.03); }
     }
     EXPECT_EQ(manager->levelBounds.get(), level->phasePostBoss_levelBound.get());
     EXPECT_FALSE(level->isPhaseBoss);

@@ -95,7 +95,7 @@ TEST_F(Level3gTest, ResetPicksTheBattleOrTheApproachByCheckpointAndRun) {
         EXPECT_EQ(level->checkPointBoss->gameObject()->activeSelf(), c.checkpointActive);
         EXPECT_EQ(level->isBossBattle, c.battle);
         EXPECT_EQ(Running("BossBattle1Co"), c.phase1);
-        if (c.phase1) EXPECT_EQ(manager->levelBounds.get(), level->levelBound2a.get()) << "at once";
+        if (c.phase1) { EXPECT_EQ(manager->levelBounds.get(), level->levelBound2a.get()) << "at once"; }
         TearDown();
         SetUp();
     }
@@ -314,8 +314,10 @@ TEST_F(Level3gTest, ADeathStopsTheAttackUntilTheRespawn) {
     EXPECT_FALSE(AnyPhaseRunning());
     Seconds(1.9);  // in the slow motion after a death, just before the respawn
     for (size_t i = 0; i < rising.size(); ++i)
-        if (rising[i]) EXPECT_FLOAT_EQ(Height(level->jites1[i].get()), DidodezaJiteAttack::MAX_HEIGHT)
-            << i << ": up, and nothing orders it down";
+        if (rising[i]) {
+            EXPECT_FLOAT_EQ(Height(level->jites1[i].get()), DidodezaJiteAttack::MAX_HEIGHT)
+                << i << ": up, and nothing orders it down";
+        }
     // the respawn puts them down and starts the waves again
     Seconds(0.5);
     EXPECT_TRUE(Running("BossBattle1Co"));

@@ -29,7 +29,7 @@ TEST_P(Stage3SpeedRun, CutSceneSensorsLeaveTheBoyInControlAndTheMemoLocked) {
     }
     EXPECT_EQ(Count("cutscene"), 0);
     EXPECT_EQ(Count("reaper", "state", "shown"), 0);
-    if (*c.memo) EXPECT_FALSE(MemoUnlocked(c.memo));
+    if (*c.memo) { EXPECT_FALSE(MemoUnlocked(c.memo)); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

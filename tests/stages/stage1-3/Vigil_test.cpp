@@ -69,8 +69,9 @@ TEST_F(VigilPartsTest, EachPoseLeavesExactlyItsOwnBooleanOn) {
             EXPECT_EQ(sounds, std::string(c.name) == "Taunt" ? std::vector<std::string>{"sfx_vigil_voice_taunt"}
                                                                : std::vector<std::string>{});
             Frames(3);
-            if (std::string(c.name) != "TouchDown")  // its end taunts
+            if (std::string(c.name) != "TouchDown") {  // its end taunts
                 EXPECT_EQ(v->animator->GetCurrentAnimatorStateInfo().name, c.state);
+            }
         }
     v->ResetState();
     EXPECT_TRUE(PosesOn(v).empty());
@@ -101,15 +102,15 @@ TEST_F(VigilPartsTest, APlatformStartsShownAndResetAnimationReplaysItsAppearance
         SCOPED_TRACE(withCollider ? "with a collider" : "a picture only");
         VigilPlatform* p = Platform(withCollider);
         EXPECT_EQ(p->collider != nullptr, withCollider);
-        if (p->collider) EXPECT_FALSE(p->collider->enabled()) << "not solid before its first start";
+        if (p->collider) { EXPECT_FALSE(p->collider->enabled()) << "not solid before its first start"; }
         Frames(30);
         EXPECT_TRUE(p->animator->GetBool("isShown"));
         EXPECT_EQ(p->animator->GetCurrentAnimatorStateInfo().name, "Shown");
-        if (p->collider) EXPECT_TRUE(p->collider->enabled());
+        if (p->collider) { EXPECT_TRUE(p->collider->enabled()); }
 
         p->Hide();
         EXPECT_FALSE(p->animator->GetBool("isShown"));
-        if (p->collider) EXPECT_FALSE(p->collider->enabled());
+        if (p->collider) { EXPECT_FALSE(p->collider->enabled()); }
         Frames(30);
         EXPECT_EQ(p->animator->GetCurrentAnimatorStateInfo().name, "Hidden");
 
@@ -119,7 +120,7 @@ TEST_F(VigilPartsTest, APlatformStartsShownAndResetAnimationReplaysItsAppearance
             Frames(30);
             p->ResetAnimation();
             EXPECT_TRUE(p->animator->GetBool("isShown"));
-            if (p->collider) EXPECT_TRUE(p->collider->enabled());
+            if (p->collider) { EXPECT_TRUE(p->collider->enabled()); }
             Frames(1);
             EXPECT_EQ(p->animator->GetCurrentAnimatorStateInfo().name, "Appear");
             Frames(30);

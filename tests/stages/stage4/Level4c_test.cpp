@@ -61,7 +61,7 @@ TEST_F(TearTable, EightyTwoRowsFromBeatOneToNinetySix) {
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].y.size(), 5u) << i;
         EXPECT_FALSE(rows[i].Lanes().empty()) << i;
-        if (i) EXPECT_LT(rows[i - 1].x, rows[i].x) << i;
+        if (i) { EXPECT_LT(rows[i - 1].x, rows[i].x) << i; }
         tears += int(rows[i].Lanes().size());
     }
     EXPECT_EQ(tears, 205);

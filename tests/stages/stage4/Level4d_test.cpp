@@ -74,7 +74,7 @@ TEST_F(WireTable, TwoHundredNinetyThreeRowsFromBeatZeroTo202Point5) {
     EXPECT_FLOAT_EQ(rows.back().x, 202.5f);
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].y.size(), 5u) << i;
-        if (i) EXPECT_LT(rows[i - 1].x, rows[i].x) << i;
+        if (i) { EXPECT_LT(rows[i - 1].x, rows[i].x) << i; }
     }
     // the runs expand to evenly spaced beats with their one pattern
     struct Row {
