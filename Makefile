@@ -57,6 +57,9 @@ test: deps-test configure
 test-asan: deps-test
 	@$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target voviv voviv_tests
+	@# With no times of its own yet, ctest starts the tests that were longest in the plain run first.
+	@costs=Testing/Temporary/CTestCostData.txt; if [ ! -f $(ASAN_BUILD)/$$costs ] && [ -f $(BUILD)/$$costs ]; then \
+	  mkdir -p $(ASAN_BUILD)/Testing/Temporary && cp $(BUILD)/$$costs $(ASAN_BUILD)/$$costs; fi
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps-bench configure
