@@ -24,6 +24,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -55,10 +56,7 @@ protected:
     QAVLevelManager* Load(const std::string& scene) {
         SceneManager::ResetForTests();
         Engine::Get().ResetForTests();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode("normal", scene);
         std::string error;
         EXPECT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
