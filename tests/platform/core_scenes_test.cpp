@@ -7,6 +7,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Template.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 std::vector<std::string> order;
@@ -179,6 +180,27 @@ TEST_F(CoreScenes, TemplateInstancesTakeOverridesAndResolveWithinTheInstance) {
     ASSERT_NE(copy, nullptr);
     EXPECT_FLOAT_EQ(copy->GetComponent<TestSceneProbe>()->speed, 9);
     EXPECT_EQ(copy->GetComponent<TestSceneProbe>()->target.get(), copy->transform().Find("Lid")->gameObject());
+}
+
+TEST_F(CoreScenes, ATemplateNameIsLookedUpUnderTheContentRootInUse) {
+    // The same name under two roots, each found again after the other: a name found once is
+    // not the other root's template.
+    TempDir one, two;
+    one.Write("templates/TestSame.json", R"({"name": "FromOne"})");
+    two.Write("templates/TestSame.json", R"({"name": "FromTwo"})");
+    std::string before = Content::Root();
+    for (const TempDir* root : {&one, &two, &one}) {
+        Content::SetRoot(root->path());
+        Template t = Template::Load("TestSame");
+        ASSERT_TRUE(t);
+        GameObject* made = Instantiate(t);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name, root == &one ? "FromOne" : "FromTwo");
+    }
+    Content::SetRoot(before);
+    std::string error;
+    EXPECT_FALSE(Template::Load("TestSame", &error)) << "not under the fixtures' root";
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
 }
 
 TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
