@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <map>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -177,11 +178,13 @@ bool IsSvg(const std::string& file) {
     return file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 || file.compare(file.size() - 4, 4, ".SVG") == 0);
 }
 
-// The image loader's SVG reader loses its parsed image when the picture has no size (the
-// file is not an SVG, or lacks width, height and viewBox): such a file is refused here
-// instead. A size is a positive width and height on the root <svg>, or a viewBox that gives
-// the missing ones; the root must be the only <svg>, since a later one overrides its size.
-std::string SvgSizeProblem(std::string_view text) {
+// The picture's own size as the image loader's SVG reader takes it; the reason when it has
+// none. That reader loses its parsed image when the picture has no size (the file is not an
+// SVG, or lacks width, height and viewBox): such a file is refused here instead. A size is a
+// positive width and height on the root <svg>, or a viewBox that gives the missing ones; the
+// root must be the only <svg>, since a later one overrides its size.
+std::string SvgSize(std::string_view text, double& width, double& height) {
+    width = height = 0;
     size_t at = 0, root = std::string_view::npos;
     for (;;) {
         at = text.find('<', at);
@@ -235,6 +238,8 @@ std::string SvgSizeProblem(std::string_view text) {
     }
     auto side = [](double given, double box) { return given != 0 ? given : box; };
     if (!(side(w, vw) > 0) || !(side(h, vh) > 0)) return "has no size (a positive width and height, or a viewBox)";
+    width = side(w, vw);
+    height = side(h, vh);
     return {};
 }
 
@@ -263,20 +268,22 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     std::string why;
     auto bytes = Content::ReadText("art/" + file, &why);
     if (!bytes) return fail("cannot be read (" + why + ")");
+    double svgW = 0, svgH = 0;
     if (IsSvg(file))
-        if (std::string problem = SvgSizeProblem(*bytes); !problem.empty()) return fail(problem);
+        if (std::string problem = SvgSize(*bytes, svgW, svgH); !problem.empty()) return fail(problem);
     if (bytes->empty()) return fail("empty");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return fail("cannot be read");
     auto start = std::chrono::steady_clock::now();
     SDL_Surface* raw = nullptr;
     const bool coarse = IsSvg(file) && detail > 0 && detail < 1;
+    int askW = width, askH = height;  // the size the SVG is read at
     if (IsSvg(file)) {
         width = std::clamp(width, 1, kMaxSide);
         height = std::clamp(height, 1, kMaxSide);
-        int rw0 = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
-        int rh0 = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
-        raw = IMG_LoadSizedSVG_RW(rw, rw0, rh0);
+        askW = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
+        askH = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
+        raw = IMG_LoadSizedSVG_RW(rw, askW, askH);
         SDL_RWclose(rw);
     } else {
         raw = IMG_Load_RW(rw, 1);
@@ -287,11 +294,35 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     if (!argb) return fail(std::string("cannot be converted (") + SDL_GetError() + ")");
     // An SVG keeps its proportions when drawn; drawn at less detail, or into a box of other
     // proportions, it is stretched once to the size asked for, so that every frame copies it
-    // unscaled.
-    if (IsSvg(file) && (argb->w != width || argb->h != height)) {
+    // unscaled. The reader rounds its picture up to whole pixels, so a rounding error can add
+    // a column or row the drawing does not reach: it is left out. A box of nearly the
+    // drawing's proportions is filled to its edge: a last column or row the drawing only
+    // partly reaches repeats the one before it, or a picture that fills its box (a tile)
+    // would show a see-through seam there.
+    SDL_Rect drawn{0, 0, argb->w, argb->h};
+    if (IsSvg(file)) {
+        const double reachW = std::min<double>(askW, askH * svgW / svgH), reachH = std::min<double>(askH, askW * svgH / svgW);
+        const int fullW = std::max(1, static_cast<int>(std::floor(reachW + 0.01)));
+        const int fullH = std::max(1, static_cast<int>(std::floor(reachH + 0.01)));
+        drawn.w = std::min(argb->w, reachW - fullW < 0.01 ? fullW : askW);
+        drawn.h = std::min(argb->h, reachH - fullH < 0.01 ? fullH : askH);
+        auto* px = static_cast<Uint8*>(argb->pixels);
+        auto row = [&](int y) { return reinterpret_cast<Uint32*>(px + static_cast<size_t>(y) * argb->pitch); };
+        if (reachW > askW - 1 && fullW < askW && fullW < argb->w) {
+            for (int y = 0; y < argb->h; ++y) row(y)[fullW] = row(y)[fullW - 1];
+            drawn.w = fullW + 1;
+        }
+        if (reachH > askH - 1 && fullH < askH && fullH < argb->h) {
+            std::memcpy(row(fullH), row(fullH - 1), static_cast<size_t>(argb->w) * 4);
+            drawn.h = fullH + 1;
+        }
+    }
+    if (IsSvg(file) && (argb->w != width || argb->h != height || drawn.w != width || drawn.h != height)) {
         int w = width, h = height;
         SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!big || SDL_SoftStretchLinear(argb, nullptr, big, nullptr) != 0) {
+        const bool same = drawn.w == w && drawn.h == h;
+        if (same) SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        if (!big || (same ? SDL_BlitSurface(argb, &drawn, big, nullptr) : SDL_SoftStretchLinear(argb, &drawn, big, nullptr)) != 0) {
             if (big) SDL_FreeSurface(big);
             SDL_FreeSurface(argb);
             return fail(std::string("cannot be stretched (") + SDL_GetError() + ")");

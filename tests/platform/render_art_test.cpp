@@ -213,6 +213,41 @@ TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
     EXPECT_NE(before, nullptr) << "one tile rasterised at its own size";
 }
 
+// A tiled floor whose drawings fill their boxes, seen while the camera zooms: every size the
+// tiles and the edge strip are made or reused at meets the next copy with no see-through seam.
+TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
+    dir.Write("art/slab.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">"
+                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/></svg>");
+    dir.Write("art/slab-edge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"40\">"
+                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/></svg>");
+    dir.Write("sprites.json", R"({"sprites": {"slab": {"art": "slab.svg", "tile": true, "size": [1, 1],
+        "tileSize": [4, 2], "edge": "slab-edge.svg", "edgeHeight": 0.4}}})");
+    SpriteTable::Reload();
+    SpriteRenderer* r = Sprite("slab", {0, 0, 0});
+    r->transform().localScale = {16, 4, 1};  // from -8 to 8, its top at 2
+    RenderDevice& d = RenderDevice::Get();
+    int seams = 0;
+    std::string first;
+    for (float zoom = 5.f; zoom <= 8.f; zoom += 0.0125f) {
+        camera->orthographicSize = zoom;
+        Draw();
+        // a row through the tiles and one through the edge strip, inside the floor's sides
+        for (auto [y, colour] : {std::pair{-1.f, kRed}, std::pair{1.9f, kBlue}}) {
+            const int x0 = static_cast<int>(d.WorldToPixel({-8, y, 0}).x) + 2;
+            const int x1 = static_cast<int>(d.WorldToPixel({8, y, 0}).x) - 2;
+            const int py = static_cast<int>(d.WorldToPixel({0, y, 0}).y);
+            for (int x = std::max(0, x0); x <= std::min(d.width() - 1, x1); ++x) {
+                const Color c = d.ReadPixel(x, py);
+                const bool want = colour == kRed ? c.r > 0.99f && c.b < 0.01f : c.b > 0.99f && c.r < 0.01f;
+                if (want) continue;
+                if (seams++ == 0)
+                    first = "zoom " + std::to_string(zoom) + ", pixel " + std::to_string(x) + "," + std::to_string(py);
+            }
+        }
+    }
+    EXPECT_EQ(seams, 0) << "the first at " << first;
+}
+
 TEST_F(ArtFiles, PicturesAreMadeOnceAndAgainForANewScreenSize) {
     std::string error;
     EXPECT_EQ(ArtCache::Get("broken.svg", 10, 10, &error), nullptr);
