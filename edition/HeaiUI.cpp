@@ -104,7 +104,7 @@ void HeaiUI::PrivacyBtnInfo(int numid) {
         case 4:
             if (!consentBool) break;  // agree is not interactable until the box is ticked
             Show(Privacy.get(), false);
-            Vossandrelpriva = "1";
+            Vossandrelpriva.assign(1, '1');
             PlayerPrefs::SetString(kConsentKey, "1");
             Trace::Event("consent").Str("state", "agreed");
             LeaveForMenu();

@@ -1,6 +1,5 @@
 // Connects the platform modules that were written apart: taps on colliders, term-bound
 // texts and the screen settings.
-#include <optional>
 #include <tuple>
 
 #include "platform/core/GameObject.hpp"
@@ -22,6 +21,10 @@ namespace {
 // Where an object is drawn: the frontmost of its renderers and its children's, as the
 // renderer sorts them (layer, order, then nearer in z).
 using DrawPlace = std::tuple<int, int, float>;
+struct FoundPlace {
+    bool found = false;  // nothing drawn yet
+    DrawPlace place{};
+};
 
 bool AnswersPress(const GameObject* go) {
     for (const auto& c : go->components()) {
@@ -31,13 +34,13 @@ bool AnswersPress(const GameObject* go) {
     return false;
 }
 
-void Frontmost(GameObject* go, std::optional<DrawPlace>& best) {
+void Frontmost(GameObject* go, FoundPlace& best) {
     if (!go->activeInHierarchy()) return;
     for (Renderer* r : go->GetComponents<Renderer>()) {
         if (!r->enabled()) continue;
         SortKey k = r->MakeSortKey();
         DrawPlace p{k.groupLayer, k.groupOrder, -k.depth};
-        if (!best || *best < p) best = p;
+        if (!best.found || best.place < p) best = {true, p};
     }
     Transform& t = go->transform();
     for (int i = 0; i < t.childCount(); ++i) Frontmost(t.GetChild(i)->gameObject(), best);
@@ -47,16 +50,16 @@ void Frontmost(GameObject* go, std::optional<DrawPlace>& best) {
 GameObject* PickClickable(Vector2 world) {
     const int ignored = LayerMask::NameToLayer("Ignore Raycast");
     GameObject* top = nullptr;
-    std::optional<DrawPlace> topPlace;
+    FoundPlace topPlace;
     // Only what answers a press: triggers such as the level bounds, and whatever is drawn
     // but deaf, never hide a button.
     for (Collider2D* c : Physics2D::OverlapPointAll(world)) {
         GameObject* go = c->gameObject();
         if (!c->enabled() || !go->activeInHierarchy() || go->layer == ignored) continue;
         if (!AnswersPress(go)) continue;
-        std::optional<DrawPlace> place;
+        FoundPlace place;
         Frontmost(go, place);
-        if (!top || (place && (!topPlace || *topPlace < *place))) {
+        if (!top || (place.found && (!topPlace.found || topPlace.place < place.place))) {
             top = go;
             topPlace = place;
         }

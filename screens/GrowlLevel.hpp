@@ -16,6 +16,7 @@ public:
     bool isShown = false;
     bool isRandom = false;
 
+    using Growl::Show;  // the bare slide-in stays callable beside this one
     void Show(const LevelData& level);
     void Hide() override;
 

@@ -22,6 +22,7 @@ public:
     TransformRef content;
     TransformRef background;
 
+    using Growl::Show;  // the bare slide-in stays callable beside this one
     void Show(const MementoData& memento);
     // t seconds left of totalT.
     void UpdateTimer(float t, float totalT);

@@ -182,7 +182,7 @@ public:
 
     void CheckAchievements() override;
     void UpdateDataBase() override;
-    Routine StartCo();  // its own sequence, not the base's
+    Routine StartCo() override;  // its own sequence, not the base's
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -201,7 +201,7 @@ public:
 
     void CheckAchievements() override;
     void UpdateDataBase() override;
-    Routine StartCo();
+    Routine StartCo() override;
     void Awake() override;
     void Start() override;
     void Update() override;

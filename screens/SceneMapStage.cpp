@@ -39,19 +39,20 @@ void SceneMapStage::Start() {
 }
 
 Routine SceneMapStage::ChangePosition() {
-    Vector3 p = transform().position();
-    float y0 = p.y;
-    float target = std::clamp(y0 + Random::Range(-1.f, 1.f) * 0.7f, positionMinY, positionMaxY);
-    float duration = positionChangeSpeed > 0 ? std::fabs(target - y0) / positionChangeSpeed : 0;
-    if (duration <= 0) {
-        co_await NextFrame{};  // a leg of zero length waits a frame
-    } else {
+    for (;;) {  // one leg after another, for as long as the node floats
+        Vector3 p = transform().position();
+        float y0 = p.y;
+        float target = std::clamp(y0 + Random::Range(-1.f, 1.f) * 0.7f, positionMinY, positionMaxY);
+        float duration = positionChangeSpeed > 0 ? std::fabs(target - y0) / positionChangeSpeed : 0;
+        if (duration <= 0) {
+            co_await NextFrame{};  // a leg of zero length waits a frame
+            continue;
+        }
         for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime()) {
             transform().SetPosition(Vector3(p.x, y0 + (target - y0) * (elapsed / duration), 0));
             co_await NextFrame{};
         }
     }
-    StartCoroutine("ChangePosition", ChangePosition());
 }
 
 void SceneMapStage::SetEnabled(bool value) {

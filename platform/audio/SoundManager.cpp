@@ -34,7 +34,7 @@ AudioSource* SoundManager::OwnSource(const Vector3* point) {
 
 AudioSource* SoundManager::SourceOn(GameObject* target) { return target->AddComponent<AudioSource>(); }
 
-AudioSource* SoundManager::Start(AudioSource* s, const AudioClip& clip, bool owned, bool loop, float delay,
+AudioSource* SoundManager::Begin(AudioSource* s, const AudioClip& clip, bool owned, bool loop, float delay,
                                  float volume, float pitch) {
     s->Stop();
     s->clip = clip;
@@ -57,7 +57,7 @@ AudioSource* SoundManager::Play(const AudioClip& clip, bool loop, float delay, f
     }
     TraceSfx("clip", clip.name(), loop, target);
     AudioSource* s = target ? SourceOn(target) : OwnSource(nullptr);
-    return Start(s, clip, true, loop, delay, volume, pitch);
+    return Begin(s, clip, true, loop, delay, volume, pitch);
 }
 
 AudioSource* SoundManager::Play(std::string_view name, bool loop, float delay, float volume, float pitch,
@@ -66,7 +66,7 @@ AudioSource* SoundManager::Play(std::string_view name, bool loop, float delay, f
     AudioClip clip = Named(name);
     if (!clip) return nullptr;
     AudioSource* s = target ? SourceOn(target) : OwnSource(nullptr);
-    return Start(s, clip, true, loop, delay, volume, pitch);
+    return Begin(s, clip, true, loop, delay, volume, pitch);
 }
 
 AudioSource* SoundManager::PlayAt(const AudioClip& clip, Vector3 point, bool loop, float delay, float volume,
@@ -76,7 +76,7 @@ AudioSource* SoundManager::PlayAt(const AudioClip& clip, Vector3 point, bool loo
         return nullptr;
     }
     TraceSfx("clip", clip.name(), loop, nullptr);
-    return Start(OwnSource(&point), clip, true, loop, delay, volume, pitch);
+    return Begin(OwnSource(&point), clip, true, loop, delay, volume, pitch);
 }
 
 AudioSource* SoundManager::PlayAt(std::string_view name, Vector3 point, bool loop, float delay, float volume,
@@ -84,7 +84,7 @@ AudioSource* SoundManager::PlayAt(std::string_view name, Vector3 point, bool loo
     TraceSfx("name", name, loop, nullptr);
     AudioClip clip = Named(name);
     if (!clip) return nullptr;
-    return Start(OwnSource(&point), clip, true, loop, delay, volume, pitch);
+    return Begin(OwnSource(&point), clip, true, loop, delay, volume, pitch);
 }
 
 AudioSource* SoundManager::PlayOn(AudioSource* source, const AudioClip& clip, bool loop, float delay, float volume,
@@ -95,7 +95,7 @@ AudioSource* SoundManager::PlayOn(AudioSource* source, const AudioClip& clip, bo
         return nullptr;
     }
     TraceSfx("clip", clip.name(), loop, source->gameObject());
-    return Start(source, clip, false, loop, delay, volume, pitch);
+    return Begin(source, clip, false, loop, delay, volume, pitch);
 }
 
 AudioSource* SoundManager::PlayOn(AudioSource* source, std::string_view name, bool loop, float delay, float volume,
@@ -104,7 +104,7 @@ AudioSource* SoundManager::PlayOn(AudioSource* source, std::string_view name, bo
     TraceSfx("name", name, loop, source->gameObject());
     AudioClip clip = Named(name);
     if (!clip) return nullptr;
-    return Start(source, clip, false, loop, delay, volume, pitch);
+    return Begin(source, clip, false, loop, delay, volume, pitch);
 }
 
 void SoundManager::SetEffectsVolume(float v) { effectsVolume_ = std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }

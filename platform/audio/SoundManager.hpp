@@ -55,12 +55,11 @@ private:
         bool defaultPitch = false;
         bool pausedByManager = false;
     };
-    AudioSource* Start(AudioSource* s, const AudioClip& clip, bool owned, bool loop, float delay, float volume,
+    AudioSource* Begin(AudioSource* s, const AudioClip& clip, bool owned, bool loop, float delay, float volume,
                        float pitch);
     AudioSource* OwnSource(const Vector3* point);
     AudioSource* SourceOn(GameObject* target);
     AudioClip Named(std::string_view name) const;
     std::vector<Played> played_;
     float effectsVolume_ = 1, effectsPitch_ = 1;
-    bool paused_ = false;
 };

@@ -14,7 +14,7 @@ namespace SceneBuilder {
 namespace {
 // A component's class is under "type", or under "component" for a class with a field of
 // its own named "type".
-const char* ClassKey(const nlohmann::json& cd) { return cd.contains("component") ? "component" : "type"; }
+const char* ClassKey(const Json& cd) { return cd.contains("component") ? "component" : "type"; }
 
 constexpr int kMaxTemplateDepth = 16;
 
@@ -151,8 +151,8 @@ bool ReadVec(const Json& j, Vector3& out, bool allowScalar, float scalarAsZ) {
 }
 
 std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file, const std::string& parentPath,
-                                      GameObject* scopeRoot, std::vector<PendingReference>& refs,
-                                      std::string& error) {
+                                      GameObject* scopeRoot, std::vector<PendingReference>& refs, std::string& error,
+                                      bool scopeHere = false) {
     if (!desc.is_object()) {
         error = At(file, parentPath) + ": an object entry expects a JSON object";
         return nullptr;
@@ -167,7 +167,7 @@ std::unique_ptr<GameObject> BuildFlat(const Json& desc, const std::string& file,
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     auto go = std::make_unique<GameObject>(name);
-    if (FlagOf(desc, "$scope")) scopeRoot = go.get();
+    if (scopeHere || FlagOf(desc, "$scope")) scopeRoot = go.get();
 
     for (auto it = desc.begin(); it != desc.end(); ++it) {
         const std::string& key = it.key();
@@ -339,6 +339,11 @@ std::unique_ptr<GameObject> Build(const Json& desc, const std::string& file, con
     Json flat;
     if (!Flatten(desc, file, flat, error)) return nullptr;
     return BuildFlat(flat, file, parentPath, scopeRoot, refs, error);
+}
+
+std::unique_ptr<GameObject> BuildInstance(const Json& flat, const std::string& file, std::vector<PendingReference>& refs,
+                                          std::string& error) {
+    return BuildFlat(flat, file, "", nullptr, refs, error, true);
 }
 
 bool Resolve(std::vector<PendingReference>& refs, const std::vector<GameObject*>& newRoots, bool keptOnly,

@@ -17,6 +17,10 @@ namespace SceneBuilder {
 // Builds an off-scene tree. `file` and `parentPath` place errors; the first error stops.
 std::unique_ptr<GameObject> Build(const Json& desc, const std::string& file, const std::string& parentPath,
                                   GameObject* scopeRoot, std::vector<PendingReference>& refs, std::string& error);
+// Builds a description Flatten made (a template's) as an instance: its root is the scope of
+// its references. The same tree as Build of the description marked "$scope", without copying it.
+std::unique_ptr<GameObject> BuildInstance(const Json& flat, const std::string& file, std::vector<PendingReference>& refs,
+                                          std::string& error);
 // Merges template instances away, so `desc` names no template.
 bool Flatten(const Json& desc, const std::string& file, Json& out, std::string& error, int depth = 0);
 // Resolves references against the new trees and the objects already in the engine

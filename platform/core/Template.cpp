@@ -28,11 +28,26 @@ std::vector<std::string> Candidates(const std::string& path) {
     if (path.ends_with(".json")) return {path, "templates/" + path, "resources/" + path};
     return {"templates/" + path + ".json", "resources/" + path + ".json", path + ".json"};
 }
+
+// A path asked for before, under the same content root, to the template it found: a field
+// naming a template reads it on every instantiation, and finding the file is the dear part.
+std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>>& Found() {
+    static std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>> found;
+    return found;
+}
+
+std::string FoundKey(const std::string& path) { return Content::Root() + '\n' + path; }
 }  // namespace
 
 Template Template::Load(const std::string& path, std::string* error) {
     Template t;
     t.path_ = path;
+    const std::string foundKey = FoundKey(path);
+    if (auto it = Found().find(foundKey); it != Found().end()) {
+        t.data_ = it->second;
+        Note(t);
+        return t;
+    }
     std::string file;
     for (auto& c : Candidates(path))
         if (Content::Exists(c)) {
@@ -47,6 +62,7 @@ Template Template::Load(const std::string& path, std::string* error) {
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) {
         t.data_ = it->second;
+        Found()[foundKey] = t.data_;
         Note(t);
         return t;
     }
@@ -79,9 +95,7 @@ Template Template::Load(const std::string& path, std::string* error) {
         // Build once, as an instance, so unknown components and fields show at load time, and
         // references within the instance ("." "~" "./...") that could never resolve do too.
         std::vector<PendingReference> refs;
-        Json scoped = data->desc;
-        scoped["$scope"] = true;
-        auto probe = SceneBuilder::Build(scoped, key, "", nullptr, refs, err);
+        auto probe = SceneBuilder::BuildInstance(data->desc, key, refs, err);
         ok = probe != nullptr;
         std::vector<PendingReference> local;
         for (auto& r : refs)
@@ -94,6 +108,7 @@ Template Template::Load(const std::string& path, std::string* error) {
         return {};
     }
     cache[key] = data;
+    Found()[foundKey] = data;
     t.data_ = data;
     Note(t);
     return t;
@@ -110,9 +125,7 @@ std::unique_ptr<GameObject> BuildOffStage(const Template& t) {
     if (!t) return nullptr;
     std::vector<PendingReference> refs;
     std::string error;
-    Json scoped = t.data()->desc;
-    scoped["$scope"] = true;
-    return SceneBuilder::Build(scoped, t.path(), "", nullptr, refs, error);
+    return SceneBuilder::BuildInstance(t.data()->desc, t.path(), refs, error);
 }
 
 void Serialize(Archive& a, Template& t) {
@@ -145,18 +158,31 @@ GameObject* Adopt(std::unique_ptr<GameObject> tree, std::vector<PendingReference
     return EngineAccess::Adopt(std::move(tree), parent ? parent->gameObject() : nullptr);
 }
 
-GameObject* FromDesc(const Json& desc, const std::string& file, const Vector3* position, const Vector3* euler,
-                     Transform* parent) {
-    std::vector<PendingReference> refs;
-    std::string error;
-    Json scoped = desc;
-    scoped["$scope"] = true;
-    auto tree = SceneBuilder::Build(scoped, file, "", nullptr, refs, error);
+GameObject* FromTree(std::unique_ptr<GameObject> tree, std::vector<PendingReference>& refs, const std::string& error,
+                     const Vector3* position, const Vector3* euler, Transform* parent) {
     if (!tree) {
         Debug::LogError("Instantiate failed: " + error);
         return nullptr;
     }
     return Adopt(std::move(tree), refs, position, euler, parent);
+}
+
+// A live object's description, which may still name templates.
+GameObject* FromDesc(Json desc, const std::string& file, const Vector3* position, const Vector3* euler,
+                     Transform* parent) {
+    std::vector<PendingReference> refs;
+    std::string error;
+    desc["$scope"] = true;
+    auto tree = SceneBuilder::Build(desc, file, "", nullptr, refs, error);
+    return FromTree(std::move(tree), refs, error, position, euler, parent);
+}
+
+// A template's description is flat already: built in place.
+GameObject* FromTemplate(const Template& t, const Vector3* position, const Vector3* euler, Transform* parent) {
+    std::vector<PendingReference> refs;
+    std::string error;
+    auto tree = SceneBuilder::BuildInstance(t.data()->desc, t.path(), refs, error);
+    return FromTree(std::move(tree), refs, error, position, euler, parent);
 }
 }  // namespace
 
@@ -165,7 +191,7 @@ GameObject* Instantiate(const Template& t, Transform* parent) {
         Debug::LogError("Instantiate: the template is empty");
         return nullptr;
     }
-    return FromDesc(t.data()->desc, t.path(), nullptr, nullptr, parent);
+    return FromTemplate(t, nullptr, nullptr, parent);
 }
 
 GameObject* Instantiate(const Template& t, Vector3 position, Vector3 euler, Transform* parent) {
@@ -173,7 +199,7 @@ GameObject* Instantiate(const Template& t, Vector3 position, Vector3 euler, Tran
         Debug::LogError("Instantiate: the template is empty");
         return nullptr;
     }
-    return FromDesc(t.data()->desc, t.path(), &position, &euler, parent);
+    return FromTemplate(t, &position, &euler, parent);
 }
 
 GameObject* Instantiate(GameObject* original, Transform* parent) {
@@ -183,7 +209,7 @@ GameObject* Instantiate(GameObject* original, Transform* parent) {
     }
     Json d = SceneBuilder::Describe(original, original);
     d["name"] = original->name + "(Clone)";
-    return FromDesc(d, original->Path(), nullptr, nullptr, parent);
+    return FromDesc(std::move(d), original->Path(), nullptr, nullptr, parent);
 }
 
 GameObject* Instantiate(GameObject* original, Vector3 position, Vector3 euler, Transform* parent) {
@@ -193,7 +219,7 @@ GameObject* Instantiate(GameObject* original, Vector3 position, Vector3 euler, T
     }
     Json d = SceneBuilder::Describe(original, original);
     d["name"] = original->name + "(Clone)";
-    return FromDesc(d, original->Path(), &position, &euler, parent);
+    return FromDesc(std::move(d), original->Path(), &position, &euler, parent);
 }
 
 Template Resources::Load(const std::string& path) {

@@ -114,16 +114,9 @@ bool RaycastController::Skips(const Collider2D* c) const {
 
 bool RaycastController::Cast(Vector2 origin, Vector2 dir, float length, int mask, RaycastHit2D& hit) const {
     if (mask == 0) return false;
-    hit = Physics2D::Raycast(origin, dir, length, mask);
-    if (!hit) return false;
-    if (!Skips(hit.collider)) return true;
-    // Our own shape can lag behind the transform until the next step.
-    for (const RaycastHit2D& h : Physics2D::RaycastAll(origin, dir, length, mask))
-        if (!Skips(h.collider)) {
-            hit = h;
-            return true;
-        }
-    return false;
+    // Our own shape can lag behind the transform until the next step: the ray passes over it.
+    hit = Physics2D::Raycast(origin, dir, length, mask, [this](const Collider2D* c) { return Skips(c); });
+    return static_cast<bool>(hit);
 }
 
 void RaycastController::Translate(Vector2 d) {
@@ -192,7 +185,12 @@ void RaycastController::RideStandingOn(Masks m) {
     if (dy < 0) {
         Ref<Collider2D> riding = standingOn_, dropping = droppingThrough_;
         droppingThrough_ = riding;  // the rays look past the platform ridden
-        MoveVertically(dy, 0, Box(), m);
+        // Usually nothing but the platform is under him: then no ray is cast, since none
+        // could find ground and he stays on the platform.
+        Bounds box = Box();
+        if (Physics2D::AnyNear(DownRays(box, dy, 0), m.solid | m.oneWay,
+                               [this](const Collider2D* c) { return Skips(c); }))
+            MoveVertically(dy, 0, box, m);
         droppingThrough_ = dropping;
         if (!grounded_) {
             grounded_ = true;
@@ -200,6 +198,14 @@ void RaycastController::RideStandingOn(Masks m) {
         }
     }
     Translate({0, dy});
+}
+
+Bounds RaycastController::DownRays(const Bounds& box, float dy, float dx) {
+    // The span of MoveVertically's downward rays, with room for their rounding.
+    float y = box.min().y + kSkin, length = std::fabs(dy) + kSkin;
+    float x0 = box.min().x + kSkin + dx, x1 = box.max().x - kSkin + dx;
+    Vector2 lo{std::min(x0, x1) - kSkin, y - length - kSkin}, hi{std::max(x0, x1) + kSkin, y + kSkin};
+    return Bounds::FromMinMax(lo, hi);
 }
 
 void RaycastController::MoveHorizontally(float& dx, const Bounds& box, Masks m) {
@@ -267,6 +273,9 @@ void RaycastController::ResolveOverlaps(Masks m) {
     if (m.solid == 0) return;
     Bounds box = Box();
     Vector2 probe{std::max(box.size().x - 2 * kSkin, kSkin), std::max(box.size().y - 2 * kSkin, kSkin)};
+    // Mostly nothing is near enough to overlap: then the exact test is not made.
+    if (!Physics2D::AnyNear(Bounds(box.center, probe), m.solid, [this](const Collider2D* c) { return Skips(c); }))
+        return;
     for (Collider2D* c : Physics2D::OverlapBoxAll(box.center, probe, 0, m.solid)) {
         if (Skips(c) || c->isTrigger) continue;
         Bounds o;

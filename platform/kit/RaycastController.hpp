@@ -77,6 +77,7 @@ private:
     void MoveHorizontally(float& dx, const Bounds& box, Masks m);
     void MoveVertically(float& dy, float dx, const Bounds& box, Masks m);
     void ResolveOverlaps(Masks m);
+    static Bounds DownRays(const Bounds& box, float dy, float dx);
     bool Cast(Vector2 origin, Vector2 dir, float length, int mask, RaycastHit2D& hit) const;
     bool Skips(const Collider2D* c) const;  // our own shapes and the platform dropped through
     void Translate(Vector2 d);

@@ -78,6 +78,14 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return First(World::Get().Raycast(origin, direction, distance, layerMask, false));
 }
 
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, const Skip& skip) {
+    return First(World::Get().Raycast(origin, direction, distance, layerMask, false, &skip));
+}
+
+bool Physics2D::AnyNear(const Bounds& area, int layerMask, const Skip& skip) {
+    return World::Get().AnyNear(area, layerMask, &skip);
+}
+
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     return World::Get().Raycast(origin, direction, distance, layerMask, true);
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/physics/Bounds.hpp"
 
 class Collider2D;
 class Transform;
@@ -21,6 +23,9 @@ struct RaycastHit2D {
 // see the colliders where the last step or SyncTransforms left them.
 class Physics2D {
 public:
+    // Colliders a query passes over as if they were not there (a character's own shapes).
+    using Skip = std::function<bool(const Collider2D*)>;
+
     static Vector2 gravity();
     static void SetGravity(Vector2 g);
 
@@ -28,6 +33,11 @@ public:
                                 int layerMask = ~0);
     static std::vector<RaycastHit2D> RaycastAll(Vector2 origin, Vector2 direction, float distance = Mathf::Infinity,
                                                 int layerMask = ~0);  // nearest first
+    // The nearest hit of a collider `skip` keeps.
+    static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask, const Skip& skip);
+    // False when no query inside `area` can meet a collider of `layerMask` that `skip` keeps:
+    // the broad phase holds none near it. True only says one may be there.
+    static bool AnyNear(const Bounds& area, int layerMask, const Skip& skip);
     static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
                                 float distance = Mathf::Infinity, int layerMask = ~0);
     static std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,

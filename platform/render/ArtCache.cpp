@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <map>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -44,9 +45,22 @@ struct NearAsk {
     int64_t since = 0, last = 0;  // drawn frames
 };
 
+// A window draws a picture asked for at a size not made yet from another size of it, scaled,
+// and makes that size a few frames later if it is still drawn there, within a budget a frame,
+// so that a scene's first frames (a pose, a pop at a new scale) make nothing.
+constexpr int64_t kLater = 3;        // drawn frames an ask waits
+constexpr double kLaterBudget = 1e-3;  // seconds of making a frame
+struct LaterAsk {
+    std::string file;
+    int width = 0, height = 0;  // the latest size asked for
+    float detail = 1;
+    int64_t since = 0, last = 0;  // drawn frames
+};
+
 struct Cache {
     uint64_t generation = 0;
     std::vector<NearAsk> asks;
+    std::vector<LaterAsk> later;
     uint64_t clock = 0;
     std::map<std::string, std::vector<std::unique_ptr<Entry>>, std::less<>> files;
     std::map<std::string, std::string, std::less<>> failed;  // file -> reason, per generation
@@ -177,11 +191,13 @@ bool IsSvg(const std::string& file) {
     return file.size() > 4 && (file.compare(file.size() - 4, 4, ".svg") == 0 || file.compare(file.size() - 4, 4, ".SVG") == 0);
 }
 
-// The image loader's SVG reader loses its parsed image when the picture has no size (the
-// file is not an SVG, or lacks width, height and viewBox): such a file is refused here
-// instead. A size is a positive width and height on the root <svg>, or a viewBox that gives
-// the missing ones; the root must be the only <svg>, since a later one overrides its size.
-std::string SvgSizeProblem(std::string_view text) {
+// The picture's own size as the image loader's SVG reader takes it; the reason when it has
+// none. That reader loses its parsed image when the picture has no size (the file is not an
+// SVG, or lacks width, height and viewBox): such a file is refused here instead. A size is a
+// positive width and height on the root <svg>, or a viewBox that gives the missing ones; the
+// root must be the only <svg>, since a later one overrides its size.
+std::string SvgSize(std::string_view text, double& width, double& height) {
+    width = height = 0;
     size_t at = 0, root = std::string_view::npos;
     for (;;) {
         at = text.find('<', at);
@@ -235,6 +251,8 @@ std::string SvgSizeProblem(std::string_view text) {
     }
     auto side = [](double given, double box) { return given != 0 ? given : box; };
     if (!(side(w, vw) > 0) || !(side(h, vh) > 0)) return "has no size (a positive width and height, or a viewBox)";
+    width = side(w, vw);
+    height = side(h, vh);
     return {};
 }
 
@@ -248,6 +266,7 @@ void Sync() {
     c.files.clear();
     c.failed.clear();
     c.asks.clear();
+    c.later.clear();
     c.generation = g;
 }
 }  // namespace
@@ -263,20 +282,22 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     std::string why;
     auto bytes = Content::ReadText("art/" + file, &why);
     if (!bytes) return fail("cannot be read (" + why + ")");
+    double svgW = 0, svgH = 0;
     if (IsSvg(file))
-        if (std::string problem = SvgSizeProblem(*bytes); !problem.empty()) return fail(problem);
+        if (std::string problem = SvgSize(*bytes, svgW, svgH); !problem.empty()) return fail(problem);
     if (bytes->empty()) return fail("empty");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return fail("cannot be read");
     auto start = std::chrono::steady_clock::now();
     SDL_Surface* raw = nullptr;
     const bool coarse = IsSvg(file) && detail > 0 && detail < 1;
+    int askW = width, askH = height;  // the size the SVG is read at
     if (IsSvg(file)) {
         width = std::clamp(width, 1, kMaxSide);
         height = std::clamp(height, 1, kMaxSide);
-        int rw0 = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
-        int rh0 = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
-        raw = IMG_LoadSizedSVG_RW(rw, rw0, rh0);
+        askW = coarse ? std::max(1, static_cast<int>(width * detail)) : width;
+        askH = coarse ? std::max(1, static_cast<int>(height * detail)) : height;
+        raw = IMG_LoadSizedSVG_RW(rw, askW, askH);
         SDL_RWclose(rw);
     } else {
         raw = IMG_Load_RW(rw, 1);
@@ -287,11 +308,35 @@ SDL_Surface* ArtCache::Rasterise(const std::string& file, int width, int height,
     if (!argb) return fail(std::string("cannot be converted (") + SDL_GetError() + ")");
     // An SVG keeps its proportions when drawn; drawn at less detail, or into a box of other
     // proportions, it is stretched once to the size asked for, so that every frame copies it
-    // unscaled.
-    if (IsSvg(file) && (argb->w != width || argb->h != height)) {
+    // unscaled. The reader rounds its picture up to whole pixels, so a rounding error can add
+    // a column or row the drawing does not reach: it is left out. A box of nearly the
+    // drawing's proportions is filled to its edge: a last column or row the drawing only
+    // partly reaches repeats the one before it, or a picture that fills its box (a tile)
+    // would show a see-through seam there.
+    SDL_Rect drawn{0, 0, argb->w, argb->h};
+    if (IsSvg(file)) {
+        const double reachW = std::min<double>(askW, askH * svgW / svgH), reachH = std::min<double>(askH, askW * svgH / svgW);
+        const int fullW = std::max(1, static_cast<int>(std::floor(reachW + 0.01)));
+        const int fullH = std::max(1, static_cast<int>(std::floor(reachH + 0.01)));
+        drawn.w = std::min(argb->w, reachW - fullW < 0.01 ? fullW : askW);
+        drawn.h = std::min(argb->h, reachH - fullH < 0.01 ? fullH : askH);
+        auto* px = static_cast<Uint8*>(argb->pixels);
+        auto row = [&](int y) { return reinterpret_cast<Uint32*>(px + static_cast<size_t>(y) * argb->pitch); };
+        if (reachW > askW - 1 && fullW < askW && fullW < argb->w) {
+            for (int y = 0; y < argb->h; ++y) row(y)[fullW] = row(y)[fullW - 1];
+            drawn.w = fullW + 1;
+        }
+        if (reachH > askH - 1 && fullH < askH && fullH < argb->h) {
+            std::memcpy(row(fullH), row(fullH - 1), static_cast<size_t>(argb->w) * 4);
+            drawn.h = fullH + 1;
+        }
+    }
+    if (IsSvg(file) && (argb->w != width || argb->h != height || drawn.w != width || drawn.h != height)) {
         int w = width, h = height;
         SDL_Surface* big = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!big || SDL_SoftStretchLinear(argb, nullptr, big, nullptr) != 0) {
+        const bool same = drawn.w == w && drawn.h == h;
+        if (same) SDL_SetSurfaceBlendMode(argb, SDL_BLENDMODE_NONE);
+        if (!big || (same ? SDL_BlitSurface(argb, &drawn, big, nullptr) : SDL_SoftStretchLinear(argb, &drawn, big, nullptr)) != 0) {
             if (big) SDL_FreeSurface(big);
             SDL_FreeSurface(argb);
             return fail(std::string("cannot be stretched (") + SDL_GetError() + ")");
@@ -365,6 +410,22 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
         best->used = c.clock;
         return &best->image;
     }
+    // In a window, another size of it stands in for now, unless it is far too small to.
+    if (best && svg && !exact && device.deferArt() && best->wantW * 4 >= width && best->wantH * 4 >= height) {
+        const int64_t frame = device.framesDrawn();
+        auto a = std::find_if(c.later.begin(), c.later.end(), [&](const LaterAsk& l) { return l.file == file; });
+        if (a == c.later.end()) c.later.push_back({file, width, height, detail, frame, frame});
+        else a->width = width, a->height = height, a->detail = detail, a->last = frame;
+        best->used = c.clock;
+        return &best->image;
+    }
+    return Make(file, width, height, error, detail);
+}
+
+const ArtImage* ArtCache::Make(const std::string& file, int width, int height, std::string* error, float detail) {
+    RenderDevice& device = RenderDevice::Get();
+    Cache& c = C();
+    auto& list = c.files[file];
     std::string why;
     SDL_Surface* s = Rasterise(file, width, height, &why, detail);
     if (!s) {
@@ -393,10 +454,38 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
     e->image.bands = std::move(bands);
     e->wantW = width;
     e->wantH = height;
-    e->svg = svg;
+    e->svg = IsSvg(file);
     e->used = c.clock;
     list.push_back(std::move(e));
     return &list.back()->image;
+}
+
+void ArtCache::MakeLater() {
+    RenderDevice& device = RenderDevice::Get();
+    if (!device.isOpen()) return;
+    Sync();
+    Cache& c = C();
+    const int64_t frame = device.framesDrawn();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < c.later.size();) {
+        LaterAsk& a = c.later[i];
+        if (a.last + 1 < frame) {  // no longer drawn at a size not made
+            c.later.erase(c.later.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (a.last != frame || frame - a.since < kLater ||
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kLaterBudget) {
+            ++i;
+            continue;
+        }
+        const LaterAsk made = a;
+        c.later.erase(c.later.begin() + static_cast<std::ptrdiff_t>(i));
+        auto& list = c.files[made.file];
+        const bool near = std::any_of(list.begin(), list.end(), [&](const auto& e) {
+            return std::fabs(e->wantW - made.width) <= kReuse * made.width && std::fabs(e->wantH - made.height) <= kReuse * made.height;
+        });
+        if (!near) Make(made.file, made.width, made.height, nullptr, made.detail);
+    }
 }
 
 double ArtCache::loadSeconds() { return C().seconds; }
@@ -414,4 +503,5 @@ void ArtCache::Clear() {
     c.files.clear();
     c.failed.clear();
     c.asks.clear();
+    c.later.clear();
 }

@@ -332,6 +332,18 @@ void Level4::DoPlayerCheckpointEffect(bool isGoldfish) {
     if (effect) effect->Play();
 }
 
+void Level4::EnterDeathCirclePhase() {
+    if (feelings) feelings->ToGameMode();
+    if (!tokens.empty() && tokens[0]) tokens[0]->Hide();
+    if (deathCircle) {
+        deathCircle->HP = deathCircle->maxHP;
+        deathCircle->decayHP = 0.2f;
+        if (deathCircle->eyeBall) deathCircle->eyeBall->Show();
+    }
+    movementSnap = MovementSnap::None;
+    if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+}
+
 void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {
     if (!deathCircle) return;
     deathCircle->EnableDirection();

@@ -94,6 +94,10 @@ protected:
     // One step of the circle along its beat path: at `p`, facing `q`, winking as it reaches
     // a new node `n` (remembered in `prevNode`).
     void MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode);
+    // The set-up every level's circle phase opens with: the feelings back to the game, the first
+    // token gone, the circle at full health with its eye shown, free floating (no dash in a
+    // narrative run).
+    void EnterDeathCirclePhase();
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -93,15 +93,7 @@ void Level4b::TokenTouched(FeelingToken* token) {
 }
 
 void Level4b::DoPhaseDeathCircle() {
-    if (feelings) feelings->ToGameMode();
-    if (!tokens.empty() && tokens[0]) tokens[0]->Hide();
-    if (deathCircle) {
-        deathCircle->HP = deathCircle->maxHP;
-        deathCircle->decayHP = 0.2f;
-        if (deathCircle->eyeBall) deathCircle->eyeBall->Show();
-    }
-    movementSnap = MovementSnap::None;
-    if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+    EnterDeathCirclePhase();
     if (levelManager && levelBounds) levelManager->ChangeLevelBounds(levelBounds.get(), 0);
     Trace::Event("level4b").Str("phase", "circle").Int("node", pathIndexOffset).Int("beat", BeatsBefore(pathIndexOffset));
     StartCoroutine("DeathCircleMovingCo", DeathCircleMovingCo(pathIndexOffset));

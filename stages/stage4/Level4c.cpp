@@ -272,24 +272,14 @@ void Level4c::MoveTears(float m) {
 }
 
 void Level4c::DoPhaseDeathCircle() {
-    stage4_feelings::ToGameMode(feelings.get());
-    if (!tokens.empty() && tokens[0]) tokens[0]->Hide();
+    EnterDeathCirclePhase();
     if (!Globals::isNarrativeModeRun()) {
         ShowHint(GUIControl::Kind::MoveDash);
         StartCoroutine("HideGUIControlCo", HideGUIControlCo());
     }
-    if (deathCircle) {
-        deathCircle->HP = deathCircle->maxHP;
-        deathCircle->decayHP = 0.2f;
-    }
     if (levelManager && levelBounds && camera)
         levelManager->ChangeLevelBounds(levelBounds.get(), camera->cameraZoom(), 0.5f);
-    if (deathCircle) {
-        if (deathCircle->eyeBall) deathCircle->eyeBall->Show();
-        deathCircle->CloseEye();
-    }
-    movementSnap = MovementSnap::None;
-    if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+    if (deathCircle) deathCircle->CloseEye();
     StartCoroutine("DeathCircleMovingCo", DeathCircleMovingCo(pathIndexOffset));
 }
 

@@ -214,15 +214,7 @@ void Level4d::TokenTouched(FeelingToken* token) {
 }
 
 void Level4d::DoPhaseDeathCircle() {
-    stage4_feelings::ToGameMode(feelings.get());
-    if (!tokens.empty() && tokens[0]) tokens[0]->Hide();
-    if (deathCircle) {
-        deathCircle->HP = deathCircle->maxHP;
-        deathCircle->decayHP = 0.2f;
-        if (deathCircle->eyeBall) deathCircle->eyeBall->Show();
-    }
-    movementSnap = MovementSnap::None;
-    if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+    EnterDeathCirclePhase();
     if (levelManager && levelBounds) levelManager->ChangeLevelBounds(levelBounds.get(), 0);
     StartCoroutine("DeathCircleMovingCo", DeathCircleMovingCo(pathIndexOffset));
 }

@@ -34,6 +34,7 @@
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -168,10 +169,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         Content::SetRoot(content.root());
         ResetOrderProbe::order.clear();
     }

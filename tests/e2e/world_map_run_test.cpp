@@ -1,7 +1,7 @@
 // The world map through the binary, on a save slot with stage 1 beaten (or the game completed):
 // the scripted walks of tests/replays/SceneMap-*.input start a story run from node 1, a speed
 // run from the special node and a reality run that passes the intro level; and a frame of the
-// map with the level selection open, in both languages.
+// map with the level selection open, in both languages; a panel opened over the map hides it.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -169,6 +169,36 @@ TEST_F(WorldMapRun, TheLevelSelectionIsDrawnInBothLanguages) {
         stbi_image_free(px);
         EXPECT_GT(text, 1500) << "titles, rows and figures";
         EXPECT_GT(gold, 300) << "the heading and the place";
+    }
+}
+
+// The map's title plate, its stage ribbon and the node panel do not show through a panel
+// opened over them: along a row inside each panel's body, every pixel is the panel's colour.
+TEST_F(WorldMapRun, APanelOverTheMapHidesWhatLiesUnderIt) {
+    struct Case {
+        const char* name;
+        const char* input;
+        int y, x0, x1;  // a row of the panel's body, over the plate or the node panel and the sky
+    };
+    for (const Case& c : {Case{"journal", "1.0 down B\n1.1 up B\n", 30, 130, 1100}, Case{"menu", "1.0 tap M\n", 178, 470, 810}}) {
+        SCOPED_TRACE(c.name);
+        const std::string input = dir.path() + "/open.input", png = dir.path() + "/shot.png";
+        std::ofstream(input) << c.input;
+        const std::string cmd = std::string(VOVIV_BINARY) + " --headless --scene SceneMap --mode normal --slot 0 --input " +
+                                input + " --frames 200 --screenshot " + png + Common() + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        int w = 0, h = 0, n = 0;
+        unsigned char* px = stbi_load(png.c_str(), &w, &h, &n, 3);
+        ASSERT_NE(px, nullptr);
+        ASSERT_TRUE(c.x1 < w && c.y < h);
+        const unsigned char* first = px + 3 * (c.y * w + c.x0);
+        int other = 0;
+        for (int x = c.x0; x <= c.x1; ++x) {
+            const unsigned char* p = px + 3 * (c.y * w + x);
+            other += std::abs(p[0] - first[0]) + std::abs(p[1] - first[1]) + std::abs(p[2] - first[2]) > 3;
+        }
+        stbi_image_free(px);
+        EXPECT_EQ(other, 0) << "pixels of the row that differ from the panel's colour";
     }
 }
 

@@ -19,6 +19,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -331,10 +332,7 @@ class CameraFirstViewTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
     }
     void TearDown() override {
         Globals::ResetForTests();

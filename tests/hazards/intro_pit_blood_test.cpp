@@ -13,6 +13,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -21,10 +22,7 @@ class IntroPitBlood : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         ASSERT_TRUE(RenderDevice::Get().Open(1280, 720));
         RenderDevice::Get().SetDrawing(true);
         StartGameMode("normal", "SceneLevel0");

@@ -7,6 +7,7 @@
 #include "platform/core/Registry.hpp"
 #include "platform/core/Template.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 std::vector<std::string> order;
@@ -30,11 +31,12 @@ public:
     Template spawn;
     std::vector<Vector2> points;
     TestTuning tuning;
+    std::vector<TestTuning> tunings;
     bool targetInAwake = false;
 
     void Fields(Archive& a) override {
         a("speed", speed)("count", count)("label", label)("target", target)("buddy", buddy)("spawn", spawn);
-        a("points", points)("tuning", tuning);
+        a("points", points)("tuning", tuning)("tunings", tunings);
     }
     void Awake() override {
         order.push_back(name() + ":Awake");
@@ -181,6 +183,27 @@ TEST_F(CoreScenes, TemplateInstancesTakeOverridesAndResolveWithinTheInstance) {
     EXPECT_EQ(copy->GetComponent<TestSceneProbe>()->target.get(), copy->transform().Find("Lid")->gameObject());
 }
 
+TEST_F(CoreScenes, ATemplateNameIsLookedUpUnderTheContentRootInUse) {
+    // The same name under two roots, each found again after the other: a name found once is
+    // not the other root's template.
+    TempDir one, two;
+    one.Write("templates/TestSame.json", R"({"name": "FromOne"})");
+    two.Write("templates/TestSame.json", R"({"name": "FromTwo"})");
+    std::string before = Content::Root();
+    for (const TempDir* root : {&one, &two, &one}) {
+        Content::SetRoot(root->path());
+        Template t = Template::Load("TestSame");
+        ASSERT_TRUE(t);
+        GameObject* made = Instantiate(t);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->name, root == &one ? "FromOne" : "FromTwo");
+    }
+    Content::SetRoot(before);
+    std::string error;
+    EXPECT_FALSE(Template::Load("TestSame", &error)) << "not under the fixtures' root";
+    EXPECT_NE(error.find("not found"), std::string::npos) << error;
+}
+
 TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
     struct Case {
         const char* scene;
@@ -193,6 +216,8 @@ TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
         {"TestBadRefComponent", {"TestBadRefComponent.json", "A (TestSceneProbe)", "buddy", "lacks"}},
         {"TestBadType", {"TestBadType.json", "A (TestSceneProbe)", "count", "whole number"}},
         {"TestBadListElement", {"TestBadListElement.json", "A (TestSceneProbe)", "points[1]", "expects an object"}},
+        {"TestBadElementField", {"TestBadElementField.json", "A (TestSceneProbe): tunings[1]: unknown field 'gane'"}},
+        {"TestBadElementType", {"TestBadElementType.json", "A (TestSceneProbe): tunings[1].mode: expects a whole number"}},
         {"TestBadKey", {"TestBadKey.json", "A", "unknown key 'colour'"}},
         {"TestBadTemplate", {"TestBadTemplate.json", "NoSuchTemplate"}},
         {"TestBadOverride", {"TestBadOverride.json", "Crate9/Lid (TestSceneProbe)", "unknown field 'lable'"}},

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/physics/EdgeCollider2D.hpp"
 #include "platform/physics/PolygonCollider2D.hpp"
 #include "tests/platform/physics_support.hpp"
@@ -68,6 +70,60 @@ TEST_F(PhysicsQueries, RaycastAllIsNearestFirstAndHonoursTriggerSwitch) {
     Physics2D::queriesHitTriggers = false;
     EXPECT_EQ(names(Physics2D::RaycastAll({10, 1}, {-1, 0}, 20)), "Wall ");
     EXPECT_EQ(Physics2D::OverlapPoint({2, 1}), nullptr);
+}
+
+// A ray told to pass over some colliders answers as the first of RaycastAll's hits it keeps.
+TEST_F(PhysicsQueries, ARayPassesOverTheCollidersItSkipsAndMeetsTheNextOne) {
+    Collider2D* far = Box("Far", {8, 1}, {1, 2}, false, 12)->GetComponent<Collider2D>();
+    struct Row {
+        const char* what;
+        Vector2 origin;
+        std::vector<const Collider2D*> skipped;
+        const Collider2D* hit;
+    };
+    const Row rows[] = {
+        {"nothing skipped", {0, 1}, {}, zone},
+        {"past the trigger", {0, 1}, {zone}, wall},
+        {"past trigger and wall", {0, 1}, {zone, wall}, far},
+        {"everything skipped", {0, 1}, {zone, wall, far}, nullptr},
+        {"starting in the skipped wall", {5, 1}, {wall}, far},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Physics2D::Skip skip = [&](const Collider2D* c) {
+            return std::find(r.skipped.begin(), r.skipped.end(), c) != r.skipped.end();
+        };
+        RaycastHit2D h = Physics2D::Raycast(r.origin, {1, 0}, 10, ~0, skip);
+        EXPECT_EQ(h.collider, r.hit);
+        RaycastHit2D kept;
+        for (const RaycastHit2D& a : Physics2D::RaycastAll(r.origin, {1, 0}, 10))
+            if (!skip(a.collider)) {
+                kept = a;
+                break;
+            }
+        EXPECT_EQ(h.collider, kept.collider);
+        EXPECT_EQ(h.distance, kept.distance);
+        EXPECT_EQ(h.fraction, kept.fraction);
+        EXPECT_EQ(h.point.x, kept.point.x);
+        EXPECT_EQ(h.normal.x, kept.normal.x);
+    }
+}
+
+// AnyNear may say yes near a shape; it must say no wherever no query could meet one.
+TEST_F(PhysicsQueries, AnyNearSaysNoOnlyWhereNoQueryCanMeetAShape) {
+    const int obstacles = 1 << 12;
+    auto around = [](Vector2 c) { return Bounds::FromCenterExtents(c, {0.2f, 0.2f}); };
+    Physics2D::Skip none = [](const Collider2D*) { return false; };
+    Physics2D::Skip wallSkipped = [&](const Collider2D* c) { return c == wall; };
+    EXPECT_FALSE(Physics2D::AnyNear(around({0, 10}), ~0, none)) << "open air";
+    EXPECT_TRUE(Physics2D::AnyNear(around({5, 1}), ~0, none)) << "in the wall";
+    EXPECT_TRUE(Physics2D::AnyNear(around({5.6f, 1}), obstacles, none)) << "over its side";
+    EXPECT_FALSE(Physics2D::AnyNear(around({5, 1}), 1 << 8, none)) << "the wall masked out";
+    EXPECT_FALSE(Physics2D::AnyNear(around({5, 1.5f}), obstacles, wallSkipped)) << "the wall skipped";
+    EXPECT_TRUE(Physics2D::AnyNear(around({2, 1.5f}), ~0, none)) << "the trigger";
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_FALSE(Physics2D::AnyNear(around({2, 1.5f}), ~0, none)) << "the trigger, triggers off";
+    EXPECT_TRUE(Physics2D::AnyNear(Bounds::FromCenterExtents({NAN, 0}, {1, 1}), ~0, none)) << "NaN: may be";
 }
 
 TEST_F(PhysicsQueries, StartInsideAColliderHitsItAtDistanceZeroUnlessSwitchedOff) {

@@ -1,6 +1,7 @@
 // Bounds are never put back by a respawn: once a later bounds box is in force, the boy respawns
 // at whatever checkpoint he took last, so the box must hold every checkpoint he may have taken by
-// then. Checked over every level scene of the content.
+// then. And the level's title card, while it shows over the start, hides no memento. Checked
+// over every level scene of the content.
 #include <algorithm>
 #include <filesystem>
 #include <limits>
@@ -13,13 +14,17 @@
 #include "gameplay/QAVCheckPoint.hpp"
 #include "gameplay/QAVLevelManager.hpp"
 #include "gameplay/QAVSensor.hpp"
+#include "hazards/Memento.hpp"
 #include "platform/core/Engine.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
+#include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
+#include "screens/GrowlLevel.hpp"
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -51,10 +56,7 @@ protected:
     QAVLevelManager* Load(const std::string& scene) {
         SceneManager::ResetForTests();
         Engine::Get().ResetForTests();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode("normal", scene);
         std::string error;
         EXPECT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
@@ -115,6 +117,43 @@ TEST_F(LevelBoundsTest, EveryLaterBoundsBoxHoldsTheSpawnPointOfEveryEarlierCheck
                 }
         }
     }
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) {
+    return a.min().x < b.max().x && b.min().x < a.max().x && a.min().y < b.max().y && b.min().y < a.max().y;
+}
+
+TEST_F(LevelBoundsTest, TheLevelCardHidesNoMementoWhileItShows) {
+    int checked = 0;  // levels with a memento whose card came to rest (an offer that pauses the game holds it)
+    for (const std::string& scene : LevelScenes()) {
+        SCOPED_TRACE(scene);
+        ASSERT_NE(Load(scene), nullptr);
+        std::vector<SpriteRenderer*> mementos;
+        for (Memento* m : FindObjectsOfType<Memento>(false))
+            if (auto* r = m->GetComponent<SpriteRenderer>()) mementos.push_back(r);
+        if (mementos.empty()) continue;
+        // The card shows at the start (after an opening scene in some levels) and slides in
+        // over two seconds; it is checked while it stands in place.
+        GrowlLevel* card = nullptr;
+        int seen = 0;
+        for (int frame = 0; frame < 30 * 60 && (!card || card->isShown); ++frame) {
+            Frames(1);
+            if (!card)
+                for (GrowlLevel* g : FindObjectsOfType<GrowlLevel>(false))
+                    if (g->isShown) card = g;
+            if (!card || !card->isShown || std::fabs(card->transform().localPosition.value().x) > 0.05f) continue;
+            ++seen;
+            auto* panel = card->background ? card->background->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+            ASSERT_NE(panel, nullptr);
+            for (SpriteRenderer* m : mementos)
+                if (m->isVisible() && Overlap(panel->bounds(), m->bounds())) {
+                    ADD_FAILURE() << m->gameObject()->Path() << " under the card at frame " << frame;
+                    mementos.clear();
+                }
+        }
+        checked += seen > 0;
+    }
+    EXPECT_GE(checked, 10);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "story/QAVCutSceneManager.hpp"
 #include "tests/support/EngineFixture.hpp"
 #include "tests/support/FixtureLevelContent.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -75,11 +76,7 @@ protected:
         EngineTest::SetUp();
         savedData = Folders::persistentDataPath();
         savedApp = Folders::applicationDataPath();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        PlayerPrefs::Reload();
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         Content::SetRoot(content.root());
     }
     void TearDown() override {

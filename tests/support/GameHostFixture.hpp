@@ -15,16 +15,8 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
-
-// The game's saves and preferences in `dir`, its state and its records cleared.
-inline void FreshGameData(const std::string& dir) {
-    Folders::SetPersistentData(dir);
-    Folders::SetApplicationData(dir);
-    PlayerPrefs::Reload();
-    Globals::ResetForTests();
-    RecordLibrary::Clear();
-}
 
 class GameHostTest : public EngineTest {
 protected:

@@ -13,6 +13,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 template <class L>
@@ -21,10 +22,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     // A fatal failure when the scene does not load or lacks its manager, boy or script.
     void LoadLevel(const std::string& mode, const std::string& scene, int settleFrames = 30) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode(mode, scene);
         std::string error;
         ASSERT_TRUE(SceneManager::LoadNow(scene, &error)) << error;

@@ -109,10 +109,12 @@ struct RayAll {
 struct RayWalk {
     const b2BroadPhase* broadPhase;
     RayAll* out;
+    const Physics2D::Skip* skip;
     float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
         auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
         b2Fixture* f = proxy->fixture;
         if (!Accept(f, out->mask)) return -1;  // passed over, the ray kept whole
+        if (skip && (*skip)(World::ColliderOf(f))) return -1;
         b2RayCastOutput hit;
         if (!f->RayCast(&hit, input, proxy->childIndex)) return input.maxFraction;
         float fraction = hit.fraction;
@@ -141,9 +143,44 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
             hits[kept++] = hits[i];
     hits.resize(kept);
 }
+
+// Each proxy of an accepted fixture that `skip` keeps and whose own bounds (not the broad
+// phase's fattened ones) touch the area, until one is found.
+struct AnyWalk {
+    const b2BroadPhase* broadPhase;
+    b2AABB area;
+    int mask;
+    const Physics2D::Skip* skip;
+    bool found = false;
+    bool QueryCallback(int32 proxyId) {
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        if (!b2TestOverlap(proxy->aabb, area)) return true;
+        b2Fixture* f = proxy->fixture;
+        if (!Accept(f, mask) || (skip && (*skip)(World::ColliderOf(f)))) return true;
+        found = true;
+        return false;
+    }
+};
 }  // namespace
 
-std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all) {
+bool World::AnyNear(const Bounds& area, int mask, const Physics2D::Skip* skip) {
+    SyncFresh();
+    Vector3 lo = area.min(), hi = area.max();
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return true;
+    // Far above the rounding of the exact tests, so that no shape they would meet is left out.
+    float size = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+    float margin = 1e-3f + 1e-5f * size;
+    b2AABB box;
+    box.lowerBound = {lo.x - margin, lo.y - margin};
+    box.upperBound = {hi.x + margin, hi.y + margin};
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    AnyWalk walk{&broadPhase, box, mask, skip};
+    broadPhase.Query(&walk, box);
+    return walk.found;
+}
+
+std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all,
+                                         const Physics2D::Skip* skip) {
     SyncFresh();
     std::vector<RaycastHit2D> hits;
     if (!Finite(origin) || !Finite(dir) || std::isnan(distance) || dir.sqrMagnitude() <= 0) return hits;
@@ -152,6 +189,7 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
     float length = std::min(std::max(distance, 0.f), 1e6f);
     if (Physics2D::queriesStartInColliders) {
         for (Collider2D* c : Overlap(b2CircleShape(), b2Transform(B(origin), b2Rot(0)), 0, mask, true)) {
+            if (skip && (*skip)(c)) continue;
             RaycastHit2D h;
             h.collider = c;
             h.point = origin;
@@ -171,7 +209,7 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
         input.p2 = B(origin + dir * to);
         input.maxFraction = 1.0f;
         const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-        RayWalk walk{&broadPhase, &cb};
+        RayWalk walk{&broadPhase, &cb, skip};
         broadPhase.RayCast(&walk, input);
         if (!all && cb.reported > 0) break;
     }

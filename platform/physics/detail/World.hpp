@@ -149,7 +149,9 @@ public:
     Bounds BoundsOf(const Collider2D& c);
     bool ContainsPoint(const ColliderState& s, b2Vec2 p);
     bool Touching(const Collider2D& a, const Collider2D* b, int mask);
-    std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all);
+    std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all,
+                                      const Physics2D::Skip* skip = nullptr);
+    bool AnyNear(const Bounds& area, int mask, const Physics2D::Skip* skip);
     std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, Vector2 dir, float distance, int mask, bool all);
     std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, float radius, int mask, bool all);
     void RefilterLayers(int a, int b);

@@ -18,6 +18,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -29,10 +30,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode(Mode(), "SceneLevel0");
         std::string error;
         ASSERT_TRUE(SceneManager::LoadNow("SceneLevel0", &error)) << error;

@@ -17,6 +17,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -28,10 +29,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode("normal", "SceneLevel1b");
         std::string error;
         ASSERT_TRUE(SceneManager::LoadNow("SceneLevel1b", &error)) << error;

@@ -27,6 +27,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -43,10 +44,7 @@ protected:
         EngineTest::TearDown();
     }
     void Load(const std::string& mode = "normal") {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         EventCenter::ResetForTests();
         StartGameMode(mode, "SceneLevel2d");
         std::string error;

@@ -26,6 +26,7 @@
 #include "state/RecordLibrary.hpp"
 #include "story/CharacterGrim.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -37,10 +38,7 @@ protected:
     static constexpr double kDt = 1.0 / 60.0;
     template <class L>
     L* Play(const std::string& mode, const std::string& scene) {
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         StartGameMode(mode, scene);
         std::string error;
         EXPECT_TRUE(SceneManager::LoadNow(scene, &error)) << error;
