@@ -28,6 +28,7 @@
 #include "stages/set-pieces/SetPieces.hpp"
 #include "stages/stage4/DeathCircle.hpp"
 #include "stages/stage4/FeelingToken.hpp"
+#include "stages/stage4/PathRun.hpp"
 #include "state/Globals.hpp"
 #include "state/MathUtil.hpp"
 
@@ -342,6 +343,28 @@ void Level4::EnterDeathCirclePhase() {
     }
     movementSnap = MovementSnap::None;
     if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+}
+
+float Level4::PlaceDeathCircleAt(int pathIndex, float total) {
+    if (!pathPath || !deathCircle) return 0;
+    const float distance = pathPath->distance;
+    const float t = distance > 0 ? path_run::LengthTo(pathPath->nodes, pathIndex) / distance * total : total;
+    const Vector2 p = pathPath->GetPosition(total > 0 ? t / total : 1);
+    deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+    return t;
+}
+
+void Level4::OpenDeathCircleEyes() {
+    if (!deathCircle) return;
+    for (auto& item : deathCircle->items)
+        if (item) item->OpenEye();
+}
+
+void Level4::CarryBoyToward(Vector2 p, float dt) {
+    if (!Globals::isNarrativeModeRun() || !player) return;
+    Transform& pt = player->transform();
+    const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
+    pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
 }
 
 void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {

@@ -98,6 +98,12 @@ protected:
     // token gone, the circle at full health with its eye shown, free floating (no dash in a
     // narrative run).
     void EnterDeathCirclePhase();
+    // The circle set at node `pathIndex` of its path, which it runs along in `total` seconds:
+    // the seconds of the run already behind it there.
+    float PlaceDeathCircleAt(int pathIndex, float total);
+    void OpenDeathCircleEyes();
+    // In a narrative run the boy is carried toward the circle at `p`, at his dash speed.
+    void CarryBoyToward(Vector2 p, float dt);
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -299,17 +299,11 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
     const std::vector<Vector2>& nodes = pathPath->nodes;
     const int nodeCount = static_cast<int>(nodes.size());
     int prevNode = pathIndex - 1;
-    const float distance = pathPath->distance;
-    const float total = distance / pathSpeed;
-    float t = distance > 0 ? path_run::LengthTo(nodes, pathIndex) / distance * total : total;
-    {
-        const Vector2 p = pathPath->GetPosition(total > 0 ? t / total : 1);
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
-    }
+    const float total = pathPath->distance / pathSpeed;
+    float t = PlaceDeathCircleAt(pathIndex, total);
     co_await WaitForSecondsRealtime{2 * beat};
     if (!deathCircle) co_return;
-    for (auto& item : deathCircle->items)
-        if (item) item->OpenEye();
+    OpenDeathCircleEyes();
 
     while (t < total) {
         const float dt = Time::fixedDeltaTime();
@@ -326,11 +320,7 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
                 .Int("index", checkPointIndex)
                 .Int("node", checkPointIndexes[size_t(checkPointIndex)]);
         MoveDeathCircle(p, q, n, prevNode);
-        if (Globals::isNarrativeModeRun() && player) {
-            Transform& pt = player->transform();
-            const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
-            pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
-        }
+        CarryBoyToward(p, dt);
         if (n >= nodeCount - 2) deathCircle->CloseEye();
         co_await delayFixedUpdate;
         if (!deathCircle) co_return;
