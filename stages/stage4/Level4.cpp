@@ -24,6 +24,7 @@
 #include "platform/input/Input.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/render/TrailRenderer.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "stages/set-pieces/SetPieces.hpp"
 #include "stages/stage4/DeathCircle.hpp"
@@ -365,6 +366,19 @@ void Level4::CarryBoyToward(Vector2 p, float dt) {
     Transform& pt = player->transform();
     const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
     pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
+}
+
+AudioSource* Level4::MusicSource() {
+    BGMusicManager* m = BGMusicManager::Instance();
+    return m ? m->music.get() : nullptr;
+}
+
+void Level4::ShowHint(GUIControl::Kind kind) {
+    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
+}
+
+void Level4::HideHint() {
+    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
 }
 
 void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {

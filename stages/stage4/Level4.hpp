@@ -6,7 +6,9 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Routine.hpp"
+#include "screens/GUIControl.hpp"
 
+class AudioSource;
 class DeathCircle;
 class FeelingToken;
 class GameObject;
@@ -104,6 +106,11 @@ protected:
     void OpenDeathCircleEyes();
     // In a narrative run the boy is carried toward the circle at `p`, at his dash speed.
     void CarryBoyToward(Vector2 p, float dt);
+    // The level's song playing now, if any.
+    static AudioSource* MusicSource();
+    // The control-hint panel shows the keys of `kind`, or hides.
+    static void ShowHint(GUIControl::Kind kind);
+    static void HideHint();
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -24,13 +24,6 @@
 
 REGISTER_COMPONENT(Level4b);
 
-namespace {
-GUIControl* Hint() {
-    QAVGUIManager* gui = QAVGUIManager::Instance();
-    return gui ? gui->GUIControl.get() : nullptr;
-}
-}  // namespace
-
 void Level4b::Start() {
     Level4::Start();
     if (pathBPM > 0) dashCooldown = 60.f / pathBPM;  // one beat
@@ -65,7 +58,7 @@ void Level4b::Reset() {
     pathIndexOffset = checkPointIndexes.empty() ? 0 : checkPointIndexes[std::clamp(checkPointIndex, 0, static_cast<int>(checkPointIndexes.size()) - 1)];
     Trace::Event("level4b").Str("phase", "reset").Int("node", pathIndexOffset);
     if (pathIndexOffset == 0 && !Globals::isNarrativeModeRun()) {
-        if (GUIControl* hint = Hint()) hint->Show(GUIControl::Kind::MoveDash);
+        ShowHint(GUIControl::Kind::MoveDash);
         if (music) music->PlayMusic(bgmPreClip, 1, 0, 2);
         return;  // waits for the first token
     }
@@ -84,7 +77,7 @@ void Level4b::KillPlayer() {
 
 void Level4b::TokenTouched(FeelingToken* token) {
     if (tokens.empty() || token != tokens[0].get()) return;
-    if (GUIControl* hint = Hint()) hint->Hide();
+    HideHint();
     DoPhaseDeathCircle();
 }
 

@@ -30,19 +30,6 @@ namespace {
 
 constexpr float kZoom = 16.2f;
 
-AudioSource* MusicSource() {
-    BGMusicManager* m = BGMusicManager::Instance();
-    return m ? m->music.get() : nullptr;
-}
-
-void ShowHint(GUIControl::Kind kind) {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
-}
-
-void HideHint() {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
-}
-
 }  // namespace
 
 std::vector<VectorFloatString> Level4c::TearTimetable() {

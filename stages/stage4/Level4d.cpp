@@ -33,19 +33,6 @@ namespace {
 
 constexpr float kZoom = 16.2f;
 
-AudioSource* MusicSource() {
-    BGMusicManager* m = BGMusicManager::Instance();
-    return m ? m->music.get() : nullptr;
-}
-
-void ShowHint(GUIControl::Kind kind) {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
-}
-
-void HideHint() {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
-}
-
 // A run of rows with one pattern at evenly spaced beats, `from` to `to` by `step`; a single
 // row when `step` is 0.
 struct Run {
