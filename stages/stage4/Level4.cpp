@@ -381,6 +381,15 @@ void Level4::HideHint() {
     if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
 }
 
+bool Level4::PassCheckPointTimes(const std::vector<float>& times, int& index, float t, const char* phase) {
+    const int before = index;
+    for (int k = before + 1; k < static_cast<int>(times.size()); ++k)
+        if (t > times[size_t(k)]) index = k;
+    if (index == before) return false;
+    Trace::Event("level4_checkpoint").Str("phase", phase).Int("index", index).Num("time", times[size_t(index)]);
+    return true;
+}
+
 void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {
     if (!deathCircle) return;
     deathCircle->EnableDirection();

@@ -111,6 +111,9 @@ protected:
     // The control-hint panel shows the keys of `kind`, or hides.
     static void ShowHint(GUIControl::Kind kind);
     static void HideHint();
+    // `index` moved on to the last of the checkpoint `times` that the song's time `t` has passed;
+    // true, traced with the level's `phase`, when it moved.
+    static bool PassCheckPointTimes(const std::vector<float>& times, int& index, float t, const char* phase);
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -183,15 +183,7 @@ void Level4c::SpawnDueRows(float t, int& lastRow) {
 }
 
 bool Level4c::PassCheckPoints(float t) {
-    const int before = tearPhaseCheckPointIndex;
-    for (int k = before + 1; k < static_cast<int>(tearPhaseCheckPointTimes.size()); ++k)
-        if (t > tearPhaseCheckPointTimes[size_t(k)]) tearPhaseCheckPointIndex = k;
-    if (tearPhaseCheckPointIndex == before) return false;
-    Trace::Event("level4_checkpoint")
-        .Str("phase", "tears")
-        .Int("index", tearPhaseCheckPointIndex)
-        .Num("time", tearPhaseCheckPointTimes[size_t(tearPhaseCheckPointIndex)]);
-    return true;
+    return PassCheckPointTimes(tearPhaseCheckPointTimes, tearPhaseCheckPointIndex, t, "tears");
 }
 
 Routine Level4c::DoPhaseTearsCo() {

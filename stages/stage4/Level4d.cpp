@@ -302,15 +302,7 @@ void Level4d::ConsumeDueRows(float t, int& lastRow) {
 }
 
 bool Level4d::PassCheckPoints(float t) {
-    const int before = wirePhaseCheckPointIndex;
-    for (int k = before + 1; k < static_cast<int>(wirePhaseCheckPointTimes.size()); ++k)
-        if (t > wirePhaseCheckPointTimes[size_t(k)]) wirePhaseCheckPointIndex = k;
-    if (wirePhaseCheckPointIndex == before) return false;
-    Trace::Event("level4_checkpoint")
-        .Str("phase", "wires")
-        .Int("index", wirePhaseCheckPointIndex)
-        .Num("time", wirePhaseCheckPointTimes[size_t(wirePhaseCheckPointIndex)]);
-    return true;
+    return PassCheckPointTimes(wirePhaseCheckPointTimes, wirePhaseCheckPointIndex, t, "wires");
 }
 
 Routine Level4d::DoPhaseWiresCo() {
