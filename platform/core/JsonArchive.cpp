@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,13 +14,20 @@ const Json JsonReader::kMissing = Json();
 
 JsonReader::JsonReader(const Json& root, bool strict, std::string where)
     : strict_(strict), where_(std::move(where)) {
-    stack_.push_back({&root, "", {}});
+    stack_.reserve(8);
+    stack_.push_back({&root});
 }
 
 std::string JsonReader::Where() const {
     std::string path;
-    for (auto& f : stack_)
-        if (!f.label.empty()) path += (path.empty() || f.label[0] == '[' ? "" : ".") + f.label;
+    for (auto& f : stack_) {
+        if (f.index >= 0) {
+            path += '[' + std::to_string(f.index) + ']';
+        } else if (!f.label.empty()) {
+            if (!path.empty()) path += '.';
+            path += f.label;
+        }
+    }
     if (where_.empty()) return path;
     return path.empty() ? where_ : where_ + ": " + path;
 }
@@ -153,7 +161,7 @@ void JsonReader::EndObject() {
     const Frame& f = stack_.back();
     if (!f.node->is_object()) return;
     for (auto it = f.node->begin(); it != f.node->end(); ++it)
-        if (!f.consumed.count(it.key())) {
+        if (std::find(f.consumed.begin(), f.consumed.end(), &it.key()) == f.consumed.end()) {
             Fail("unknown field '" + it.key() + "'");
             return;
         }
@@ -169,7 +177,7 @@ size_t JsonReader::BeginArray(size_t) {
 void JsonReader::BeginElement(size_t index) {
     const Json* j = Current();
     const Json* e = (j && j->is_array() && index < j->size()) ? &(*j)[index] : &kMissing;
-    stack_.push_back({e, "[" + std::to_string(index) + "]", {}});
+    stack_.push_back({e, {}, static_cast<long>(index)});
 }
 
 void JsonReader::EndElement() {
@@ -187,7 +195,7 @@ bool JsonReader::BeginField(const char* key) {
     }
     auto it = f.node->find(key);
     if (it == f.node->end()) return false;
-    f.consumed.insert(key);
+    f.consumed.push_back(&it.key());
     if (!strict_ && it->is_null()) {
         if (lost_.empty()) {
             std::string place = Where();
@@ -195,13 +203,17 @@ bool JsonReader::BeginField(const char* key) {
         }
         return false;
     }
-    stack_.push_back({&*it, key, {}});
+    stack_.push_back({&*it, it.key()});
     return true;
 }
 
 void JsonReader::EndField() { stack_.pop_back(); }
 
-void JsonReader::Consume(const std::string& key) { stack_.back().consumed.insert(key); }
+void JsonReader::Consume(const std::string& key) {
+    Frame& f = stack_.back();
+    if (!f.node->is_object()) return;  // no keys to check
+    if (auto it = f.node->find(key); it != f.node->end()) f.consumed.push_back(&it.key());
+}
 
 void JsonReader::Reference(std::string& path, std::function<bool(GameObject*)> assign) {
     const Json* j = Current();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Archive.hpp"
@@ -63,8 +64,9 @@ public:
 private:
     struct Frame {
         const Json* node;
-        std::string label;
-        std::set<std::string> consumed;
+        std::string_view label;  // the field's key, held by the parent node
+        long index = -1;         // an element's place in its list
+        std::vector<const std::string*> consumed;  // keys of `node` read or taken by the caller
         bool wrongType = false;     // the value itself is not of the type read
         bool wrongElement = false;  // a list: one of its elements is not
     };

@@ -31,11 +31,12 @@ public:
     Template spawn;
     std::vector<Vector2> points;
     TestTuning tuning;
+    std::vector<TestTuning> tunings;
     bool targetInAwake = false;
 
     void Fields(Archive& a) override {
         a("speed", speed)("count", count)("label", label)("target", target)("buddy", buddy)("spawn", spawn);
-        a("points", points)("tuning", tuning);
+        a("points", points)("tuning", tuning)("tunings", tunings);
     }
     void Awake() override {
         order.push_back(name() + ":Awake");
@@ -215,6 +216,8 @@ TEST_F(CoreScenes, ContentErrorsNameTheFileAndTheObjectPath) {
         {"TestBadRefComponent", {"TestBadRefComponent.json", "A (TestSceneProbe)", "buddy", "lacks"}},
         {"TestBadType", {"TestBadType.json", "A (TestSceneProbe)", "count", "whole number"}},
         {"TestBadListElement", {"TestBadListElement.json", "A (TestSceneProbe)", "points[1]", "expects an object"}},
+        {"TestBadElementField", {"TestBadElementField.json", "A (TestSceneProbe): tunings[1]: unknown field 'gane'"}},
+        {"TestBadElementType", {"TestBadElementType.json", "A (TestSceneProbe): tunings[1].mode: expects a whole number"}},
         {"TestBadKey", {"TestBadKey.json", "A", "unknown key 'colour'"}},
         {"TestBadTemplate", {"TestBadTemplate.json", "NoSuchTemplate"}},
         {"TestBadOverride", {"TestBadOverride.json", "Crate9/Lid (TestSceneProbe)", "unknown field 'lable'"}},

@@ -216,10 +216,13 @@ TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
 // A tiled floor whose drawings fill their boxes, seen while the camera zooms: every size the
 // tiles and the edge strip are made or reused at meets the next copy with no see-through seam.
 TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
+    // Two shades each, so that they are drawn as pictures and not as plain fills.
     dir.Write("art/slab.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">"
-                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/></svg>");
+                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/>"
+                              "<rect x=\"100\" y=\"50\" width=\"200\" height=\"100\" fill=\"#d00000\"/></svg>");
     dir.Write("art/slab-edge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"40\">"
-                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/></svg>");
+                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/>"
+                                   "<rect x=\"100\" y=\"10\" width=\"200\" height=\"20\" fill=\"#0000d0\"/></svg>");
     dir.Write("sprites.json", R"({"sprites": {"slab": {"art": "slab.svg", "tile": true, "size": [1, 1],
         "tileSize": [4, 2], "edge": "slab-edge.svg", "edgeHeight": 0.4}}})");
     SpriteTable::Reload();
@@ -238,7 +241,7 @@ TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
             const int py = static_cast<int>(d.WorldToPixel({0, y, 0}).y);
             for (int x = std::max(0, x0); x <= std::min(d.width() - 1, x1); ++x) {
                 const Color c = d.ReadPixel(x, py);
-                const bool want = colour == kRed ? c.r > 0.99f && c.b < 0.01f : c.b > 0.99f && c.r < 0.01f;
+                const bool want = colour == kRed ? c.r > 0.8f && c.b < 0.01f : c.b > 0.8f && c.r < 0.01f;
                 if (want) continue;
                 if (seams++ == 0)
                     first = "zoom " + std::to_string(zoom) + ", pixel " + std::to_string(x) + "," + std::to_string(py);
