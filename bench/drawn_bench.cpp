@@ -8,8 +8,18 @@
 // (everything but the renderer's calls and the driver).
 //
 // BM_LevelFirstFrame/<level>: a level loaded as the game loads it, in the background behind
-// the scene shown before it, drawn offscreen at 1280x720; its first frame against its tenth,
-// and the slowest frame of the loading (where its art is made).
+// the scene shown before it, drawn offscreen at 1280x720 with a window's handling of art (a
+// picture not yet made at the size drawn is drawn from another size for a few frames). Each
+// figure is the median over the timed loads of the main thread's CPU time, which the other
+// work on a busy machine does not inflate as it does the wall clock. The first load of the
+// process is not timed: it meets cold caches (the glyphs of the interface's texts) that no
+// later level meets. Per level:
+//   first_ms      the level's first frame (its Start calls, first spawns, first drawing)
+//   tenth_ms      its tenth frame, the steady cost
+//   extra_ms      first_ms - tenth_ms, the hitch a player sees as the level shows
+//   first_art_ms  the part of the first frame spent making pictures from content/art
+//   loading_ms    the slowest frame while the level loads behind the scene before it (where
+//                 the level is built and its art is made)
 //
 // BM_HeadlessFrame/<scene>: a plain headless frame (nothing drawn), median.
 #include <benchmark/benchmark.h>
@@ -185,56 +195,67 @@ void WindowFrameBench(benchmark::State& state, const std::string& scene) {
 }
 
 // A level loaded in the background behind an empty scene, drawn offscreen, then its frames.
+constexpr int kFirstFrameLoads = 7;
 void FirstFrameBench(benchmark::State& state, const std::string& level) {
     if (Window::isOpen()) {
         state.SkipWithError("a window is open: run the first frames apart from the window's (make bench-window does)");
         return;
     }
+    static bool warm = false;  // the process's first load, untimed
     std::vector<double> first, tenth, firstArt, loading;
     for (auto _ : state) {
-        Session session;
-        Fonts::Available();  // as the runner does at start
-        ArtCache::Clear();
-        RenderDevice& d = RenderDevice::Get();
-        if (!d.Open(1280, 720)) {
-            state.SkipWithError("no drawing surface");
-            return;
+        const int loads = warm ? 1 : 2;
+        warm = true;
+        for (int n = 0; n < loads; ++n) {
+            const bool timed = n == loads - 1;
+            Session session;
+            Fonts::Available();  // as the runner does at start
+            ArtCache::Clear();
+            RenderDevice& d = RenderDevice::Get();
+            if (!d.Open(1280, 720)) {
+                state.SkipWithError("no drawing surface");
+                return;
+            }
+            d.SetDrawing(true);
+            d.SetDeferArt(true);  // as a window draws
+            Globals::ResetForTests();
+            StartGameMode("normal", level);
+            SceneManager::LoadSceneAsync(level);
+            double slowest = 0;  // the loading frame that builds the level and makes its art
+            for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != level; ++i) {
+                const double t0 = ThreadCpu();
+                Engine::Get().Frame(kDt);
+                slowest = std::max(slowest, ThreadCpu() - t0);
+            }
+            if (SceneManager::ActiveSceneName() != level) {
+                state.SkipWithError("the level did not load");
+                return;
+            }
+            std::vector<double> t;
+            double art = 0;
+            for (int i = 0; i < 10; ++i) {
+                ArtCache::ResetStats();
+                const double t0 = ThreadCpu();
+                Engine::Get().Frame(kDt);
+                t.push_back(ThreadCpu() - t0);
+                if (i == 0) art = ArtCache::loadSeconds();
+            }
+            d.Close();
+            ArtCache::Clear();
+            if (!timed) continue;
+            loading.push_back(slowest);
+            firstArt.push_back(art);
+            first.push_back(t.front());
+            tenth.push_back(t.back());
+            state.SetIterationTime(t.front());
         }
-        d.SetDrawing(true);
-        Globals::ResetForTests();
-        StartGameMode("normal", level);
-        SceneManager::LoadSceneAsync(level);
-        double slowest = 0;  // the loading frame that builds the level and makes its art
-        for (int i = 0; i < 10 && SceneManager::ActiveSceneName() != level; ++i) {
-            const double t0 = ProcessCpu();
-            Engine::Get().Frame(kDt);
-            slowest = std::max(slowest, ProcessCpu() - t0);
-        }
-        loading.push_back(slowest);
-        if (SceneManager::ActiveSceneName() != level) {
-            state.SkipWithError("the level did not load");
-            return;
-        }
-        std::vector<double> t;
-        for (int i = 0; i < 10; ++i) {
-            ArtCache::ResetStats();
-            double t0 = ProcessCpu();
-            Engine::Get().Frame(kDt);
-            t.push_back(ProcessCpu() - t0);
-            if (i == 0) firstArt.push_back(ArtCache::loadSeconds());
-        }
-        first.push_back(t.front());
-        tenth.push_back(t.back());
-        state.SetIterationTime(t.front());
-        d.Close();
-        ArtCache::Clear();
     }
     const double f = Median(first), l = Median(tenth);
     state.counters["first_ms"] = f * 1e3;
     state.counters["tenth_ms"] = l * 1e3;
     state.counters["extra_ms"] = (f - l) * 1e3;
-    state.counters["first_art_ms"] = Median(firstArt) * 1e3;  // pictures still made in the first frame
-    state.counters["loading_ms"] = Median(loading) * 1e3;  // the slowest frame while it loads
+    state.counters["first_art_ms"] = Median(firstArt) * 1e3;
+    state.counters["loading_ms"] = Median(loading) * 1e3;
 }
 
 void HeadlessFrameBench(benchmark::State& state, const std::string& scene) {
@@ -283,7 +304,7 @@ std::vector<std::string> Scenes() {
         if (IsLevel(s))
             benchmark::RegisterBenchmark(("BM_LevelFirstFrame/" + s).c_str(), FirstFrameBench, s)
                 ->Unit(benchmark::kMillisecond)
-                ->Iterations(3)
+                ->Iterations(kFirstFrameLoads)
                 ->UseManualTime();
     }
     for (const char* s : {"SceneLevel1a", "SceneMap"})

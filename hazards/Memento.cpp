@@ -13,6 +13,15 @@
 
 REGISTER_COMPONENT(Memento);
 
+namespace {
+// The icon shows the record's sprite from the first frame: the level's loading makes it.
+[[maybe_unused]] const bool iconGuessed = SpriteRenderer::AddSpriteGuess(
+    [](const GameObject& g, std::vector<SpriteRenderer::ShownSprite>& shown) {
+        if (const Memento* m = g.GetComponent<Memento>(); m && m->memento && m->icon)
+            shown.push_back({m->icon.get(), m->memento->icon});
+    });
+}  // namespace
+
 void Memento::Start() { Reset(); }
 
 void Memento::onPlayerRespawnInThisCheckpoint(CheckPointBase*, CharacterBehaviour*) {

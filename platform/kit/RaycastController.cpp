@@ -273,6 +273,9 @@ void RaycastController::ResolveOverlaps(Masks m) {
     if (m.solid == 0) return;
     Bounds box = Box();
     Vector2 probe{std::max(box.size().x - 2 * kSkin, kSkin), std::max(box.size().y - 2 * kSkin, kSkin)};
+    // Mostly nothing is near enough to overlap: then the exact test is not made.
+    if (!Physics2D::AnyNear(Bounds(box.center, probe), m.solid, [this](const Collider2D* c) { return Skips(c); }))
+        return;
     for (Collider2D* c : Physics2D::OverlapBoxAll(box.center, probe, 0, m.solid)) {
         if (Skips(c) || c->isTrigger) continue;
         Bounds o;

@@ -45,9 +45,22 @@ struct NearAsk {
     int64_t since = 0, last = 0;  // drawn frames
 };
 
+// A window draws a picture asked for at a size not made yet from another size of it, scaled,
+// and makes that size a few frames later if it is still drawn there, within a budget a frame,
+// so that a scene's first frames (a pose, a pop at a new scale) make nothing.
+constexpr int64_t kLater = 3;        // drawn frames an ask waits
+constexpr double kLaterBudget = 1e-3;  // seconds of making a frame
+struct LaterAsk {
+    std::string file;
+    int width = 0, height = 0;  // the latest size asked for
+    float detail = 1;
+    int64_t since = 0, last = 0;  // drawn frames
+};
+
 struct Cache {
     uint64_t generation = 0;
     std::vector<NearAsk> asks;
+    std::vector<LaterAsk> later;
     uint64_t clock = 0;
     std::map<std::string, std::vector<std::unique_ptr<Entry>>, std::less<>> files;
     std::map<std::string, std::string, std::less<>> failed;  // file -> reason, per generation
@@ -253,6 +266,7 @@ void Sync() {
     c.files.clear();
     c.failed.clear();
     c.asks.clear();
+    c.later.clear();
     c.generation = g;
 }
 }  // namespace
@@ -396,6 +410,22 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
         best->used = c.clock;
         return &best->image;
     }
+    // In a window, another size of it stands in for now, unless it is far too small to.
+    if (best && svg && !exact && device.deferArt() && best->wantW * 4 >= width && best->wantH * 4 >= height) {
+        const int64_t frame = device.framesDrawn();
+        auto a = std::find_if(c.later.begin(), c.later.end(), [&](const LaterAsk& l) { return l.file == file; });
+        if (a == c.later.end()) c.later.push_back({file, width, height, detail, frame, frame});
+        else a->width = width, a->height = height, a->detail = detail, a->last = frame;
+        best->used = c.clock;
+        return &best->image;
+    }
+    return Make(file, width, height, error, detail);
+}
+
+const ArtImage* ArtCache::Make(const std::string& file, int width, int height, std::string* error, float detail) {
+    RenderDevice& device = RenderDevice::Get();
+    Cache& c = C();
+    auto& list = c.files[file];
     std::string why;
     SDL_Surface* s = Rasterise(file, width, height, &why, detail);
     if (!s) {
@@ -424,10 +454,38 @@ const ArtImage* ArtCache::Get(const std::string& file, int width, int height, st
     e->image.bands = std::move(bands);
     e->wantW = width;
     e->wantH = height;
-    e->svg = svg;
+    e->svg = IsSvg(file);
     e->used = c.clock;
     list.push_back(std::move(e));
     return &list.back()->image;
+}
+
+void ArtCache::MakeLater() {
+    RenderDevice& device = RenderDevice::Get();
+    if (!device.isOpen()) return;
+    Sync();
+    Cache& c = C();
+    const int64_t frame = device.framesDrawn();
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < c.later.size();) {
+        LaterAsk& a = c.later[i];
+        if (a.last + 1 < frame) {  // no longer drawn at a size not made
+            c.later.erase(c.later.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (a.last != frame || frame - a.since < kLater ||
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= kLaterBudget) {
+            ++i;
+            continue;
+        }
+        const LaterAsk made = a;
+        c.later.erase(c.later.begin() + static_cast<std::ptrdiff_t>(i));
+        auto& list = c.files[made.file];
+        const bool near = std::any_of(list.begin(), list.end(), [&](const auto& e) {
+            return std::fabs(e->wantW - made.width) <= kReuse * made.width && std::fabs(e->wantH - made.height) <= kReuse * made.height;
+        });
+        if (!near) Make(made.file, made.width, made.height, nullptr, made.detail);
+    }
 }
 
 double ArtCache::loadSeconds() { return C().seconds; }
@@ -445,4 +503,5 @@ void ArtCache::Clear() {
     c.files.clear();
     c.failed.clear();
     c.asks.clear();
+    c.later.clear();
 }

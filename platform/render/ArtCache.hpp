@@ -45,6 +45,11 @@ public:
     // it, except in a window where a large one has been asked for a few frames running.
     static const ArtImage* Get(const std::string& file, int width, int height, std::string* error = nullptr,
                                float detail = 1, bool exact = false);
+    // In a window (RenderDevice::deferArt) an SVG asked for at a size not made, when another
+    // size of it is (not far smaller), is answered by that one for now; the size asked for is
+    // made a few frames later if it is still drawn at it. The render device calls this at the end of each drawn
+    // frame: it makes such sizes within a small budget.
+    static void MakeLater();
     // Whether the file exists under content/art/.
     static bool Exists(const std::string& file);
     // Reads the file into a fresh surface at that size (no texture, not cached); null with
@@ -58,4 +63,7 @@ public:
     static void ResetStats();
     // Frees every picture (textures of a closed device are dropped, not destroyed).
     static void Clear();
+
+private:
+    static const ArtImage* Make(const std::string& file, int width, int height, std::string* error, float detail);
 };

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Template.hpp"
+#include "platform/render/ArtCache.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 
 namespace {
@@ -165,6 +166,7 @@ void RenderDevice::Close() {
     if (surface_) SDL_FreeSurface(surface_);
     renderer_ = nullptr;
     surface_ = nullptr;
+    deferArt_ = false;
     width_ = height_ = 0;
     stencil_.clear();
     queue_.clear();
@@ -247,6 +249,7 @@ void RenderDevice::RenderFrame() {
     items_.clear();
     fns_.clear();
     Flush();
+    if (deferArt()) ArtCache::MakeLater();
     ++framesDrawn_;
 }
 
@@ -780,9 +783,15 @@ bool RenderDevice::SavePng(const std::string& path, std::string* error) {
         return false;
     }
     SDL_Surface* back = nullptr;
-    if (!surface_) {
-        // A presented frame is gone from the window's renderer: draw the same frame again.
+    if (!surface_ || deferArt_) {
+        // A presented frame is gone from the window's renderer, and a window's frame may show
+        // pictures drawn from another size: draw the same frame again, every picture at its size.
+        const bool deferred = deferArt_;
+        deferArt_ = false;
         RenderFrame();
+        deferArt_ = deferred;
+    }
+    if (!surface_) {
         back = ReadBack(renderer_, width_, height_);
         if (!back) {
             if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();

@@ -78,6 +78,11 @@ public:
     void SetDrawing(bool on) { drawing_ = on; }
     bool drawing() const { return drawing_ && isOpen(); }
     int64_t framesDrawn() const { return framesDrawn_; }
+    // A window's frames: a picture not yet made at the size drawn may be drawn from another
+    // size of it for a few frames (ArtCache). Off for headless runs and screenshots, which
+    // draw every picture at its size; Close turns it off.
+    void SetDeferArt(bool on) { deferArt_ = on; }
+    bool deferArt() const { return deferArt_ && isOpen(); }
     // Seconds the last drawn frame spent collecting and sorting its items (the game's side of
     // drawing, before any renderer call).
     double collectSeconds() const { return collectSeconds_; }
@@ -212,6 +217,7 @@ private:
     int width_ = 0, height_ = 0;
     uint64_t generation_ = 0;
     bool drawing_ = true;
+    bool deferArt_ = false;
     int64_t framesDrawn_ = 0;
     double collectSeconds_ = 0;
     const Camera* camera_ = nullptr;

@@ -48,9 +48,27 @@ bool AxisAligned(const std::vector<Vector2>& q) {
     auto same = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
     return q.size() == 4 && ((same(q[0].y, q[1].y) && same(q[1].x, q[2].x) && same(q[2].y, q[3].y) && same(q[3].x, q[0].x)));
 }
+
+std::vector<SpriteRenderer::SpriteGuess>& Guesses() {
+    static std::vector<SpriteRenderer::SpriteGuess>& g = *new std::vector<SpriteRenderer::SpriteGuess>;
+    return g;
+}
+
+// Makes the art as the renderer would draw it now.
+void PrepareOn(const SpriteRenderer& r, const SpriteArt& art, float ppu) {
+    const Transform::Matrix& m = r.transform().LocalToWorld();
+    Vector3 u = m.ApplyDirection({art.size.x, 0, 0}), v = m.ApplyDirection({0, art.size.y, 0});
+    SpriteDrawing::Prepare(art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);
+}
 }  // namespace
 
+bool SpriteRenderer::AddSpriteGuess(SpriteGuess guess) {
+    Guesses().push_back(std::move(guess));
+    return true;
+}
+
 void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu) {
+    std::vector<ShownSprite> guessed;
     std::vector<GameObject*> open(roots.begin(), roots.end());
     while (!open.empty()) {
         GameObject* g = open.back();
@@ -63,19 +81,18 @@ void SpriteRenderer::PrepareArt(const std::vector<GameObject*>& roots, float ppu
         // states' as it plays: all are made before it starts.
         std::vector<std::string> animated;
         if (const Animator* an = g->GetComponent<Animator>()) animated = an->stateSprites();
+        for (const SpriteGuess& guess : Guesses()) guess(*g, guessed);
         for (SpriteRenderer* r : g->GetComponents<SpriteRenderer>()) {
             std::vector<const SpriteArt*> arts{r->sprite.art()};
             for (const std::string& s : animated) arts.push_back(Sprite::Find(s).art());
             animated.clear();  // the animator drives the object's first renderer
             if (!r->enabled()) continue;
-            const Transform::Matrix& m = r->transform().LocalToWorld();
-            for (const SpriteArt* art : arts) {
-                if (!art) continue;
-                Vector3 u = m.ApplyDirection({art->size.x, 0, 0}), v = m.ApplyDirection({0, art->size.y, 0});
-                SpriteDrawing::Prepare(*art, {Vector2(u).magnitude() * ppu, Vector2(v).magnitude() * ppu}, ppu);
-            }
+            for (const SpriteArt* art : arts)
+                if (art) PrepareOn(*r, *art, ppu);
         }
     }
+    for (const auto& [r, name] : guessed)
+        if (const SpriteArt* art = r ? Sprite::Find(name).art() : nullptr; art && r->enabled()) PrepareOn(*r, *art, ppu);
 }
 
 Bounds SpriteRenderer::bounds() const {

@@ -1,4 +1,9 @@
 #pragma once
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/render/Renderer.hpp"
 #include "platform/render/Sprite.hpp"
 
@@ -21,6 +26,12 @@ public:
     // Rasterises the art of the active sprites below these objects at the size a camera of
     // `pixelsPerUnit` draws them, before they are first drawn.
     static void PrepareArt(const std::vector<GameObject*>& roots, float pixelsPerUnit);
+    // A component that picks a renderer's sprite itself once it runs (from records, at its
+    // Start) says here which sprite that will be, given its object built off-stage; the
+    // loading of a scene then makes that art too. Guesses live for the process.
+    using ShownSprite = std::pair<const SpriteRenderer*, std::string>;
+    using SpriteGuess = std::function<void(const GameObject& object, std::vector<ShownSprite>& shown)>;
+    static bool AddSpriteGuess(SpriteGuess guess);
     void Fields(Archive& a) override {
         Super::Fields(a);
         a("sprite", sprite)("color", color)("flipX", flipX)("flipY", flipY);

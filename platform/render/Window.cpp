@@ -109,8 +109,14 @@ bool MakeFrameTexture(std::string* error) {
     if (s.frame) SDL_DestroyTexture(s.frame);
     s.frame = nullptr;
     SDL_RenderSetLogicalSize(s.presenter, s.settings.width, s.settings.height);
-    if (s.accelerated) return RenderDevice::Get().OpenOn(s.presenter, s.settings.width, s.settings.height, error);
-    if (!RenderDevice::Get().Open(s.settings.width, s.settings.height, error)) return false;
+    RenderDevice& device = RenderDevice::Get();
+    if (s.accelerated) {
+        if (!device.OpenOn(s.presenter, s.settings.width, s.settings.height, error)) return false;
+        device.SetDeferArt(true);
+        return true;
+    }
+    if (!device.Open(s.settings.width, s.settings.height, error)) return false;
+    device.SetDeferArt(true);
     s.frame = SDL_CreateTexture(s.presenter, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.settings.width,
                                 s.settings.height);
     SDL_RenderSetLogicalSize(s.presenter, s.settings.width, s.settings.height);

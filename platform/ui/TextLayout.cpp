@@ -136,6 +136,11 @@ TextRaster RasteriseText(const TextLayout& layout, TextAnchor alignment, float b
     out.height = std::min(4096, static_cast<int>(std::ceil(by + layout.height)) + pad - out.y);
     if (out.width <= 0 || out.height <= 0) return out;
     out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
+    // Per coverage byte at the glyph's alpha: its alpha as blended, and the byte it leaves on
+    // a clear pixel (-1: none). A glyph onto a clear pixel is then just its colour.
+    float alphaOf[256];
+    int clearByte[256];
+    float tableAlpha = -1;
     for (const auto& line : layout.lines) {
         float lx = std::round(bx + AlignLineX(alignment, blockWidth, line.width));
         for (size_t gi = line.begin; gi < line.end; ++gi) {
@@ -148,15 +153,26 @@ TextRaster RasteriseText(const TextLayout& layout, TextAnchor alignment, float b
             uint8_t cg = static_cast<uint8_t>(std::lround(Mathf::Clamp01(g.color.g) * 255));
             uint8_t cb = static_cast<uint8_t>(std::lround(Mathf::Clamp01(g.color.b) * 255));
             float ca = Mathf::Clamp01(g.color.a);
-            for (int y = 0; y < bm->height; ++y) {
-                int ty = gy + y;
-                if (ty < 0 || ty >= out.height) continue;
-                for (int x = 0; x < bm->width; ++x) {
-                    int tx = gx + x;
-                    if (tx < 0 || tx >= out.width) continue;
-                    float a = bm->alpha[static_cast<size_t>(y) * bm->width + x] / 255.f * ca;
-                    if (a <= 0) continue;
-                    uint8_t* p = &out.rgba[(static_cast<size_t>(ty) * out.width + tx) * 4];
+            if (ca != tableAlpha) {
+                tableAlpha = ca;
+                for (int b = 0; b < 256; ++b) {
+                    float a = b / 255.f * ca;
+                    alphaOf[b] = a;
+                    clearByte[b] = a <= 0 ? -1 : static_cast<int>(std::lround(a * 255));
+                }
+            }
+            const int x0 = std::max(0, -gx), x1 = std::min(bm->width, out.width - gx);
+            for (int y = std::max(0, -gy), y1 = std::min(bm->height, out.height - gy); y < y1; ++y) {
+                const uint8_t* cover = &bm->alpha[static_cast<size_t>(y) * bm->width];
+                uint8_t* p = &out.rgba[(static_cast<size_t>(gy + y) * out.width + gx + x0) * 4];
+                for (int x = x0; x < x1; ++x, p += 4) {
+                    const int c = cover[x];
+                    if (clearByte[c] < 0) continue;
+                    if (p[3] == 0) {
+                        p[0] = cr, p[1] = cg, p[2] = cb, p[3] = static_cast<uint8_t>(clearByte[c]);
+                        continue;
+                    }
+                    float a = alphaOf[c];
                     float da = p[3] / 255.f, oa = a + da * (1 - a);
                     auto mix = [&](uint8_t src, uint8_t dst) {
                         return static_cast<uint8_t>(std::lround((src * a + dst * da * (1 - a)) / oa));

@@ -216,10 +216,13 @@ TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
 // A tiled floor whose drawings fill their boxes, seen while the camera zooms: every size the
 // tiles and the edge strip are made or reused at meets the next copy with no see-through seam.
 TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
+    // Two shades each, so that they are drawn as pictures and not as plain fills.
     dir.Write("art/slab.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">"
-                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/></svg>");
+                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/>"
+                              "<rect x=\"100\" y=\"50\" width=\"200\" height=\"100\" fill=\"#d00000\"/></svg>");
     dir.Write("art/slab-edge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"40\">"
-                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/></svg>");
+                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/>"
+                                   "<rect x=\"100\" y=\"10\" width=\"200\" height=\"20\" fill=\"#0000d0\"/></svg>");
     dir.Write("sprites.json", R"({"sprites": {"slab": {"art": "slab.svg", "tile": true, "size": [1, 1],
         "tileSize": [4, 2], "edge": "slab-edge.svg", "edgeHeight": 0.4}}})");
     SpriteTable::Reload();
@@ -238,7 +241,7 @@ TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
             const int py = static_cast<int>(d.WorldToPixel({0, y, 0}).y);
             for (int x = std::max(0, x0); x <= std::min(d.width() - 1, x1); ++x) {
                 const Color c = d.ReadPixel(x, py);
-                const bool want = colour == kRed ? c.r > 0.99f && c.b < 0.01f : c.b > 0.99f && c.r < 0.01f;
+                const bool want = colour == kRed ? c.r > 0.8f && c.b < 0.01f : c.b > 0.8f && c.r < 0.01f;
                 if (want) continue;
                 if (seams++ == 0)
                     first = "zoom " + std::to_string(zoom) + ", pixel " + std::to_string(x) + "," + std::to_string(py);
@@ -320,6 +323,71 @@ TEST_F(ArtFiles, ALargePictureIsMadeAtTheSizeALoadAsksForOrAWindowKeepsAskingFor
     RenderDevice::Get().Close();
     SDL_DestroyRenderer(window);
     SDL_FreeSurface(target);
+}
+
+// A window draws a picture asked for at a size not made from a size that is, and makes the
+// new size a few frames later if it is still drawn at it; headless, every size is made at once.
+TEST_F(ArtFiles, AWindowDrawsASizeNotMadeFromAnotherUntilItIsMadeAFewFramesLater) {
+    RenderDevice& d = RenderDevice::Get();
+    ASSERT_NE(ArtCache::Get("red.svg", 40, 40), nullptr);
+    ArtCache::ResetStats();
+    EXPECT_EQ(ArtCache::Get("red.svg", 80, 80)->width, 80) << "headless: made at once";
+    EXPECT_EQ(ArtCache::rasterised(), 1);
+
+    d.SetDeferArt(true);
+    ArtCache::ResetStats();
+    // Frames asking for one size each, after the first; what each frame's ask was answered at.
+    auto frames = [&](int n, int side) {
+        std::vector<int> widths;
+        for (int f = 0; f < n; ++f) {
+            widths.push_back(ArtCache::Get("red.svg", side, side)->width);
+            Draw();
+        }
+        return widths;
+    };
+    EXPECT_EQ(frames(6, 130), (std::vector<int>{80, 80, 80, 80, 130, 130})) << "the near one stands in, then made";
+    EXPECT_EQ(ArtCache::rasterised(), 1);
+    ArtCache::ResetStats();
+    ArtCache::Get("red.svg", 200, 200);  // a pop through a size, drawn once
+    EXPECT_EQ(frames(10, 40), (std::vector<int>(10, 40)));
+    EXPECT_EQ(ArtCache::rasterised(), 0) << "a size no longer drawn is never made";
+    std::vector<int> zoom;
+    for (int f = 0; f < 8; ++f) {  // a size that keeps changing: the latest one is made
+        zoom.push_back(ArtCache::Get("red.svg", 300 + 10 * f, 300 + 10 * f)->width);
+        Draw();
+    }
+    EXPECT_EQ(zoom, (std::vector<int>{130, 130, 130, 130, 330, 330, 330, 330})) << "near enough to the one made";
+    EXPECT_EQ(ArtCache::Get("blue.svg", 50, 50)->width, 50) << "a file with no size made yet is made at once";
+    EXPECT_EQ(ArtCache::Get("blue.svg", 210, 210)->width, 210) << "and so is a size far larger than any made";
+    EXPECT_NE(ArtCache::Get("red.svg", 60, 60, nullptr, 1, true)->width, 40) << "a load makes what it asks for";
+    d.Close();
+    EXPECT_FALSE(d.deferArt()) << "a closed device draws exactly again";
+}
+
+// A window's screenshot is drawn with every picture at its size, as a headless one is.
+TEST_F(ArtFiles, AWindowsScreenshotDrawsEveryPictureAtItsSize) {
+    dir.Write("art/red.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+                             "<circle cx=\"50\" cy=\"50\" r=\"47\" fill=\"#ff0000\"/></svg>");
+    SpriteRenderer* dot = Sprite("drawn", {0, 0, 0});
+    Draw();  // made at 36 pixels
+    RenderDevice& d = RenderDevice::Get();
+    d.SetDeferArt(true);
+    dot->transform().localScale = Vector3{2.5f, 2.5f, 1};
+    auto pixels = [&] {
+        SDL_Surface* s = d.surface();
+        const auto* p = static_cast<const uint8_t*>(s->pixels);
+        return std::vector<uint8_t>(p, p + static_cast<size_t>(s->pitch) * s->h);
+    };
+    Draw();
+    const std::vector<uint8_t> scaled = pixels();
+    TempDir out;
+    ASSERT_TRUE(d.SavePng(out.path() + "/shot.png"));
+    const std::vector<uint8_t> shot = pixels();
+    EXPECT_TRUE(d.deferArt());
+    d.SetDeferArt(false);
+    Draw();
+    EXPECT_NE(scaled, pixels()) << "the window's frame drew the dot scaled from 36 pixels";
+    EXPECT_EQ(shot, pixels()) << "the screenshot's frame is the headless one";
 }
 
 // Two entries of one name: the second would silently replace the first one's drawing.

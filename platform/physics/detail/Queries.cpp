@@ -144,14 +144,18 @@ void SortHits(std::vector<RaycastHit2D>& hits) {
     hits.resize(kept);
 }
 
-// Each proxy of an accepted fixture that `skip` keeps, until one is found.
+// Each proxy of an accepted fixture that `skip` keeps and whose own bounds (not the broad
+// phase's fattened ones) touch the area, until one is found.
 struct AnyWalk {
     const b2BroadPhase* broadPhase;
+    b2AABB area;
     int mask;
     const Physics2D::Skip* skip;
     bool found = false;
     bool QueryCallback(int32 proxyId) {
-        b2Fixture* f = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId))->fixture;
+        auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+        if (!b2TestOverlap(proxy->aabb, area)) return true;
+        b2Fixture* f = proxy->fixture;
         if (!Accept(f, mask) || (skip && (*skip)(World::ColliderOf(f)))) return true;
         found = true;
         return false;
@@ -163,11 +167,14 @@ bool World::AnyNear(const Bounds& area, int mask, const Physics2D::Skip* skip) {
     SyncFresh();
     Vector3 lo = area.min(), hi = area.max();
     if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(hi.x) || !std::isfinite(hi.y)) return true;
+    // Far above the rounding of the exact tests, so that no shape they would meet is left out.
+    float size = std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)});
+    float margin = 1e-3f + 1e-5f * size;
     b2AABB box;
-    box.lowerBound = {lo.x, lo.y};
-    box.upperBound = {hi.x, hi.y};
+    box.lowerBound = {lo.x - margin, lo.y - margin};
+    box.upperBound = {hi.x + margin, hi.y + margin};
     const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-    AnyWalk walk{&broadPhase, mask, skip};
+    AnyWalk walk{&broadPhase, box, mask, skip};
     broadPhase.Query(&walk, box);
     return walk.found;
 }
