@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "edition/GameCesData.hpp"
 #include "edition/GameTipsStop.hpp"
 #include "gameplay/AmbienceRotator.hpp"
 #include "gameplay/BGMusicManager.hpp"
@@ -134,6 +135,16 @@ void QAVLevelManager::Awake() {
     gaChenckPonts = Resources::Load("QAV/QAVCheckPoint");
     Globals::levelBounds = levelBounds.get();
     isFirstFrameAfterPaused = false;
+    PrepareFirstFrame();
+}
+
+void QAVLevelManager::PrepareFirstFrame() {
+    // What Start instantiates is built now, while the level loads: Start only places it.
+    if (characterDialogueTemplate) PrepareInstance(characterDialogueTemplate);
+    if (SharedEffectLibrary* effects = SharedEffectLibrary::InstanceIfAny())
+        if (effects->characterBubbleNarrative && _player) PrepareInstance(effects->characterBubbleNarrative);
+    // A level run on its own makes the edition's panel on the run's first question.
+    if (!FindObjectOfType<GameCesData>(true)) PrepareInstance(Template::Load(GameCesData::kPanelTemplate));
 }
 
 void QAVLevelManager::FindSceneParts() {

@@ -102,6 +102,7 @@ public:
 private:
     // The offer panel, the checkpoint holder and the bounds box (tagged "LevelBounds").
     void FindSceneParts();
+    void PrepareFirstFrame();
     void Checkpoint_PlayerHit(QAVCheckPoint* checkpoint);
     // Registers every active respawn listener of the scene with `checkpoint`.
     void AddChekNum(CheckPointBase* checkpoint);

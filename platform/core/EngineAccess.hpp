@@ -24,6 +24,9 @@ struct EngineAccess {
     // Building off-scene trees: no callbacks run until the tree is adopted.
     static Component* Attach(GameObject* go, std::unique_ptr<Component> c);
     static GameObject* AddChild(GameObject* parent, std::unique_ptr<GameObject> child);
+    // A tree built ahead of its adoption takes the engine's next sequence numbers, in the order
+    // a build gives them, so it runs in the order a tree built at this moment would.
+    static void Renumber(GameObject* root);
     // Attaches a built tree under `parent` (or as a root) and activates it as authored.
     static GameObject* Adopt(std::unique_ptr<GameObject> tree, GameObject* parent);
     // A loaded scene: every object is in place and active as authored before the first

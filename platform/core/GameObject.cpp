@@ -125,6 +125,11 @@ void EngineAccess::AdoptScene(std::vector<std::unique_ptr<GameObject>> roots) {
     }
 }
 
+void EngineAccess::Renumber(GameObject* root) {
+    for (auto& c : root->components_) c->seq_ = Engine::Get().NextSeq();
+    for (auto& ch : root->children_) Renumber(ch.get());
+}
+
 GameObject* EngineAccess::Adopt(std::unique_ptr<GameObject> tree, GameObject* parent) {
     GameObject* raw = tree.get();
     if (!parent) {

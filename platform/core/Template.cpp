@@ -177,14 +177,56 @@ GameObject* FromDesc(Json desc, const std::string& file, const Vector3* position
     return FromTree(std::move(tree), refs, error, position, euler, parent);
 }
 
+// Trees built ahead of their instantiation, per template, oldest first. Nothing of them is in
+// the engine until they are taken; those not taken go with the scene.
+struct ReadyTree {
+    std::unique_ptr<GameObject> tree;
+    std::vector<PendingReference> refs;
+};
+std::map<const TemplateData*, std::vector<ReadyTree>>& Ready() {
+    static std::map<const TemplateData*, std::vector<ReadyTree>> ready;
+    return ready;
+}
+
+bool TakeReady(const Template& t, ReadyTree& out) {
+    auto it = Ready().find(t.data());
+    if (it == Ready().end() || it->second.empty()) return false;
+    out = std::move(it->second.front());
+    it->second.erase(it->second.begin());
+    // Sequence numbers as if built now, so it runs in the order a fresh tree would.
+    EngineAccess::Renumber(out.tree.get());
+    return true;
+}
+
 // A template's description is flat already: built in place.
 GameObject* FromTemplate(const Template& t, const Vector3* position, const Vector3* euler, Transform* parent) {
+    ReadyTree ready;
+    if (TakeReady(t, ready)) return FromTree(std::move(ready.tree), ready.refs, {}, position, euler, parent);
     std::vector<PendingReference> refs;
     std::string error;
     auto tree = SceneBuilder::BuildInstance(t.data()->desc, t.path(), refs, error);
     return FromTree(std::move(tree), refs, error, position, euler, parent);
 }
 }  // namespace
+
+void PrepareInstance(const Template& t) {
+    if (!t) return;
+    static const bool hooked = [] {
+        Engine::Get().AddSceneSwitchHook([](const std::string&) { Ready().clear(); });
+        return true;
+    }();
+    (void)hooked;
+    std::vector<PendingReference> refs;
+    std::string error;
+    auto tree = SceneBuilder::BuildInstance(t.data()->desc, t.path(), refs, error);
+    if (!tree) return;  // the instantiation itself reports it
+    Ready()[t.data()].push_back({std::move(tree), std::move(refs)});
+}
+
+int PreparedInstances(const Template& t) {
+    auto it = t ? Ready().find(t.data()) : Ready().end();
+    return it == Ready().end() ? 0 : static_cast<int>(it->second.size());
+}
 
 GameObject* Instantiate(const Template& t, Transform* parent) {
     if (!t) {

@@ -45,6 +45,13 @@ private:
 // callback runs. Null when it does not build.
 std::unique_ptr<GameObject> BuildOffStage(const Template& t);
 
+// Builds an instance of `t` off-stage now, for the next Instantiate of `t` to take: what that
+// makes, its order among other objects and the moment its callbacks run stay as without it.
+// Made while a scene loads, it spares the frame that instantiates. Instances not taken go with
+// the scene.
+void PrepareInstance(const Template& t);
+int PreparedInstances(const Template& t);  // made and not taken yet
+
 // Builds the tree, activates it (creation callbacks run before this returns) and returns
 // its root; nullptr on a content error (logged).
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);

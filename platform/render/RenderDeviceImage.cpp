@@ -141,6 +141,15 @@ void RenderDevice::ImageBands(const ArtImage& image, const Vector2 c[4], Color t
             // full-screen shade) would otherwise be stretched whole every frame.
             SDL_Rect src{0, 0, image.width, b.height};
             if (!Visible(d, src, flipX, flipY)) continue;
+            // The software renderer cuts a copy's place and its size down to whole pixels each
+            // on its own, which can end a copy a pixel short of where the next one starts (a
+            // see-through seam between tiles or bands): its far edges are cut the same way.
+            if (surface_) {
+                const float r = std::trunc(d.x + d.w), btm = std::trunc(d.y + d.h);
+                d.x = std::trunc(d.x), d.y = std::trunc(d.y);
+                d.w = r - d.x, d.h = btm - d.y;
+                if (!(d.w > 0) || !(d.h > 0)) continue;
+            }
             Do([this, tex = b.texture, t, blend, d, src, flip] {
                 SDL_SetTextureColorMod(tex, t.r, t.g, t.b);
                 SDL_SetTextureAlphaMod(tex, t.a);

@@ -24,10 +24,12 @@
 #include "platform/input/Input.hpp"
 #include "platform/kit/LevelLimitsBox.hpp"
 #include "platform/render/TrailRenderer.hpp"
+#include "screens/QAVGUIManager.hpp"
 #include "platform/tween/NamedTween.hpp"
 #include "stages/set-pieces/SetPieces.hpp"
 #include "stages/stage4/DeathCircle.hpp"
 #include "stages/stage4/FeelingToken.hpp"
+#include "stages/stage4/PathRun.hpp"
 #include "state/Globals.hpp"
 #include "state/MathUtil.hpp"
 
@@ -342,6 +344,50 @@ void Level4::EnterDeathCirclePhase() {
     }
     movementSnap = MovementSnap::None;
     if (Globals::isNarrativeModeRun()) isMovementSnapNoneDashEnabled = false;
+}
+
+float Level4::PlaceDeathCircleAt(int pathIndex, float total) {
+    if (!pathPath || !deathCircle) return 0;
+    const float distance = pathPath->distance;
+    const float t = distance > 0 ? path_run::LengthTo(pathPath->nodes, pathIndex) / distance * total : total;
+    const Vector2 p = pathPath->GetPosition(total > 0 ? t / total : 1);
+    deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
+    return t;
+}
+
+void Level4::OpenDeathCircleEyes() {
+    if (!deathCircle) return;
+    for (auto& item : deathCircle->items)
+        if (item) item->OpenEye();
+}
+
+void Level4::CarryBoyToward(Vector2 p, float dt) {
+    if (!Globals::isNarrativeModeRun() || !player) return;
+    Transform& pt = player->transform();
+    const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
+    pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
+}
+
+AudioSource* Level4::MusicSource() {
+    BGMusicManager* m = BGMusicManager::Instance();
+    return m ? m->music.get() : nullptr;
+}
+
+void Level4::ShowHint(GUIControl::Kind kind) {
+    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
+}
+
+void Level4::HideHint() {
+    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
+}
+
+bool Level4::PassCheckPointTimes(const std::vector<float>& times, int& index, float t, const char* phase) {
+    const int before = index;
+    for (int k = before + 1; k < static_cast<int>(times.size()); ++k)
+        if (t > times[size_t(k)]) index = k;
+    if (index == before) return false;
+    Trace::Event("level4_checkpoint").Str("phase", phase).Int("index", index).Num("time", times[size_t(index)]);
+    return true;
 }
 
 void Level4::MoveDeathCircle(Vector2 p, Vector2 q, int n, int& prevNode) {

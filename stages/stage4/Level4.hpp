@@ -6,7 +6,9 @@
 #include "platform/audio/AudioClip.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Routine.hpp"
+#include "screens/GUIControl.hpp"
 
+class AudioSource;
 class DeathCircle;
 class FeelingToken;
 class GameObject;
@@ -98,6 +100,20 @@ protected:
     // token gone, the circle at full health with its eye shown, free floating (no dash in a
     // narrative run).
     void EnterDeathCirclePhase();
+    // The circle set at node `pathIndex` of its path, which it runs along in `total` seconds:
+    // the seconds of the run already behind it there.
+    float PlaceDeathCircleAt(int pathIndex, float total);
+    void OpenDeathCircleEyes();
+    // In a narrative run the boy is carried toward the circle at `p`, at his dash speed.
+    void CarryBoyToward(Vector2 p, float dt);
+    // The level's song playing now, if any.
+    static AudioSource* MusicSource();
+    // The control-hint panel shows the keys of `kind`, or hides.
+    static void ShowHint(GUIControl::Kind kind);
+    static void HideHint();
+    // `index` moved on to the last of the checkpoint `times` that the song's time `t` has passed;
+    // true, traced with the level's `phase`, when it moved.
+    static bool PassCheckPointTimes(const std::vector<float>& times, int& index, float t, const char* phase);
 
 private:
     void LaneStep(float axis, bool narrative);

@@ -18,13 +18,6 @@
 
 REGISTER_COMPONENT(Level4a);
 
-namespace {
-void ShowHint(bool show) {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance())
-        if (gui->GUIControl) show ? gui->GUIControl->Show(GUIControl::Kind::MoveDash) : gui->GUIControl->Hide();
-}
-}  // namespace
-
 void Level4a::Fields(Archive& a) {
     Level4::Fields(a);
     a("isFirstTimeCutscene", isFirstTimeCutscene)("feelingOrbits", feelingOrbits)(
@@ -74,11 +67,11 @@ Routine Level4a::StartAnimationCo() {
         co_await WaitForSeconds{1};
     }
     if (camera) camera->StopCinematicMode(true);
-    ShowHint(true);
+    ShowHint(GUIControl::Kind::MoveDash);
     if (QAVGameManager* gm = QAVGameManager::InstanceQAV()) gm->UnFreezeCharacter();
     GrowlLevelData();
     co_await WaitForSeconds{2};
-    ShowHint(false);
+    HideHint();
     co_await WaitForSeconds{4};
     co_await WaitForSeconds{4};
     co_await WaitForSeconds{6};

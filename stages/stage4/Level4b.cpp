@@ -18,22 +18,11 @@
 #include "stages/set-pieces/SetPieces.hpp"
 #include "stages/stage4/DeathCircle.hpp"
 #include "stages/stage4/FeelingToken.hpp"
+#include "stages/stage4/PathRun.hpp"
 #include "state/Globals.hpp"
 #include "state/MathUtil.hpp"
 
 REGISTER_COMPONENT(Level4b);
-
-namespace {
-GUIControl* Hint() {
-    QAVGUIManager* gui = QAVGUIManager::Instance();
-    return gui ? gui->GUIControl.get() : nullptr;
-}
-
-void ItemsOpenEye(DeathCircle* circle) {
-    for (auto& item : circle->items)
-        if (item) item->OpenEye();
-}
-}  // namespace
 
 void Level4b::Start() {
     Level4::Start();
@@ -69,7 +58,7 @@ void Level4b::Reset() {
     pathIndexOffset = checkPointIndexes.empty() ? 0 : checkPointIndexes[std::clamp(checkPointIndex, 0, static_cast<int>(checkPointIndexes.size()) - 1)];
     Trace::Event("level4b").Str("phase", "reset").Int("node", pathIndexOffset);
     if (pathIndexOffset == 0 && !Globals::isNarrativeModeRun()) {
-        if (GUIControl* hint = Hint()) hint->Show(GUIControl::Kind::MoveDash);
+        ShowHint(GUIControl::Kind::MoveDash);
         if (music) music->PlayMusic(bgmPreClip, 1, 0, 2);
         return;  // waits for the first token
     }
@@ -88,30 +77,18 @@ void Level4b::KillPlayer() {
 
 void Level4b::TokenTouched(FeelingToken* token) {
     if (tokens.empty() || token != tokens[0].get()) return;
-    if (GUIControl* hint = Hint()) hint->Hide();
+    HideHint();
     DoPhaseDeathCircle();
 }
 
 void Level4b::DoPhaseDeathCircle() {
     EnterDeathCirclePhase();
     if (levelManager && levelBounds) levelManager->ChangeLevelBounds(levelBounds.get(), 0);
-    Trace::Event("level4b").Str("phase", "circle").Int("node", pathIndexOffset).Int("beat", BeatsBefore(pathIndexOffset));
+    Trace::Event("level4b")
+        .Str("phase", "circle")
+        .Int("node", pathIndexOffset)
+        .Int("beat", path_run::BeatsBefore(pathNodes, pathIndexOffset));
     StartCoroutine("DeathCircleMovingCo", DeathCircleMovingCo(pathIndexOffset));
-}
-
-int Level4b::BeatsBefore(int pathIndex) const {
-    int beats = 0;
-    for (int i = 0; i < pathIndex && i < static_cast<int>(pathNodes.size()); ++i)
-        beats += static_cast<int>(std::floor(pathNodes[i].y));
-    return beats;
-}
-
-float Level4b::LengthTo(int pathIndex) const {
-    float length = 0;
-    if (!pathPath) return 0;
-    const auto& nodes = pathPath->nodes;
-    for (int i = 1; i <= pathIndex && i < static_cast<int>(nodes.size()); ++i) length += (nodes[i] - nodes[i - 1]).magnitude();
-    return length;
 }
 
 bool Level4b::PassNode(int n) {
@@ -132,7 +109,7 @@ Routine Level4b::DeathCircleMovingCo(int pathIndex) {
     const auto& nodes = pathPath->nodes;
     const int nodeCount = static_cast<int>(nodes.size());
     const float beat = 60.f / pathBPM;
-    const int beatsBefore = BeatsBefore(pathIndex);
+    const int beatsBefore = path_run::BeatsBefore(pathNodes, pathIndex);
     BGMusicManager* music = BGMusicManager::Instance();
     if (music) music->PlayMusic(bgmClip, 1, pathIndex == 0 ? 0.f : 1.f, 1);
     if (pathIndex > 0 && pathIndex < nodeCount - 1) {
@@ -140,16 +117,14 @@ Routine Level4b::DeathCircleMovingCo(int pathIndex) {
         deathCircle->SetDirection(MathUtil::RotationToVector2(nodes[pathIndex], nodes[pathIndex + 1]));
     }
     if (music && music->music) music->music->SetTime(beat * beatsBefore);
-    ItemsOpenEye(deathCircle.get());
+    OpenDeathCircleEyes();
     int prevNode = pathIndex - 1;
     const float total = pathPath->distance / pathSpeed;
-    float t = LengthTo(pathIndex) / pathPath->distance * total;
-    const Vector2 start = pathPath->GetPosition(t / total);
-    deathCircle->ChangePosition(Vector3{start.x, start.y, 0});
+    float t = PlaceDeathCircleAt(pathIndex, total);
 
     co_await WaitForSecondsRealtime{2 * beat};
     if (!deathCircle) co_return;
-    ItemsOpenEye(deathCircle.get());
+    OpenDeathCircleEyes();
 
     while (t < total) {
         const float dt = Time::fixedDeltaTime();

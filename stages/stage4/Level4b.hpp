@@ -22,10 +22,6 @@ public:
     void TokenTouched(FeelingToken* token);
     void DoPhaseDeathCircle();
 
-    // The song's beats before path node `pathIndex`.
-    int BeatsBefore(int pathIndex) const;
-    // The path's length from node 0 to node `pathIndex`.
-    float LengthTo(int pathIndex) const;
     // The checkpoint bookkeeping for the circle on segment `n`; true when the checkpoint moved.
     bool PassNode(int n);
 

@@ -30,19 +30,6 @@ namespace {
 
 constexpr float kZoom = 16.2f;
 
-AudioSource* MusicSource() {
-    BGMusicManager* m = BGMusicManager::Instance();
-    return m ? m->music.get() : nullptr;
-}
-
-void ShowHint(GUIControl::Kind kind) {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
-}
-
-void HideHint() {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
-}
-
 }  // namespace
 
 std::vector<VectorFloatString> Level4c::TearTimetable() {
@@ -196,15 +183,7 @@ void Level4c::SpawnDueRows(float t, int& lastRow) {
 }
 
 bool Level4c::PassCheckPoints(float t) {
-    const int before = tearPhaseCheckPointIndex;
-    for (int k = before + 1; k < static_cast<int>(tearPhaseCheckPointTimes.size()); ++k)
-        if (t > tearPhaseCheckPointTimes[size_t(k)]) tearPhaseCheckPointIndex = k;
-    if (tearPhaseCheckPointIndex == before) return false;
-    Trace::Event("level4_checkpoint")
-        .Str("phase", "tears")
-        .Int("index", tearPhaseCheckPointIndex)
-        .Num("time", tearPhaseCheckPointTimes[size_t(tearPhaseCheckPointIndex)]);
-    return true;
+    return PassCheckPointTimes(tearPhaseCheckPointTimes, tearPhaseCheckPointIndex, t, "tears");
 }
 
 Routine Level4c::DoPhaseTearsCo() {
@@ -299,17 +278,11 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
     const std::vector<Vector2>& nodes = pathPath->nodes;
     const int nodeCount = static_cast<int>(nodes.size());
     int prevNode = pathIndex - 1;
-    const float distance = pathPath->distance;
-    const float total = distance / pathSpeed;
-    float t = distance > 0 ? path_run::LengthTo(nodes, pathIndex) / distance * total : total;
-    {
-        const Vector2 p = pathPath->GetPosition(total > 0 ? t / total : 1);
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
-    }
+    const float total = pathPath->distance / pathSpeed;
+    float t = PlaceDeathCircleAt(pathIndex, total);
     co_await WaitForSecondsRealtime{2 * beat};
     if (!deathCircle) co_return;
-    for (auto& item : deathCircle->items)
-        if (item) item->OpenEye();
+    OpenDeathCircleEyes();
 
     while (t < total) {
         const float dt = Time::fixedDeltaTime();
@@ -326,11 +299,7 @@ Routine Level4c::DeathCircleMovingCo(int pathIndex) {
                 .Int("index", checkPointIndex)
                 .Int("node", checkPointIndexes[size_t(checkPointIndex)]);
         MoveDeathCircle(p, q, n, prevNode);
-        if (Globals::isNarrativeModeRun() && player) {
-            Transform& pt = player->transform();
-            const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
-            pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
-        }
+        CarryBoyToward(p, dt);
         if (n >= nodeCount - 2) deathCircle->CloseEye();
         co_await delayFixedUpdate;
         if (!deathCircle) co_return;

@@ -33,19 +33,6 @@ namespace {
 
 constexpr float kZoom = 16.2f;
 
-AudioSource* MusicSource() {
-    BGMusicManager* m = BGMusicManager::Instance();
-    return m ? m->music.get() : nullptr;
-}
-
-void ShowHint(GUIControl::Kind kind) {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Show(kind);
-}
-
-void HideHint() {
-    if (QAVGUIManager* gui = QAVGUIManager::Instance(); gui && gui->GUIControl) gui->GUIControl->Hide();
-}
-
 // A run of rows with one pattern at evenly spaced beats, `from` to `to` by `step`; a single
 // row when `step` is 0.
 struct Run {
@@ -227,19 +214,12 @@ Routine Level4d::DeathCircleMovingCo(int pathIndex) {
     if (AudioSource* source = MusicSource()) source->SetTime(beatsBefore * beat);
     Trace::Event("level4_circle").Str("state", "started").Int("node", pathIndex);
 
-    const std::vector<Vector2>& nodes = pathPath->nodes;
     int prevNode = pathIndex - 1;
-    const float distance = pathPath->distance;
-    const float total = distance / pathSpeed;
-    float t = distance > 0 ? path_run::LengthTo(nodes, pathIndex) / distance * total : total;
-    {
-        const Vector2 p = pathPath->GetPosition(total > 0 ? t / total : 1);
-        deathCircle->ChangePosition(Vector3{p.x, p.y, 0});
-    }
+    const float total = pathPath->distance / pathSpeed;
+    float t = PlaceDeathCircleAt(pathIndex, total);
     co_await WaitForSecondsRealtime{2 * beat};
     if (!deathCircle) co_return;
-    for (auto& item : deathCircle->items)
-        if (item) item->OpenEye();
+    OpenDeathCircleEyes();
 
     while (t < total) {
         const float dt = Time::fixedDeltaTime();
@@ -248,11 +228,7 @@ Routine Level4d::DeathCircleMovingCo(int pathIndex) {
         const Vector2 p = pathPath->GetPosition(t / total, n);
         const Vector2 q = pathPath->GetPosition(std::min(t + 0.1f, total) / total);
         MoveDeathCircle(p, q, n, prevNode);
-        if (Globals::isNarrativeModeRun() && player) {
-            Transform& pt = player->transform();
-            const Vector2 at = path_run::MoveTowards(Vector2(pt.position()), p, charDashSpeed * dt);
-            pt.SetPosition(Vector3{at.x, at.y, pt.position().z});
-        }
+        CarryBoyToward(p, dt);
         co_await delayFixedUpdate;
         if (!deathCircle) co_return;
     }
@@ -326,15 +302,7 @@ void Level4d::ConsumeDueRows(float t, int& lastRow) {
 }
 
 bool Level4d::PassCheckPoints(float t) {
-    const int before = wirePhaseCheckPointIndex;
-    for (int k = before + 1; k < static_cast<int>(wirePhaseCheckPointTimes.size()); ++k)
-        if (t > wirePhaseCheckPointTimes[size_t(k)]) wirePhaseCheckPointIndex = k;
-    if (wirePhaseCheckPointIndex == before) return false;
-    Trace::Event("level4_checkpoint")
-        .Str("phase", "wires")
-        .Int("index", wirePhaseCheckPointIndex)
-        .Num("time", wirePhaseCheckPointTimes[size_t(wirePhaseCheckPointIndex)]);
-    return true;
+    return PassCheckPointTimes(wirePhaseCheckPointTimes, wirePhaseCheckPointIndex, t, "wires");
 }
 
 Routine Level4d::DoPhaseWiresCo() {

@@ -15,6 +15,16 @@ public:
 };
 REGISTER_COMPONENT(PoolProbe);
 
+// Notes its creation and its frame steps, by object name, in one shared log.
+class PoolOrder : public Component {
+    VOVIV_COMPONENT(PoolOrder, Component)
+public:
+    static inline std::vector<std::string> log;
+    void Awake() override { log.push_back("Awake " + gameObject()->name); }
+    void Update() override { log.push_back(gameObject()->name); }
+};
+REGISTER_COMPONENT(PoolOrder);
+
 class PoolTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -92,4 +102,35 @@ TEST_F(PoolTest, ObjectsDestroyedOrNotFromThePool) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->GetComponent<PoolProbe>()->awakes, 1);
     EXPECT_TRUE(b->activeSelf());
+}
+
+TEST_F(PoolTest, APreparedInstanceIsSpawnedAsAFreshOneWouldBe) {
+    Template ordered = Template::Load("PoolOrdered");
+    ASSERT_TRUE(ordered);
+    PoolOrder::log.clear();
+    PrepareInstance(ordered);
+    EXPECT_EQ(PreparedInstances(ordered), 1);
+    EXPECT_TRUE(PoolOrder::log.empty()) << "nothing runs before it is taken";
+    GameObject::Create("Earlier")->AddComponent<PoolOrder>();
+    PoolOrder::log.clear();
+
+    GameObject* a = ObjectPool::Spawn(ordered, {1, 2, 0});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(PreparedInstances(ordered), 0);
+    EXPECT_EQ(PoolOrder::log, (std::vector<std::string>{"Awake PoolOrdered", "Awake Part"}));
+    EXPECT_EQ(a->transform().position(), Vector3(1, 2, 0));
+    EXPECT_EQ(a->transform().Find("Part")->position(), Vector3(1, 3, 0));
+    EXPECT_TRUE(ObjectPool::TemplateOf(a) == ordered);
+    PoolOrder::log.clear();
+    Frames(1);
+    EXPECT_EQ(PoolOrder::log, (std::vector<std::string>{"Earlier", "PoolOrdered", "Part"}))
+        << "it runs after what was made before it was spawned, as a fresh instance does";
+
+    GameObject* b = ObjectPool::Spawn(ordered, {0, 0, 0});  // none prepared: built as usual
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+
+    PrepareInstance(ordered);
+    Engine::Get().RunSceneSwitchHooks("Next");
+    EXPECT_EQ(PreparedInstances(ordered), 0) << "one not taken goes with the scene";
 }

@@ -19,6 +19,9 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/ui/Fonts.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/TextMesh.hpp"
 #include "tests/support/RenderFixture.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
@@ -216,10 +219,13 @@ TEST_F(ArtFiles, ATiledSpriteRepeatsOverItsScaleWithItsEdgeOnTop) {
 // A tiled floor whose drawings fill their boxes, seen while the camera zooms: every size the
 // tiles and the edge strip are made or reused at meets the next copy with no see-through seam.
 TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
+    // Two shades each, so that they are drawn as pictures and not as plain fills.
     dir.Write("art/slab.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">"
-                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/></svg>");
+                              "<rect width=\"400\" height=\"200\" fill=\"#ff0000\"/>"
+                              "<rect x=\"100\" y=\"50\" width=\"200\" height=\"100\" fill=\"#d00000\"/></svg>");
     dir.Write("art/slab-edge.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"40\">"
-                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/></svg>");
+                                   "<rect width=\"400\" height=\"40\" fill=\"#0000ff\"/>"
+                                   "<rect x=\"100\" y=\"10\" width=\"200\" height=\"20\" fill=\"#0000d0\"/></svg>");
     dir.Write("sprites.json", R"({"sprites": {"slab": {"art": "slab.svg", "tile": true, "size": [1, 1],
         "tileSize": [4, 2], "edge": "slab-edge.svg", "edgeHeight": 0.4}}})");
     SpriteTable::Reload();
@@ -238,7 +244,7 @@ TEST_F(ArtFiles, ATiledSpriteShowsNoSeamWhileTheCameraZooms) {
             const int py = static_cast<int>(d.WorldToPixel({0, y, 0}).y);
             for (int x = std::max(0, x0); x <= std::min(d.width() - 1, x1); ++x) {
                 const Color c = d.ReadPixel(x, py);
-                const bool want = colour == kRed ? c.r > 0.99f && c.b < 0.01f : c.b > 0.99f && c.r < 0.01f;
+                const bool want = colour == kRed ? c.r > 0.8f && c.b < 0.01f : c.b > 0.8f && c.r < 0.01f;
                 if (want) continue;
                 if (seams++ == 0)
                     first = "zoom " + std::to_string(zoom) + ", pixel " + std::to_string(x) + "," + std::to_string(py);
@@ -531,4 +537,30 @@ TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheArtOfItsTemplatesAndCanvasImages
         EXPECT_NE(ArtCache::Get(r.file, r.width, r.height), nullptr);
         EXPECT_EQ(ArtCache::rasterised(), 0);
     }
+}
+
+// A text's glyphs are made while its scene loads, those of texts built hidden too, and the
+// printable ASCII of each size for what the game writes into them once they start.
+TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheGlyphsOfItsTextsReady) {
+    dir.Write("scenes/SceneGlyphs.json", R"({"scene": "SceneGlyphs", "objects": [
+        {"name": "Sign", "components": [{"type": "TextMesh", "text": "Hello", "fontSize": 23}]},
+        {"name": "Card", "children": [
+            {"name": "Later", "active": false, "scale": [2, 2, 1], "components": [{"type": "TextMesh", "text": "Song", "fontSize": 17}]}]},
+        {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Score", "components": [{"type": "RectTransform", "sizeDelta": [300, 60]}, {"type": "Text", "text": "", "fontSize": 29}]}]}]})");
+    ASSERT_TRUE(Fonts::Available());
+    auto op = SceneManager::LoadSceneAsync("SceneGlyphs");
+    for (int i = 0; i < 5 && SceneManager::ActiveSceneName() != "SceneGlyphs"; ++i) Frames(1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SceneGlyphs");
+    const size_t ready = Fonts::CachedGlyphs();
+    GameObject* score = GameObject::Find("Score");
+    ASSERT_NE(score, nullptr);
+    score->GetComponent<Text>()->text = "Score: 1234";  // written once the game runs
+    GameObject::Find("Sign")->GetComponent<TextMesh>()->text = "World!";
+    Frames(1);
+    Transform* later = GameObject::Find("Card")->transform().Find("Later");
+    ASSERT_NE(later, nullptr);
+    later->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Fonts::CachedGlyphs(), ready) << "no glyph made as the texts are drawn";
 }
