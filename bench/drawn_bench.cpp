@@ -16,7 +16,9 @@
 // later level meets. Per level:
 //   first_ms      the level's first frame (its Start calls, first spawns, first drawing)
 //   tenth_ms      its tenth frame, the steady cost
-//   extra_ms      first_ms - tenth_ms, the hitch a player sees as the level shows
+//   extra_ms      the first frame less the tenth of the same load: the hitch a player sees
+//                 as the level shows (paired per load, so a load the machine slowed as a
+//                 whole counts as little as one it did not)
 //   first_art_ms  the part of the first frame spent making pictures from content/art
 //   loading_ms    the slowest frame while the level loads behind the scene before it (where
 //                 the level is built and its art is made)
@@ -202,7 +204,7 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
         return;
     }
     static bool warm = false;  // the process's first load, untimed
-    std::vector<double> first, tenth, firstArt, loading;
+    std::vector<double> first, tenth, extra, firstArt, loading;
     for (auto _ : state) {
         const int loads = warm ? 1 : 2;
         warm = true;
@@ -247,13 +249,13 @@ void FirstFrameBench(benchmark::State& state, const std::string& level) {
             firstArt.push_back(art);
             first.push_back(t.front());
             tenth.push_back(t.back());
+            extra.push_back(t.front() - t.back());
             state.SetIterationTime(t.front());
         }
     }
-    const double f = Median(first), l = Median(tenth);
-    state.counters["first_ms"] = f * 1e3;
-    state.counters["tenth_ms"] = l * 1e3;
-    state.counters["extra_ms"] = (f - l) * 1e3;
+    state.counters["first_ms"] = Median(first) * 1e3;
+    state.counters["tenth_ms"] = Median(tenth) * 1e3;
+    state.counters["extra_ms"] = Median(extra) * 1e3;
     state.counters["first_art_ms"] = Median(firstArt) * 1e3;
     state.counters["loading_ms"] = Median(loading) * 1e3;
 }

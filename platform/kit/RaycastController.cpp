@@ -235,12 +235,31 @@ void RaycastController::MoveVertically(float& dy, float dx, const Bounds& box, M
     float y = down ? box.min().y + kSkin : box.max().y - kSkin;
     float x0 = box.min().x + kSkin + dx, x1 = box.max().x - kSkin + dx;
     int mask = m.solid | (down ? m.oneWay : 0);
+    float xs[KitTuning::RaysPerSide];
+    for (int i = 0; i < KitTuning::RaysPerSide; ++i)
+        xs[i] = Mathf::LerpUnclamped(x0, x1, static_cast<float>(i) / (KitTuning::RaysPerSide - 1));
+    // Standing on something, the rays down mostly meet nothing else: then they are tested
+    // against it alone.
+    const Collider2D* only = nullptr;
+    RaycastHit2D first;
+    if (down && standingOn_ && !Skips(standingOn_.get()) &&
+        Physics2D::RaycastOnly(*standingOn_, {xs[0], y}, {0, dir}, length, mask, first) &&
+        !Physics2D::AnyNear(DownRays(box, dy, dx), mask,
+                            [this](const Collider2D* c) { return c == standingOn_.get() || Skips(c); }))
+        only = standingOn_.get();
     float best = length;
     Collider2D* ground = nullptr;
     RaycastHit2D hit;
     for (int i = 0; i < KitTuning::RaysPerSide; ++i) {
-        float x = Mathf::LerpUnclamped(x0, x1, static_cast<float>(i) / (KitTuning::RaysPerSide - 1));
-        if (!Cast({x, y}, {0, dir}, length, mask, hit) || hit.distance >= best) continue;
+        float x = xs[i];
+        if (only) {
+            if (i == 0)
+                hit = first;
+            else
+                Physics2D::RaycastOnly(*only, {x, y}, {0, dir}, length, mask, hit);
+        }
+        if (!(only ? static_cast<bool>(hit) : Cast({x, y}, {0, dir}, length, mask, hit)) || hit.distance >= best)
+            continue;
         int layer = hit.collider->gameObject()->layer;
         bool oneWay = layer >= 0 && layer < 32 && (m.oneWay & (1 << layer));
         if (oneWay && hit.normal.y < KitTuning::GroundNormalMinY) continue;  // only its top holds

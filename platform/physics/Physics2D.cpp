@@ -86,6 +86,11 @@ bool Physics2D::AnyNear(const Bounds& area, int layerMask, const Skip& skip) {
     return World::Get().AnyNear(area, layerMask, &skip);
 }
 
+bool Physics2D::RaycastOnly(const Collider2D& collider, Vector2 origin, Vector2 direction, float distance,
+                            int layerMask, RaycastHit2D& hit) {
+    return World::Get().RaycastOnly(collider, origin, direction, distance, layerMask, hit);
+}
+
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask) {
     return World::Get().Raycast(origin, direction, distance, layerMask, true);
 }

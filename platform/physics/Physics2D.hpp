@@ -38,6 +38,11 @@ public:
     // False when no query inside `area` can meet a collider of `layerMask` that `skip` keeps:
     // the broad phase holds none near it. True only says one may be there.
     static bool AnyNear(const Bounds& area, int layerMask, const Skip& skip);
+    // The hit of a ray on `collider` alone, as Raycast finds it where nothing else is in the way.
+    // False when that is not told from the collider alone (it has several shapes, the ray is very
+    // long or may start in colliders): `hit` then says nothing.
+    static bool RaycastOnly(const Collider2D& collider, Vector2 origin, Vector2 direction, float distance,
+                            int layerMask, RaycastHit2D& hit);
     static RaycastHit2D BoxCast(Vector2 origin, Vector2 size, float angle, Vector2 direction,
                                 float distance = Mathf::Infinity, int layerMask = ~0);
     static std::vector<RaycastHit2D> BoxCastAll(Vector2 origin, Vector2 size, float angle, Vector2 direction,

@@ -33,8 +33,7 @@
 #include "state/QAVDataManager.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
-#include "tests/support/FixtureLevelContent.hpp"
-#include "tests/support/GameData.hpp"
+#include "tests/support/FixtureLevelTest.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -163,20 +162,12 @@ public:
     }
 };
 
-class FixtureLevelRun : public EngineTest {
+class FixtureLevelRun : public FixtureLevelTest {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
-
+    FixtureLevelRun() : FixtureLevelTest(std::string(VOVIV_TEST_FIXTURES) + "/level/LevelFixture.json") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        FreshGameData(data.path());
-        Content::SetRoot(content.root());
+        FixtureLevelTest::SetUp();
         ResetOrderProbe::order.clear();
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
     }
 
     // Starts the fixture level in `mode` as the command line does, with two reset probes
@@ -193,21 +184,11 @@ protected:
         ASSERT_NE(boy, nullptr);
         Frames(20, kDt);  // landed
     }
-    // Holds a key down for `seconds` of real time, or until `until` holds.
-    template <class F>
-    bool Hold(KeyCode key, double seconds, F until) {
-        Input::SetKey(key, true);
-        bool met = false;
-        for (int i = 0; i < int(seconds / kDt) && !(met = until()); ++i) Frames(1, kDt);
-        Input::SetKey(key, false);
-        Frames(1, kDt);
-        return met;
-    }
+    using FixtureLevelTest::Hold;
     bool Hold(KeyCode key, double seconds) {
         return Hold(key, seconds, [] { return false; });
     }
     bool Dead() const { return boy->isKilled(); }
-    float X() const { return boy->transform().position().x; }
     std::vector<Json> Events(const std::string& name) const { return Only(ParseTrace(traces), name); }
     // Runs frames until the event `name` has been traced `count` times; the seconds it took.
     double FramesUntil(const std::string& name, size_t count, double limit) {
@@ -218,11 +199,6 @@ protected:
         }
         return t;
     }
-
-    TempDir data;
-    FixtureLevelContent content{std::string(VOVIV_TEST_FIXTURES) + "/level/LevelFixture.json"};
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
 };
 
 TEST_F(FixtureLevelRun, ACountedDeathRespawnsAtTheFurthestCheckpointWithEveryListenerReset) {

@@ -23,31 +23,17 @@
 #include "state/ItemData.hpp"
 #include "state/QAVDataManager.hpp"
 #include "state/RecordLibrary.hpp"
-#include "tests/support/EngineFixture.hpp"
-#include "tests/support/FixtureLevelContent.hpp"
-#include "tests/support/GameData.hpp"
-#include "tests/support/TempDir.hpp"
+#include "tests/support/FixtureLevelTest.hpp"
 #include "tests/support/TestPaths.hpp"
 
 namespace {
 
 using Json = nlohmann::json;
 
-class HazardsLevel : public EngineTest {
+class HazardsLevel : public FixtureLevelTest {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
     static constexpr const char* kScene = "HazardsFixture";
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        FreshGameData(data.path());
-        Content::SetRoot(content.root());
-    }
-    void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
-    }
+    HazardsLevel() : FixtureLevelTest(std::string(VOVIV_TEST_FIXTURES) + "/level/HazardsFixture.json", kScene) {}
 
     void Play(const std::string& mode, int slot = -1) {
         if (slot >= 0) QAVDataManager::Instance()->SelectSaveData(slot);
@@ -66,16 +52,6 @@ protected:
         record = memento->memento;
         ASSERT_TRUE(record);
     }
-    template <class F>
-    bool Hold(KeyCode key, double seconds, F until) {
-        Input::SetKey(key, true);
-        bool met = false;
-        for (int i = 0; i < int(seconds / kDt) && !(met = until()); ++i) Frames(1, kDt);
-        Input::SetKey(key, false);
-        Frames(1, kDt);
-        return met;
-    }
-    float X() const { return boy->transform().position().x; }
     std::vector<Json> Events(const std::string& name) const {
         std::vector<Json> out;
         for (auto& line : traces) {
@@ -103,10 +79,6 @@ protected:
         return file["saves"][slot]["mementos"];
     }
 
-    TempDir data;
-    FixtureLevelContent content{std::string(VOVIV_TEST_FIXTURES) + "/level/HazardsFixture.json", kScene};
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
     Memento* memento = nullptr;
     std::shared_ptr<MementoData> record;
 };

@@ -109,6 +109,49 @@ TEST_F(PhysicsQueries, ARayPassesOverTheCollidersItSkipsAndMeetsTheNextOne) {
     }
 }
 
+// On a collider alone a ray answers as Raycast does with nothing else in its way, to the bit.
+TEST_F(PhysicsQueries, ARayOnOneColliderAloneAnswersAsTheWorldsRay) {
+    GameObject* l = GameObject::Create("L");  // concave: several shapes
+    l->AddComponent<PolygonCollider2D>()->points = {{10, 0}, {12, 0}, {12, 1}, {11, 1}, {11, 2}, {10, 2}};
+    Physics2D::SyncTransforms();
+    Physics2D::queriesStartInColliders = false;
+    struct Row {
+        const char* what;
+        Vector2 origin, dir;
+        float distance;
+        int mask;
+    };
+    const Row rows[] = {
+        {"down onto it", {3, 2}, {0, -1}, 5, ~0},       {"short of it", {3, 2}, {0, -1}, 1.5f, ~0},
+        {"ending on its top", {3, 2}, {0, -1}, 2, ~0},  {"masked out", {3, 2}, {0, -1}, 5, 1 << 12},
+        {"away from it", {3, 2}, {0, 1}, 5, ~0},        {"into its side", {-20, -0.5f}, {1, 0}, 50, ~0},
+        {"slanting onto it", {-3, 3}, {1, -2}, 5, ~0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RaycastHit2D alone, world = Physics2D::Raycast(r.origin, r.dir, r.distance, r.mask);
+        ASSERT_TRUE(Physics2D::RaycastOnly(*floor, r.origin, r.dir, r.distance, r.mask, alone));
+        EXPECT_EQ(alone.collider, world.collider == floor ? floor : nullptr);
+        if (world.collider != floor) continue;
+        EXPECT_EQ(alone.distance, world.distance);
+        EXPECT_EQ(alone.fraction, world.fraction);
+        EXPECT_EQ(alone.point.x, world.point.x);
+        EXPECT_EQ(alone.point.y, world.point.y);
+        EXPECT_EQ(alone.normal.x, world.normal.x);
+        EXPECT_EQ(alone.normal.y, world.normal.y);
+    }
+    RaycastHit2D h;
+    EXPECT_FALSE(Physics2D::RaycastOnly(*l->GetComponent<Collider2D>(), {11.5f, 5}, {0, -1}, 10, ~0, h))
+        << "several shapes";
+    EXPECT_TRUE(Physics2D::RaycastOnly(*zone, {2, 5}, {0, -1}, 10, ~0, h));
+    EXPECT_TRUE(h) << "a trigger, triggers on";
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_TRUE(Physics2D::RaycastOnly(*zone, {2, 5}, {0, -1}, 10, ~0, h));
+    EXPECT_FALSE(h) << "a trigger, triggers off";
+    Physics2D::queriesStartInColliders = true;
+    EXPECT_FALSE(Physics2D::RaycastOnly(*floor, {3, 2}, {0, -1}, 5, ~0, h)) << "may start in colliders";
+}
+
 // AnyNear may say yes near a shape; it must say no wherever no query could meet one.
 TEST_F(PhysicsQueries, AnyNearSaysNoOnlyWhereNoQueryCanMeetAShape) {
     const int obstacles = 1 << 12;

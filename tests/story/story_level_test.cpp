@@ -35,9 +35,7 @@
 #include "story/CharacterShadow.hpp"
 #include "story/CutScene.hpp"
 #include "story/QAVCutSceneManager.hpp"
-#include "tests/support/EngineFixture.hpp"
-#include "tests/support/FixtureLevelContent.hpp"
-#include "tests/support/GameData.hpp"
+#include "tests/support/FixtureLevelTest.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -69,20 +67,16 @@ std::vector<Json> Parse(const std::vector<std::string>& lines, const std::string
     return out;
 }
 
-class StoryLevel : public EngineTest {
+class StoryLevel : public FixtureLevelTest {
 protected:
-    static constexpr double kDt = 1.0 / 60.0;
+    StoryLevel() : FixtureLevelTest(kFixture) {}
     void SetUp() override {
-        EngineTest::SetUp();
         savedData = Folders::persistentDataPath();
         savedApp = Folders::applicationDataPath();
-        FreshGameData(data.path());
-        Content::SetRoot(content.root());
+        FixtureLevelTest::SetUp();
     }
     void TearDown() override {
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
-        EngineTest::TearDown();
+        FixtureLevelTest::TearDown();
         Folders::SetPersistentData(savedData);
         Folders::SetApplicationData(savedApp);
         PlayerPrefs::Reload();
@@ -110,14 +104,6 @@ protected:
         Input::SetKey(key, false);
         Frames(1, kDt);
     }
-    template <class F>
-    bool Hold(KeyCode key, double seconds, F until) {
-        Input::SetKey(key, true);
-        bool met = false;
-        for (int i = 0; i < int(seconds / kDt) && !(met = until()); ++i) Frames(1, kDt);
-        Input::SetKey(key, false);
-        return met;
-    }
     // The cut-scene of the first spawn, each line read to its end and proceeded with B.
     void ReadTheCutScene() {
         for (int line = 0; line < 3; ++line) {
@@ -125,11 +111,7 @@ protected:
             Tap(KeyCode::B);
         }
     }
-    TempDir data;
     std::string savedData, savedApp;
-    FixtureLevelContent content{kFixture};
-    QAVLevelManager* manager = nullptr;
-    VovivCharacter* boy = nullptr;
     CutScene* cutScene = nullptr;
 };
 

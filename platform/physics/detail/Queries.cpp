@@ -84,20 +84,29 @@ bool Accept(const b2Fixture* f, int mask) {
     return ((mask >> World::LayerOf(World::ColliderOf(f))) & 1) != 0;
 }
 
-// One leg of a ray, `from` to `to` of its `length`; each collider's first hit goes into `hits`.
+// The hit of one leg of a ray, `from` to `to` of its `length`, on one shape; false if it misses.
+bool LegHit(b2Fixture* f, int child, const b2RayCastInput& input, float from, float to, float length,
+            RaycastHit2D& h) {
+    b2RayCastOutput hit;
+    if (!f->RayCast(&hit, input, child)) return false;
+    float fraction = hit.fraction;
+    b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
+    h.collider = World::ColliderOf(f);
+    h.point = {point.x, point.y};
+    h.normal = {hit.normal.x, hit.normal.y};
+    h.distance = from + fraction * (to - from);
+    h.fraction = length > 0 ? h.distance / length : 0;
+    return true;
+}
+
+// One leg of a ray; each collider's first hit goes into `hits`.
 struct RayAll {
     int mask;
     float from, to, length;
     std::vector<RaycastHit2D>* hits;
     int reported = 0;
-    void Report(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) {
+    void Report(const RaycastHit2D& h) {
         ++reported;
-        RaycastHit2D h;
-        h.collider = World::ColliderOf(f);
-        h.point = {point.x, point.y};
-        h.normal = {normal.x, normal.y};
-        h.distance = from + fraction * (to - from);
-        h.fraction = length > 0 ? h.distance / length : 0;
         if (std::none_of(hits->begin(), hits->end(), [&](auto& o) { return o.collider == h.collider; }))
             hits->push_back(h);
     }
@@ -115,11 +124,9 @@ struct RayWalk {
         b2Fixture* f = proxy->fixture;
         if (!Accept(f, out->mask)) return -1;  // passed over, the ray kept whole
         if (skip && (*skip)(World::ColliderOf(f))) return -1;
-        b2RayCastOutput hit;
-        if (!f->RayCast(&hit, input, proxy->childIndex)) return input.maxFraction;
-        float fraction = hit.fraction;
-        b2Vec2 point = (1.0f - fraction) * input.p1 + fraction * input.p2;
-        out->Report(f, point, hit.normal, fraction);
+        RaycastHit2D h;
+        if (!LegHit(f, proxy->childIndex, input, out->from, out->to, out->length, h)) return input.maxFraction;
+        out->Report(h);
         return 1;  // every hit is wanted: the ray is never shortened
     }
 };
@@ -216,6 +223,33 @@ std::vector<RaycastHit2D> World::Raycast(Vector2 origin, Vector2 dir, float dist
     SortHits(hits);
     if (!all && hits.size() > 1) hits.resize(1);
     return hits;
+}
+
+bool World::RaycastOnly(const Collider2D& c, Vector2 origin, Vector2 dir, float distance, int mask,
+                        RaycastHit2D& hit) {
+    SyncFresh();
+    hit = {};
+    const ColliderState* s = c.state_;
+    if (!s || !s->body || s->fixtures.empty()) return true;
+    b2Fixture* f = s->fixtures[0].fixture;
+    if (s->fixtures.size() != 1 || f->GetShape()->GetChildCount() != 1) return false;
+    if (Physics2D::queriesStartInColliders) return false;
+    // The same ray as Raycast's, in one leg.
+    if (!Finite(origin) || !Finite(dir) || std::isnan(distance) || dir.sqrMagnitude() <= 0) return true;
+    dir = dir.normalized();
+    if (dir.sqrMagnitude() <= 0) return true;
+    float length = std::min(std::max(distance, 0.f), 1e6f);
+    if (length > 1000.f) return false;
+    if (length <= 0 || !Accept(f, mask)) return true;
+    const float from = 0;
+    b2RayCastInput input;
+    input.p1 = B(origin + dir * from);
+    input.p2 = B(origin + dir * length);
+    input.maxFraction = 1.0f;
+    // The broad phase's bounds tests before the shape's are left out: a shape is well inside its
+    // fattened bounds, so a ray that meets it passes them.
+    if (!LegHit(f, 0, input, from, length, length, hit)) hit = {};
+    return true;
 }
 
 std::vector<RaycastHit2D> World::ShapeCast(const b2Shape& shape, Vector2 dir, float distance, int mask, bool all) {

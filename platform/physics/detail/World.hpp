@@ -152,6 +152,7 @@ public:
     std::vector<RaycastHit2D> Raycast(Vector2 origin, Vector2 dir, float distance, int mask, bool all,
                                       const Physics2D::Skip* skip = nullptr);
     bool AnyNear(const Bounds& area, int mask, const Physics2D::Skip* skip);
+    bool RaycastOnly(const Collider2D& c, Vector2 origin, Vector2 dir, float distance, int mask, RaycastHit2D& hit);
     std::vector<RaycastHit2D> ShapeCast(const b2Shape& shape, Vector2 dir, float distance, int mask, bool all);
     std::vector<Collider2D*> Overlap(const b2Shape& shape, const b2Transform& xf, float radius, int mask, bool all);
     void RefilterLayers(int a, int b);
