@@ -119,9 +119,13 @@ struct WorldBounds {
 WorldBounds BoundsOf(const b2PolygonShape& p, const b2Transform& xf) {
     b2Vec2 v[b2_maxPolygonVertices];
     WorldBounds b;
-    b.lo = b.hi = v[0] = b2Mul(xf, p.m_vertices[0]);
+    // Unturned, a point only shifts: the same values as the full product (up to the sign of a
+    // zero, which no comparison below tells apart).
+    const bool shift = xf.q.s == 0 && xf.q.c == 1;
+    auto place = [&](const b2Vec2& local) { return shift ? local + xf.p : b2Mul(xf, local); };
+    b.lo = b.hi = v[0] = place(p.m_vertices[0]);
     for (int i = 1; i < p.m_count; ++i) {
-        v[i] = b2Mul(xf, p.m_vertices[i]);
+        v[i] = place(p.m_vertices[i]);
         b.lo = b2Min(b.lo, v[i]);
         b.hi = b2Max(b.hi, v[i]);
     }
@@ -197,6 +201,11 @@ void CaptureShapeFields(const Collider2D& c, ShapeKind kind, std::vector<float>&
 }
 
 bool SameShapeFields(const Collider2D& c, ShapeKind kind, const std::vector<float>& kept) {
+    if (kind == ShapeKind::Box) {  // the common case, in one comparison
+        auto& box = static_cast<const BoxCollider2D&>(c);
+        const float now[] = {c.offset.x, c.offset.y, box.size.x, box.size.y, box.edgeRadius};
+        return kept.size() == std::size(now) && std::memcmp(kept.data(), now, sizeof now) == 0;
+    }
     size_t i = 0;
     bool same = true;
     VisitShapeFields(c, kind, [&](float v) {
@@ -242,23 +251,29 @@ void Stamp::Capture(const Transform* from, const Transform* stop) {
 Stamp::Change Stamp::Compare(const Transform* from) const {
     if (!valid) return Change::Other;
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    bool moved = false, turned = false, similar = true;
+    bool moved = false, turned = false;
     size_t i = 0;
     for (const Transform* t = from; t; t = t->parent(), ++i) {
         if (i >= chain.size() || chain[i].t != t) return Change::Other;
         const Entry& e = chain[i];
         const Vector3& euler = t->localEulerAngles.value();
-        const Vector3& scale = t->localScale.value();
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
-        if (std::memcmp(&e.scale, &scale, sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) || !same(e.euler.y, euler.y))
+        if (std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) ||
+            !same(e.euler.y, euler.y))
             return Change::Other;
         moved = moved || std::memcmp(&e.position, &t->localPosition.value(), sizeof(Vector3)) != 0;
         turned = turned || !same(e.euler.z, euler.z);
-        if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) similar = false;
     }
     if (i != chain.size()) return Change::Other;
     if (!moved && !turned) return Change::None;
-    return !turned || similar ? Change::Rigid : Change::Other;
+    if (!turned) return Change::Rigid;
+    i = 0;
+    for (const Transform* t = from; t; t = t->parent(), ++i) {
+        const Vector3& euler = t->localEulerAngles.value();
+        const Vector3& scale = t->localScale.value();
+        if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) return Change::Other;
+    }
+    return Change::Rigid;
 }
 
 bool Geometry::SameAs(const Geometry& o) const {
@@ -268,7 +283,7 @@ bool Geometry::SameAs(const Geometry& o) const {
     return true;
 }
 
-GameObject* BodyState::object() const { return rb ? rb->gameObject() : owner ? owner->gameObject() : nullptr; }
+GameObject* BodyState::object() const { return rb ? rb->gameObject() : anchor; }
 
 const Transform* BodyState::frame() const {
     GameObject* go = object();
@@ -276,6 +291,11 @@ const Transform* BodyState::frame() const {
 }
 
 void World::DestroyFixtures(ColliderState& s) {
+    if (s.triggerListed) {
+        s.triggerListed = false;
+        std::erase(triggers_, &s);
+        triggerFixtures_ -= s.fixtures.size();
+    }
     for (FixtureRec& f : s.fixtures) {
         b2Body* on = f.fixture->GetBody();
         on->DestroyFixture(f.fixture);  // ends touching contacts
@@ -440,6 +460,11 @@ void World::BuildShape(ColliderState& s) {
             if (c.isTrigger) shape.m_radius = 0;
             add(shape, 0);
         }
+    }
+    if (s.isTrigger && !s.fixtures.empty() && !s.triggerListed) {
+        s.triggerListed = true;
+        triggers_.push_back(&s);
+        triggerFixtures_ += s.fixtures.size();
     }
     b.massDirty = true;
 }
