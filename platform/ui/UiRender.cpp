@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <set>
+#include <utility>
 
 #include "platform/core/GameObject.hpp"
 #include "platform/render/RenderDevice.hpp"
@@ -16,6 +18,9 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Fonts.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/TextLayout.hpp"
 #include "platform/ui/TextMesh.hpp"
 
 namespace {
@@ -71,9 +76,34 @@ void Collect(GameObject* go, RenderDevice& d, const SortKey& key, std::optional<
     for (int i = 0; i < t.childCount(); ++i) Collect(t.GetChild(i)->gameObject(), d, key, clip);
 }
 
-// The art of a canvas's images at the size the canvas will draw them, worked out from the
-// authored layout without touching it (the objects have not started yet).
-void PrepareImages(GameObject* go, Vector2 parentSize, const Transform::Matrix& parentWorld, bool root) {
+// Font sizes (pixels, bold) a scene's texts draw at.
+using GlyphSizes = std::set<std::pair<int, bool>>;
+
+// The glyphs a text draws at `ppu` raster pixels a unit, made while its scene loads: a face
+// opened at a new size and its glyphs cost a millisecond or more in the first frame.
+void PrepareGlyphs(const std::string& text, const TextSettings& s, float ppu, GlyphSizes& sizes) {
+    if (!(ppu > 0.01f) || ppu > 100.f) return;
+    const float size = s.fontSize > 0 ? s.fontSize : 14.f;
+    const bool bold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
+    sizes.insert({std::max(1, static_cast<int>(std::lround(size * ppu))), bold});
+    for (const TextLayout::Glyph& g : LayoutText(text, s, ppu, 0).glyphs) {
+        Fonts::Glyph(g.c, g.px, g.bold);
+        sizes.insert({g.px, g.bold});
+    }
+}
+
+// What the game writes into those texts once they start is not known yet: the printable
+// ASCII glyphs of each size are made too.
+void PrepareAsciiGlyphs(const GlyphSizes& sizes) {
+    for (auto [px, bold] : sizes)
+        for (char32_t c = U' '; c <= U'~'; ++c) Fonts::Glyph(c, px, bold);
+}
+
+// The art of a canvas's images at the size the canvas will draw them, and the glyphs of its
+// texts, worked out from the authored layout without touching it (the objects have not started
+// yet).
+void PrepareImages(GameObject* go, Vector2 parentSize, const Transform::Matrix& parentWorld, bool root,
+                   GlyphSizes& sizes) {
     if (!go->activeSelf()) return;
     RectTransform* rt = go->GetComponent<RectTransform>();
     std::vector<Graphic*> graphics = go->GetComponents<Graphic>();
@@ -90,6 +120,8 @@ void PrepareImages(GameObject* go, Vector2 parentSize, const Transform::Matrix& 
         size = parentSize;
     }
     for (Graphic* g : graphics) {
+        if (const auto* text = dynamic_cast<Text*>(g); text && text->enabled())
+            PrepareGlyphs(text->text, text->settings(), Vector2(world.ApplyDirection({1, 0, 0})).magnitude(), sizes);
         auto* image = dynamic_cast<Image*>(g);
         const SpriteArt* art = image && image->enabled() ? image->sprite.art() : nullptr;
         if (!art || art->tile) continue;
@@ -97,7 +129,7 @@ void PrepareImages(GameObject* go, Vector2 parentSize, const Transform::Matrix& 
         SpriteDrawing::Prepare(*art, {Vector2(u).magnitude(), Vector2(v).magnitude()}, 1);
     }
     Transform& t = go->transform();
-    for (int i = 0; i < t.childCount(); ++i) PrepareImages(t.GetChild(i)->gameObject(), size, world, false);
+    for (int i = 0; i < t.childCount(); ++i) PrepareImages(t.GetChild(i)->gameObject(), size, world, false, sizes);
 }
 
 const bool installed = [] {
@@ -110,7 +142,22 @@ const bool installed = [] {
             Collect(canvas->gameObject(), d, key, std::nullopt);
         }
     });
-    RenderDevice::Get().AddArtPreparer([](const std::vector<GameObject*>& roots, float) {
+    RenderDevice::Get().AddArtPreparer([](const std::vector<GameObject*>& roots, float ppu) {
+        GlyphSizes sizes;
+        // World texts, those built hidden too (a level's start screen shows them later).
+        std::vector<GameObject*> all(roots.begin(), roots.end());
+        while (!all.empty()) {
+            GameObject* go = all.back();
+            all.pop_back();
+            if (!go) continue;
+            for (int i = 0, n = go->transform().childCount(); i < n; ++i) all.push_back(go->transform().GetChild(i)->gameObject());
+            for (TextMesh* t : go->GetComponents<TextMesh>()) {
+                if (!t->enabled()) continue;
+                const Vector3 unit = t->transform().LocalToWorld().ApplyDirection({t->characterSize * 0.1f, 0, 0});
+                const TextSettings s{t->fontSize, t->fontStyle, t->richText, t->lineSpacing, t->color};
+                PrepareGlyphs(t->text, s, Vector2(unit).magnitude() * ppu, sizes);
+            }
+        }
         std::vector<GameObject*> open(roots.begin(), roots.end());
         while (!open.empty()) {
             GameObject* go = open.back();
@@ -129,8 +176,9 @@ const bool installed = [] {
             Transform::Matrix scale;
             scale.m[0] = scale.m[4] = s;
             Vector2 screen{static_cast<float>(Camera::pixelWidth()) / s, static_cast<float>(Camera::pixelHeight()) / s};
-            PrepareImages(go, screen, scale, true);
+            PrepareImages(go, screen, scale, true, sizes);
         }
+        PrepareAsciiGlyphs(sizes);
     });
     AlphaTargets::Register<Graphic>([](Graphic& g) { return g.color.a; }, [](Graphic& g, float a) { g.color.a = a; });
     AlphaTargets::Register<TextMesh>([](TextMesh& t) { return t.color.a; }, [](TextMesh& t, float a) { t.color.a = a; });

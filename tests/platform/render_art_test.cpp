@@ -19,6 +19,9 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/Template.hpp"
 #include "platform/render/Animator.hpp"
+#include "platform/ui/Fonts.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/TextMesh.hpp"
 #include "tests/support/RenderFixture.hpp"
 #include "tests/support/TempDir.hpp"
 #include "tests/support/TestPaths.hpp"
@@ -534,4 +537,30 @@ TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheArtOfItsTemplatesAndCanvasImages
         EXPECT_NE(ArtCache::Get(r.file, r.width, r.height), nullptr);
         EXPECT_EQ(ArtCache::rasterised(), 0);
     }
+}
+
+// A text's glyphs are made while its scene loads, those of texts built hidden too, and the
+// printable ASCII of each size for what the game writes into them once they start.
+TEST_F(ArtFiles, ASceneLoadedBehindAnotherHasTheGlyphsOfItsTextsReady) {
+    dir.Write("scenes/SceneGlyphs.json", R"({"scene": "SceneGlyphs", "objects": [
+        {"name": "Sign", "components": [{"type": "TextMesh", "text": "Hello", "fontSize": 23}]},
+        {"name": "Card", "children": [
+            {"name": "Later", "active": false, "scale": [2, 2, 1], "components": [{"type": "TextMesh", "text": "Song", "fontSize": 17}]}]},
+        {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Score", "components": [{"type": "RectTransform", "sizeDelta": [300, 60]}, {"type": "Text", "text": "", "fontSize": 29}]}]}]})");
+    ASSERT_TRUE(Fonts::Available());
+    auto op = SceneManager::LoadSceneAsync("SceneGlyphs");
+    for (int i = 0; i < 5 && SceneManager::ActiveSceneName() != "SceneGlyphs"; ++i) Frames(1);
+    ASSERT_EQ(SceneManager::ActiveSceneName(), "SceneGlyphs");
+    const size_t ready = Fonts::CachedGlyphs();
+    GameObject* score = GameObject::Find("Score");
+    ASSERT_NE(score, nullptr);
+    score->GetComponent<Text>()->text = "Score: 1234";  // written once the game runs
+    GameObject::Find("Sign")->GetComponent<TextMesh>()->text = "World!";
+    Frames(1);
+    Transform* later = GameObject::Find("Card")->transform().Find("Later");
+    ASSERT_NE(later, nullptr);
+    later->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(Fonts::CachedGlyphs(), ready) << "no glyph made as the texts are drawn";
 }
