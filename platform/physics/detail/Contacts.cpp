@@ -137,11 +137,12 @@ void World::TriggerPass() {
                 auto key = std::minmax(s->id, os->id);
                 auto it = pairs_.find(key);
                 if (it != pairs_.end() && it->second.seen) continue;
-                float orad = 0;
+                FixtureRec* orec = nullptr;
                 for (FixtureRec& r : os->fixtures)
-                    if (r.fixture == of) orad = r.radius;
-                if (!Overlaps(sf.fixture->GetShape(), sf.fixture->GetBody()->GetTransform(), sf.radius, of->GetShape(),
-                              of->GetBody()->GetTransform(), orad))
+                    if (r.fixture == of) orec = &r;
+                if (!(orec ? Overlaps(sf, *orec)
+                           : Overlaps(sf.fixture->GetShape(), sf.fixture->GetBody()->GetTransform(), sf.radius,
+                                      of->GetShape(), of->GetBody()->GetTransform(), 0)))
                     continue;
                 if (it == pairs_.end()) {
                     Collider2D* lo = s->id < os->id ? s->collider : other;

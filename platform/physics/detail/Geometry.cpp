@@ -137,20 +137,55 @@ WorldBounds BoundsOf(const b2PolygonShape& p, const b2Transform& xf) {
 }
 }  // namespace
 
+namespace {
+// Most pairs are plainly apart, or upright boxes plainly inside each other: their bounds answer
+// at once (1 overlapping, -1 apart, 0 not plainly either). The margin is far above the exact
+// test's rounding, so that both answers agree wherever this one is given.
+int ByBounds(const WorldBounds& a, const WorldBounds& b, float reach) {
+    float size = std::max({std::fabs(a.lo.x), std::fabs(a.lo.y), std::fabs(a.hi.x), std::fabs(a.hi.y),
+                           std::fabs(b.lo.x), std::fabs(b.lo.y), std::fabs(b.hi.x), std::fabs(b.hi.y)});
+    float margin = 1e-3f + 1e-5f * size;
+    float gap = std::max({b.lo.x - a.hi.x, a.lo.x - b.hi.x, b.lo.y - a.hi.y, a.lo.y - b.hi.y});
+    if (gap > reach + margin) return -1;
+    if (a.upright && b.upright && gap < -margin) return 1;
+    return 0;
+}
+
+WorldBounds KeptBounds(FixtureRec& r, const b2Transform& xf) {
+    if (std::memcmp(&xf, &r.boundsAt, sizeof xf) != 0) {
+        WorldBounds b = BoundsOf(*static_cast<const b2PolygonShape*>(r.fixture->GetShape()), xf);
+        r.boundsAt = xf;
+        r.lo = b.lo;
+        r.hi = b.hi;
+        r.upright = b.upright;
+    }
+    WorldBounds b;
+    b.lo = r.lo;
+    b.hi = r.hi;
+    b.upright = r.upright;
+    return b;
+}
+}  // namespace
+
 bool Overlaps(const b2Shape* sa, const b2Transform& xa, float ra, const b2Shape* sb, const b2Transform& xb, float rb) {
     const float reach = ra + rb + 10.f * b2_epsilon;
     if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
-        // Most pairs are plainly apart, or upright boxes plainly inside each other: their bounds
-        // answer at once. The margin is far above the exact test's rounding, so that both
-        // answers agree wherever this one is given.
-        WorldBounds a = BoundsOf(*static_cast<const b2PolygonShape*>(sa), xa);
-        WorldBounds b = BoundsOf(*static_cast<const b2PolygonShape*>(sb), xb);
-        float size = std::max({std::fabs(a.lo.x), std::fabs(a.lo.y), std::fabs(a.hi.x), std::fabs(a.hi.y),
-                               std::fabs(b.lo.x), std::fabs(b.lo.y), std::fabs(b.hi.x), std::fabs(b.hi.y)});
-        float margin = 1e-3f + 1e-5f * size;
-        float gap = std::max({b.lo.x - a.hi.x, a.lo.x - b.hi.x, b.lo.y - a.hi.y, a.lo.y - b.hi.y});
-        if (gap > reach + margin) return false;
-        if (a.upright && b.upright && gap < -margin) return true;
+        int plain = ByBounds(BoundsOf(*static_cast<const b2PolygonShape*>(sa), xa),
+                             BoundsOf(*static_cast<const b2PolygonShape*>(sb), xb), reach);
+        if (plain != 0) return plain > 0;
+    }
+    return CoreDistance(sa, xa, sb, xb) < reach;
+}
+
+bool Overlaps(FixtureRec& fa, FixtureRec& fb) {
+    const b2Shape* sa = fa.fixture->GetShape();
+    const b2Shape* sb = fb.fixture->GetShape();
+    const b2Transform& xa = fa.fixture->GetBody()->GetTransform();
+    const b2Transform& xb = fb.fixture->GetBody()->GetTransform();
+    const float reach = fa.radius + fb.radius + 10.f * b2_epsilon;
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
+        int plain = ByBounds(KeptBounds(fa, xa), KeptBounds(fb, xb), reach);
+        if (plain != 0) return plain > 0;
     }
     return CoreDistance(sa, xa, sb, xb) < reach;
 }

@@ -50,6 +50,10 @@ struct Geometry {
 struct FixtureRec {
     b2Fixture* fixture;
     float radius;  // true radius for exact overlap tests (the skin is left out)
+    // A polygon's world bounds as last worked out, at its body's pose then.
+    b2Transform boundsAt{b2Vec2(NAN, NAN), b2Rot(0)};
+    b2Vec2 lo{0, 0}, hi{0, 0};
+    bool upright = false;
 };
 
 struct BodyState;
