@@ -12,7 +12,6 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = fuzz_save fuzz_prefs fuzz_scene fuzz_records fuzz_host
 PREFIX ?= /usr/local
 
 CONFIGURE = cmake -S . -B $(1) $(2) >/dev/null
@@ -56,7 +55,10 @@ test: deps-test configure
 # build and the run take a fraction of a plain debug build's time.
 test-asan: deps-test
 	@$(call CONFIGURE,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DVOVIV_SANITIZE=ON -DVOVIV_BENCH=OFF)
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target voviv voviv_tests
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target voviv_tests
+	@# With no times of its own yet, ctest starts the tests that were longest in the plain run first.
+	@costs=Testing/Temporary/CTestCostData.txt; if [ ! -f $(ASAN_BUILD)/$$costs ] && [ -f $(BUILD)/$$costs ]; then \
+	  mkdir -p $(ASAN_BUILD)/Testing/Temporary && cp $(BUILD)/$$costs $(ASAN_BUILD)/$$costs; fi
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 bench: deps-bench configure
@@ -79,7 +81,7 @@ fuzz: deps-fuzz
 	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is not installed"; exit 1; }
 	@$(call CONFIGURE,$(FUZZ_BUILD),-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOVIV_FUZZ=ON \
 	  -DVOVIV_TESTS=OFF -DVOVIV_BENCH=OFF)
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target voviv_fuzz
 	@./scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 install: game

@@ -140,7 +140,15 @@ void QAVLevelManager::Awake() {
 
 void QAVLevelManager::PrepareFirstFrame() {
     // What Start instantiates is built now, while the level loads: Start only places it.
-    if (characterDialogueTemplate) PrepareInstance(characterDialogueTemplate);
+    if (characterDialogueTemplate) {
+        std::vector<Template> named;  // the marks the dialogue spawns at its creation
+        {
+            TemplateRecorder recorder;
+            PrepareInstance(characterDialogueTemplate);
+            named = recorder.loaded;
+        }
+        for (const Template& t : named) PrepareInstance(t);
+    }
     if (SharedEffectLibrary* effects = SharedEffectLibrary::InstanceIfAny())
         if (effects->characterBubbleNarrative && _player) PrepareInstance(effects->characterBubbleNarrative);
     // A level run on its own makes the edition's panel on the run's first question.

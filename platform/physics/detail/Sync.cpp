@@ -8,6 +8,15 @@
 
 namespace physics_detail {
 
+namespace {
+// eulerAngles().z, without the other two axes.
+float WorldTurn(const Transform& t) {
+    float z = t.localEulerAngles.z;
+    for (const Transform* p = t.parent(); p; p = p->parent()) z += p->localEulerAngles.z;
+    return Mathf::Repeat(z, 360.f);
+}
+}  // namespace
+
 void World::ApplyBodyFields(BodyState& b) {
     Rigidbody2D* rb = b.rb;
     if (!rb) return;
@@ -122,7 +131,7 @@ bool World::SyncBody(BodyState& b, float dt) {
     const Stamp::Change change = b.stamp.Compare(&t);
     if (change != Stamp::Change::None) {
         Vector3 p = t.position();
-        float angle = t.eulerAngles().z * Mathf::Deg2Rad;
+        float angle = WorldTurn(t) * Mathf::Deg2Rad;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
             if (!b.nanLogged)
                 Refuse((b.rb ? b.rb->Describe() : b.owner->Describe()) + ": NaN position refused");
@@ -158,9 +167,9 @@ bool World::SyncBody(BodyState& b, float dt) {
     }
     for (size_t i = 0; i < b.colliders.size();) {
         ColliderState* s = b.colliders[i];
-        bool ownBody = !b.rb && b.owner == s->collider;
+        bool last = !b.rb && b.colliders.size() == 1;
         SyncCollider(*s, moved);
-        if (ownBody && s->body != &b) return true;  // moved onto a rigidbody; its own body is gone
+        if (last && s->body != &b) return true;  // it left, and the body went with it
         if (i < b.colliders.size() && b.colliders[i] == s) ++i;
     }
     if (b.massDirty) ApplyMass(b);
@@ -181,7 +190,9 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
         // A collider on the ground that moves gets a body of its own, so a tween moves it cheaply.
         bool promote = onGround && !chainSame && settled && !want;
         if (promote) s.movable = true;
-        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote) {
+        // Off the object its static body is framed by, or no longer exactly on it.
+        bool reanchor = !want && !onGround && !s.body->rb && AnchorOf(&c) != s.body->anchor;
+        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote || reanchor) {
             Detach(s);
             Attach(s);
             return;
