@@ -324,10 +324,16 @@ TEST_F(PhysicsTest, PhysicsCollidersRightOnAMovingParentFollowItTogetherAndApart
 }
 
 TEST_F(PhysicsTest, PhysicsAColliderTakenOffAMovingParentStaysWhereItIsAndOutlivesIt) {
-    // Taken off with its local place kept (so nothing of its own changed), or with its world
-    // place kept; in the first case the parent is freed in the same frame.
-    for (bool keepWorld : {false, true}) {
-        SCOPED_TRACE(keepWorld ? "world place kept" : "local place kept, parent freed");
+    // Taken off with its local place kept (so nothing of its own changed) or with its world
+    // place kept; then the parent is freed in the same frame, or moves on.
+    struct Case {
+        const char* what;
+        bool keepWorld, freeParent;
+    };
+    for (const Case& c : {Case{"local place kept, parent freed", false, true}, Case{"local place kept", false, false},
+                          Case{"world place kept", true, false}}) {
+        SCOPED_TRACE(c.what);
+        const bool keepWorld = c.keepWorld;
         GameObject* island = GameObject::Create("Island");
         island->transform().localPosition = Vector3(2, 1, 0);
         GameObject* ground = Box("Ground", {0, 0}, {4, 0.5f});
@@ -340,9 +346,9 @@ TEST_F(PhysicsTest, PhysicsAColliderTakenOffAMovingParentStaysWhereItIsAndOutliv
             Steps(1);
         }
         ground->transform().SetParent(nullptr, keepWorld);
-        if (!keepWorld) Destroy(island);
+        if (c.freeParent) Destroy(island);
         Steps(2);
-        if (keepWorld) {
+        if (!c.freeParent) {
             island->transform().localPosition = island->transform().localPosition.value() + Vector3(0, 3, 0);
             Steps(1);
         }
@@ -352,7 +358,7 @@ TEST_F(PhysicsTest, PhysicsAColliderTakenOffAMovingParentStaysWhereItIsAndOutliv
         EXPECT_NE(std::find(here.begin(), here.end(), box), here.end());
         EXPECT_NEAR(box->bounds().center.y, at.y, 1e-4f);
         Destroy(ground);
-        if (keepWorld) Destroy(island);
+        if (!c.freeParent) Destroy(island);
         Steps(1);
     }
 }
