@@ -322,3 +322,37 @@ TEST_F(PhysicsTest, PhysicsCollidersRightOnAMovingParentFollowItTogetherAndApart
         Steps(1);
     }
 }
+
+TEST_F(PhysicsTest, PhysicsAColliderTakenOffAMovingParentStaysWhereItIsAndOutlivesIt) {
+    // Taken off with its local place kept (so nothing of its own changed), or with its world
+    // place kept; in the first case the parent is freed in the same frame.
+    for (bool keepWorld : {false, true}) {
+        SCOPED_TRACE(keepWorld ? "world place kept" : "local place kept, parent freed");
+        GameObject* island = GameObject::Create("Island");
+        island->transform().localPosition = Vector3(2, 1, 0);
+        GameObject* ground = Box("Ground", {0, 0}, {4, 0.5f});
+        GameObject* sensor = Box("Sensor", {0, 0}, {4, 2}, true);
+        ground->transform().SetParent(&island->transform(), false);
+        sensor->transform().SetParent(&island->transform(), false);
+        Steps(1);
+        for (int k = 0; k < 2; ++k) {
+            island->transform().localPosition = island->transform().localPosition.value() + Vector3(0, 0.5f, 0);
+            Steps(1);
+        }
+        ground->transform().SetParent(nullptr, keepWorld);
+        if (!keepWorld) Destroy(island);
+        Steps(2);
+        if (keepWorld) {
+            island->transform().localPosition = island->transform().localPosition.value() + Vector3(0, 3, 0);
+            Steps(1);
+        }
+        auto* box = ground->GetComponent<BoxCollider2D>();
+        Vector3 at = ground->transform().position();
+        std::vector<Collider2D*> here = Physics2D::OverlapPointAll({at.x, at.y});
+        EXPECT_NE(std::find(here.begin(), here.end(), box), here.end());
+        EXPECT_NEAR(box->bounds().center.y, at.y, 1e-4f);
+        Destroy(ground);
+        if (keepWorld) Destroy(island);
+        Steps(1);
+    }
+}

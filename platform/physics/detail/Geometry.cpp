@@ -256,7 +256,8 @@ bool SameShapeFields(const Collider2D& c, ShapeKind kind, const std::vector<floa
 bool Stamp::Matches(const Transform* from, const Transform* stop) const {
     if (!valid) return false;
     size_t i = 0;
-    for (const Transform* t = from; t && t != stop; t = t->parent(), ++i) {
+    const Transform* t = from;
+    for (; t && t != stop; t = t->parent(), ++i) {
         if (i >= chain.size()) return false;
         const Entry& e = chain[i];
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
@@ -265,6 +266,7 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
             std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0)
             return false;
     }
+    if (t != stop) return false;  // no longer below it
     return i == chain.size();
 }
 

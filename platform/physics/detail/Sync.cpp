@@ -97,6 +97,11 @@ void World::SyncNow(Collider2D& c) {
     if (!s || !s->body || stepping_ || flushing_) return;
     // Usually nothing moved since the last sync: a look at the stamps is all it costs.
     BodyState& b = *s->body;
+    if (b.AnchorGone()) {
+        Reanchor(b);
+        Flush();
+        return;
+    }
     if (s->stamp.Matches(&c.gameObject()->transform(), b.frame()) &&
         (&b == ground_ || b.stamp.Matches(b.frame(), nullptr)))
         return;
@@ -116,7 +121,17 @@ void World::SyncFresh() {
     Flush();
 }
 
+void World::Reanchor(BodyState& b) {
+    std::vector<ColliderState*> riders = b.colliders;
+    for (ColliderState* s : riders) Detach(*s);  // the last one takes the body with it
+    for (ColliderState* s : riders) Attach(*s);
+}
+
 bool World::SyncBody(BodyState& b, float dt) {
+    if (b.AnchorGone()) {
+        Reanchor(b);
+        return true;
+    }
     if (b.rb) ApplyBodyFields(b);
     bool moved = false;
     if (&b == ground_) {

@@ -108,6 +108,7 @@ BodyState* World::NewStaticBody(Collider2D* owner, GameObject* anchor) {
     auto* b = new BodyState();
     b->owner = owner;
     b->anchor = anchor;
+    b->anchorLife = anchor;
     b2BodyDef def;
     def.type = b2_staticBody;
     b->body = world_->CreateBody(&def);
@@ -239,7 +240,7 @@ void World::Attach(ColliderState& s) {
     if (!b && !s.movable) b = ground_;
     if (!b) {
         GameObject* anchor = AnchorOf(s.collider);
-        if (auto it = anchored_.find(anchor); it != anchored_.end()) {
+        if (auto it = anchored_.find(anchor); it != anchored_.end() && !it->second->AnchorGone()) {
             b = it->second;
             // Its pose may be a step old; the new shape goes in where the frame is now.
             if (b->stamp.Compare(b->frame()) != Stamp::Change::None) SyncBody(*b, 0);
@@ -273,7 +274,7 @@ void World::Detach(ColliderState& s) {
     if (!b->rb && b != ground_) {
         if (b->owner == s.collider && !b->colliders.empty()) b->owner = b->colliders.front()->collider;
         if (b->colliders.empty()) {
-            anchored_.erase(b->anchor);
+            if (auto it = anchored_.find(b->anchor); it != anchored_.end() && it->second == b) anchored_.erase(it);
             world_->DestroyBody(b->body);
             std::erase(bodies_, b);
             delete b;

@@ -90,6 +90,8 @@ struct BodyState {
     // A static body's frame: the object of its colliders, or the nearest object above them
     // that they sit on exactly (no offset, turn or scale on the way), which they then share.
     GameObject* anchor = nullptr;
+    Ref<GameObject> anchorLife;      // empty once the anchor is freed (a collider may outlive it)
+    bool AnchorGone() const { return anchor && !anchorLife.get(); }
     std::vector<ColliderState*> colliders;
     Stamp stamp;                     // from the body's object to the root
     bool posed = false;              // has had a valid pose
@@ -203,6 +205,7 @@ private:
     void BuildShape(ColliderState& s);
     Geometry ComputeGeometry(const ColliderState& s, std::string& refusal) const;
     bool SyncBody(BodyState& b, float dt);
+    void Reanchor(BodyState& b);  // its anchor is gone: its colliders find bodies anew, and it goes
     void SyncCollider(ColliderState& s, bool bodyMoved);
     void ApplyMass(BodyState& b);
     void WriteBack();
