@@ -3,6 +3,7 @@
 #include "screens/ButtonMenu.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -167,7 +168,7 @@ void SceneMap::Subscribe(bool on) {
 void SceneMap::OnEnable() { Subscribe(true); }
 void SceneMap::OnDisable() { Subscribe(false); }
 
-std::vector<QAVGUI*> SceneMap::Screens() const {
+std::array<QAVGUI*, 7> SceneMap::Screens() const {
     return {screenMenuMap.get(),      screenOptions.get(),         screenData.get(),     screenSelectLevel.get(),
             screenGoldfishMode.get(), screenSelectStoryMode.get(), screenSpecialRun.get()};
 }
@@ -182,8 +183,13 @@ bool SceneMap::AnyScreenUp() const {
 void SceneMap::Update() {
     if (textTitleSub) {
         std::string lang = Localization::CurrentLanguage();
-        std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
-        textTitleSub->SetActive(lang.find("english") == std::string::npos);
+        if (lang != titleLanguage || !titleLanguageSeen) {
+            titleLanguage = lang;
+            titleLanguageSeen = true;
+            std::transform(lang.begin(), lang.end(), lang.begin(), [](unsigned char c) { return std::tolower(c); });
+            titleSubShown = lang.find("english") == std::string::npos;
+        }
+        textTitleSub->SetActive(titleSubShown);
     }
     const bool up = AnyScreenUp();
     QAVGameManager* gm = QAVGameManager::InstanceQAV();

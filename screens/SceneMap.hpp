@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,11 @@ public:
     static void DeclareMessages(MessageBinder<SceneMap>& m);
 
 private:
-    std::vector<QAVGUI*> Screens() const;
+    // The language the sub-title was last shown or hidden for.
+    std::string titleLanguage;
+    bool titleLanguageSeen = false;
+    bool titleSubShown = false;
+    std::array<QAVGUI*, 7> Screens() const;
     bool AnyScreenUp() const;
     void SetNodeX(const Ref<SceneMapStage>& node);
     void Subscribe(bool on);

@@ -140,8 +140,18 @@ const Transform::Matrix& Transform::LocalToWorld() const {
             world_.m[11] = t.z;
         }
         stale_ = false;
+        inverseStale_ = true;
     }
     return world_;
+}
+
+const Transform::Matrix& Transform::WorldToLocal() const {
+    const Matrix& w = LocalToWorld();
+    if (inverseStale_) {
+        inverse_ = w.Inverse();
+        inverseStale_ = false;
+    }
+    return inverse_;
 }
 
 Transform* Transform::parent() const { return go_->parent_ ? &go_->parent_->transform_ : nullptr; }
@@ -210,7 +220,7 @@ Vector3 Transform::position() const { return LocalToWorld().Apply({0, 0, 0}); }
 
 void Transform::SetPosition(Vector3 world) {
     if (Transform* p = parent())
-        localPosition = p->LocalToWorld().Inverse().Apply(world);
+        localPosition = p->WorldToLocal().Apply(world);
     else
         localPosition = world;
 }
@@ -235,7 +245,7 @@ Vector3 Transform::lossyScale() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return LocalToWorld().Inverse().Apply(world); }
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return WorldToLocal().Apply(world); }
 Vector3 Transform::TransformDirection(Vector3 local) const {
     Matrix r;
     RotationMatrix(eulerAngles(), r.m);

@@ -69,9 +69,9 @@ public:
     TransformField localEulerAngles{this, {}};
     TransformField localScale{this, {1, 1, 1}};
 
-    // Watchers (the physics world's colliders) count on a transform and every ancestor; a
-    // change to a watched transform, or a move to another parent, queues it once until the
-    // queue is taken. Anything below a queued transform may have moved.
+    // Watchers (the physics world's resting colliders) count on a transform and every
+    // ancestor; a change to a watched transform, or a move to another parent, queues it once
+    // until the queue is taken. Anything below a queued transform may have moved.
     void Watch(int delta);
     int watchers() const { return watchers_; }
     // Into `out` (emptied first); the queue keeps `out`'s room for the next frame's changes.
@@ -105,6 +105,8 @@ public:
     Matrix LocalMatrix() const;
     // Kept until a transform of the chain changes.
     const Matrix& LocalToWorld() const;
+    // Its inverse, kept as long.
+    const Matrix& WorldToLocal() const;
 
 private:
     friend class GameObject;
@@ -118,5 +120,7 @@ private:
     // scale are stale (which is stale too).
     mutable bool stale_ = true;
     mutable bool turnStale_ = true;
+    mutable bool inverseStale_ = true;
     mutable Matrix world_;
+    mutable Matrix inverse_;
 };

@@ -34,7 +34,20 @@ void TextTexture::Drop() {
 int64_t TextTexture::Rebuilds() { return rebuilds; }
 
 SDL_Texture* TextTexture::Get(RenderDevice& device, const Key& key, const TextRaster** raster) {
-    if (valid_ && generation_ == device.generation() && key == key_) {
+    // A text riding on a moving camera measures its scale afresh each frame, a few parts in
+    // 100000 off: a window keeps the texture it has for such a change.
+    auto same = [&] {
+        if (key == key_) return true;
+        if (!device.deferArt() || !(key_.pxPerUnit > 0)) return false;
+        Key k = key;
+        k.pxPerUnit = key_.pxPerUnit;
+        k.boxWidth = key_.boxWidth;
+        k.boxHeight = key_.boxHeight;
+        auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-3f * std::fabs(b); };
+        return k == key_ && near(key.pxPerUnit, key_.pxPerUnit) && near(key.boxWidth, key_.boxWidth) &&
+               near(key.boxHeight, key_.boxHeight);
+    };
+    if (valid_ && generation_ == device.generation() && same()) {
         *raster = &raster_;
         return texture_;
     }

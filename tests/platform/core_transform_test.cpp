@@ -76,14 +76,18 @@ TEST_F(TransformTest, AChangeAnywhereUpTheChainReachesTheKeptWorldMatrix) {
         mid->transform().localPosition = Vector3(0.5f, 0, 0);
         leaf->transform().localPosition = Vector3(0, 1, 0);
         leaf->transform().localScale = Vector3(0.5f, 0.5f, 1);
-        // Read first, so the matrices are kept, then change.
+        // Read first, so the matrices and their inverses are kept, then change.
         ExpectNear(leaf->transform().position(), Fresh(leaf->transform(), {}), std::string(c.what) + ": before");
+        ExpectNear(leaf->transform().InverseTransformPoint(leaf->transform().position()), {}, std::string(c.what) + ": before");
+        ExpectNear(mid->transform().InverseTransformPoint(mid->transform().position()), {}, std::string(c.what) + ": before");
         const Vector3 worldBefore = leaf->transform().position();
         c.change(root, mid, leaf, other);
         ExpectNear(leaf->transform().position(), Fresh(leaf->transform(), {}), c.what);
         ExpectNear(leaf->transform().TransformPoint({1, 1, 0}), Fresh(leaf->transform(), {1, 1, 0}), c.what);
         ExpectNear(leaf->transform().InverseTransformPoint(leaf->transform().TransformPoint({2, -1, 0})), {2, -1, 0}, c.what);
         if (std::string(c.what) == "leaf to the root, world kept") ExpectNear(leaf->transform().position(), worldBefore, c.what);
+        leaf->transform().SetPosition({3, -7, 0});  // through its parent's kept inverse
+        ExpectNear(leaf->transform().position(), {3, -7, 0}, std::string(c.what) + ": placed");
         for (GameObject* g : {leaf, mid, root, other}) Destroy(g);
         Frames(1, 1.0 / 60);
     }

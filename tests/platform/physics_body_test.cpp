@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <functional>
+
 #include "platform/physics/EdgeCollider2D.hpp"
 #include "platform/physics/PolygonCollider2D.hpp"
 #include "tests/platform/physics_support.hpp"
@@ -256,6 +259,106 @@ TEST_F(PhysicsTest, PhysicsABodyMovedAsAWholeKeepsItsShapesAndAnyOtherMoveReshap
         EXPECT_NEAR(b.center.x, at.x, 1e-4f);
         EXPECT_NEAR(b.center.y, at.y, 1e-4f);
         Destroy(holder);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, PhysicsCollidersRightOnAMovingParentFollowItTogetherAndApart) {
+    // An island with a ground and a trigger on it, both exactly at its place; a still boy stands
+    // in the trigger. The island moves, then one case changes something, then it moves on.
+    struct Case {
+        const char* what;
+        std::function<void(GameObject* ground, GameObject* sensor)> change;
+        bool groundGone, boyInside;
+    };
+    const Case cases[] = {
+        {"moved together", [](GameObject*, GameObject*) {}, false, true},
+        {"sensor given a place of its own", [](GameObject*, GameObject* sensor) { sensor->transform().localPosition = Vector3(5, 0, 0); }, false, false},
+        {"sensor turned", [](GameObject*, GameObject* sensor) { sensor->transform().localEulerAngles = Vector3(0, 0, 180); }, false, false},
+        {"ground destroyed", [](GameObject* ground, GameObject*) { Destroy(ground); }, true, true},
+        {"ground taken off, where it is", [](GameObject* ground, GameObject*) { ground->transform().SetParent(nullptr, true); }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        GameObject* island = GameObject::Create("Island");
+        island->transform().localPosition = Vector3(2, 1, 0);
+        GameObject* ground = Box("Ground", {0, 0}, {4, 0.5f});
+        GameObject* sensor = Box("Sensor", {0, 0}, {4, 2}, true);
+        sensor->GetComponent<BoxCollider2D>()->offset = {0, 1};
+        ground->transform().SetParent(&island->transform(), false);
+        sensor->transform().SetParent(&island->transform(), false);
+        Log(sensor);
+        GameObject* boy = Box("Boy", {2, 2.2f}, {0.5f, 0.5f});
+        Body(boy, RigidbodyType2D::Kinematic);
+        Steps(1);
+        auto bob = [&] {
+            for (int k = 0; k < 3; ++k) {
+                island->transform().localPosition = island->transform().localPosition.value() + Vector3(0.02f, 0.05f, 0);
+                Steps(1);
+            }
+        };
+        bob();
+        c.change(ground, sensor);
+        Steps(1);
+        bob();
+        // Each collider left is found where its own transform puts it, and nowhere else.
+        std::vector<GameObject*> left{sensor};
+        if (!c.groundGone) left.push_back(ground);
+        for (GameObject* go : left) {
+            auto* box = go->GetComponent<BoxCollider2D>();
+            Vector3 at = go->transform().TransformPoint({box->offset.x, box->offset.y, 0});
+            std::vector<Collider2D*> here = Physics2D::OverlapPointAll({at.x, at.y});
+            EXPECT_NE(std::find(here.begin(), here.end(), box), here.end()) << go->name;
+            Bounds b = box->bounds();
+            EXPECT_NEAR(b.center.x, at.x, 1e-4f) << go->name;
+            EXPECT_NEAR(b.center.y, at.y, 1e-4f) << go->name;
+        }
+        EXPECT_EQ(Count("Sensor.TriggerEnter:Boy"), 1);
+        EXPECT_EQ(Count("Sensor.TriggerExit:Boy"), c.boyInside ? 0 : 1);
+        if (!c.groundGone && !ground->transform().parent()) Destroy(ground);
+        Destroy(island);
+        Destroy(boy);
+        Steps(1);
+    }
+}
+
+TEST_F(PhysicsTest, PhysicsAColliderTakenOffAMovingParentStaysWhereItIsAndOutlivesIt) {
+    // Taken off with its local place kept (so nothing of its own changed) or with its world
+    // place kept; then the parent is freed in the same frame, or moves on.
+    struct Case {
+        const char* what;
+        bool keepWorld, freeParent;
+    };
+    for (const Case& c : {Case{"local place kept, parent freed", false, true}, Case{"local place kept", false, false},
+                          Case{"world place kept", true, false}}) {
+        SCOPED_TRACE(c.what);
+        const bool keepWorld = c.keepWorld;
+        GameObject* island = GameObject::Create("Island");
+        island->transform().localPosition = Vector3(2, 1, 0);
+        GameObject* ground = Box("Ground", {0, 0}, {4, 0.5f});
+        GameObject* sensor = Box("Sensor", {0, 0}, {4, 2}, true);
+        ground->transform().SetParent(&island->transform(), false);
+        sensor->transform().SetParent(&island->transform(), false);
+        Steps(1);
+        for (int k = 0; k < 2; ++k) {
+            island->transform().localPosition = island->transform().localPosition.value() + Vector3(0, 0.5f, 0);
+            Steps(1);
+        }
+        ground->transform().SetParent(nullptr, keepWorld);
+        if (c.freeParent) Destroy(island);
+        Steps(2);
+        if (!c.freeParent) {
+            island->transform().localPosition = island->transform().localPosition.value() + Vector3(0, 3, 0);
+            Steps(1);
+        }
+        auto* box = ground->GetComponent<BoxCollider2D>();
+        Vector3 at = ground->transform().position();
+        std::vector<Collider2D*> here = Physics2D::OverlapPointAll({at.x, at.y});
+        EXPECT_NE(std::find(here.begin(), here.end(), box), here.end());
+        EXPECT_NEAR(box->bounds().center.y, at.y, 1e-4f);
+        Destroy(ground);
+        if (!c.freeParent) Destroy(island);
         Steps(1);
     }
 }

@@ -103,3 +103,23 @@ TEST_F(UiRenderTest, WorldTextDrawsThroughTheCameraInSortingOrder) {
     EXPECT_LT(b.size().x, 1.f);
     EXPECT_GT(b.size().y, 0.5f);
 }
+
+// A text riding on a moving camera measures its scale a few parts in 100000 off from frame to
+// frame: a window keeps its texture through that; headless it is drawn at its exact scale.
+TEST_F(UiRenderTest, AWindowKeepsATextsTextureThroughATinyChangeOfScale) {
+    auto* text = Ui<Text>("Text", {0, 0}, {100, 40});
+    text->fontSize = 20;
+    text->text = "Old Town";
+    Frames(1);
+    auto scaled = [&](float s) {
+        const int64_t before = TextTexture::Rebuilds();
+        text->transform().localScale = Vector3{s, s, 1};
+        Frames(1);
+        return TextTexture::Rebuilds() - before;
+    };
+    EXPECT_EQ(scaled(1.00004f), 1) << "headless: drawn again";
+    RenderDevice::Get().SetDeferArt(true);
+    EXPECT_EQ(scaled(1.f), 0) << "a window keeps it";
+    EXPECT_EQ(scaled(1.00004f), 0);
+    EXPECT_EQ(scaled(1.1f), 1) << "a real change of scale draws it again";
+}

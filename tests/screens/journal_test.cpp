@@ -10,6 +10,7 @@
 #include "platform/core/Template.hpp"
 #include "platform/core/Time.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/i18n/Localization.hpp"
 #include "platform/input/Input.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/store/Files.hpp"
@@ -488,4 +489,35 @@ TEST_F(JournalTest, TheEditionsDirectionButtonsReachBothMenusThroughTheBus) {
     Destroy(grid->gameObject());
     Frames(1, kDt);
     EXPECT_TRUE(!bus->Chain(EventID::OnSelectDown) || bus->Chain(EventID::OnSelectDown)->empty());
+}
+
+// Each tab's label, the selected one's too, lies inside its tab in every language.
+TEST_F(JournalPanelsTest, TabLabelsFitTheirTabs) {
+    const std::string saved = Localization::CurrentLanguage();
+    for (const char* language : {"English", "Chinese (Simplified)"}) {
+        SCOPED_TRACE(language);
+        Localization::SetCurrentLanguage(language);
+        journal->Show();
+        Transform* tabs = journal->transform().Find("content/scaler/tabs");
+        ASSERT_TRUE(tabs);
+        std::vector<Transform*> shown{tabs->Find("TabSelected")};
+        Transform* all = tabs->Find("tabAll");
+        ASSERT_TRUE(all && shown[0]);
+        for (int i = 0; i < all->childCount(); ++i) shown.push_back(all->GetChild(i));
+        for (int panel = 0; panel < all->childCount(); ++panel) {
+            journal->ChangePanel(panel);
+            Frames(1, kDt);
+            for (Transform* tab : shown) {
+                auto* label = tab->Find("Label")->gameObject()->GetComponent<TextMesh>();
+                auto* picture = tab->Find("Picture")->gameObject()->GetComponent<SpriteRenderer>();
+                ASSERT_TRUE(label && picture);
+                ASSERT_FALSE(label->text.empty()) << tab->gameObject()->name;
+                const Bounds text = label->bounds(), box = picture->bounds();
+                EXPECT_GE(text.min().x, box.min().x) << label->text;
+                EXPECT_LE(text.max().x, box.max().x) << label->text;
+            }
+        }
+        journal->Hide();
+    }
+    Localization::SetCurrentLanguage(saved);
 }

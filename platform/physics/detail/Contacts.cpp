@@ -1,4 +1,5 @@
 // Contacts: the layer filter, collision contacts from Box2D, and trigger overlaps found after a step.
+#include <utility>
 #include <algorithm>
 #include <cstring>
 
@@ -73,7 +74,9 @@ void World::TriggerPass() {
         for (ColliderState* s : colliders_)
             if (s) MarkChanged(*s);
     }
-    std::vector<ColliderState*> changed;
+    // The pass's lists keep their room from one step to the next.
+    std::vector<ColliderState*>& changed = passChanged_;
+    changed.clear();
     changed.swap(changed_);
     // Flags stay up through the pass: a pair is looked at again when either side changed.
     for (auto& [key, p] : pairs_) {
@@ -81,13 +84,15 @@ void World::TriggerPass() {
         const Collider2D* b = p.b.get();
         p.seen = a && b && a->state_ && b->state_ && !a->state_->changed && !b->state_->changed;
     }
-    std::vector<std::pair<uint64_t, uint64_t>> entered;
-    QueryAll q;
+    std::vector<std::pair<uint64_t, uint64_t>>& entered = passEntered_;
+    entered.clear();
+    QueryAll& q = passQuery_;
     // A changed collider on a static body pairs only with fixtures of bodies that are not
     // static. They are usually few: testing them beats walking the tree past every static
     // neighbour (a level's bounds hold all of the level).
     constexpr size_t kFewMovers = 64;
-    std::vector<b2Fixture*> movers;
+    std::vector<b2Fixture*>& movers = passMovers_;
+    movers.clear();
     bool moversKnown = false;
     for (ColliderState* s : changed) {
         if (s->fixtures.empty() || !s->body || !s->body->body->IsEnabled()) continue;
@@ -104,6 +109,17 @@ void World::TriggerPass() {
                 const b2AABB& box = sf.fixture->GetAABB(0);
                 for (b2Fixture* f : movers)
                     if (b2TestOverlap(box, f->GetAABB(0))) q.found.push_back(f);
+            } else if (!s->isTrigger && triggerFixtures_ <= kFewMovers) {
+                // Only triggers pair with it, and they are usually few. Every shape lies inside
+                // its box, so a margin far above the exact test's reach misses none.
+                constexpr float kNear = 1e-3f;
+                b2AABB box = sf.fixture->GetAABB(0);
+                box.lowerBound -= b2Vec2(kNear, kNear);
+                box.upperBound += b2Vec2(kNear, kNear);
+                for (ColliderState* t : triggers_)
+                    for (FixtureRec& r : t->fixtures)
+                        if (r.fixture->GetBody()->IsEnabled() && b2TestOverlap(box, r.fixture->GetAABB(0)))
+                            q.found.push_back(r.fixture);
             } else {
                 world_->QueryAABB(&q, sf.fixture->GetAABB(0));
             }
@@ -121,11 +137,12 @@ void World::TriggerPass() {
                 auto key = std::minmax(s->id, os->id);
                 auto it = pairs_.find(key);
                 if (it != pairs_.end() && it->second.seen) continue;
-                float orad = 0;
+                FixtureRec* orec = nullptr;
                 for (FixtureRec& r : os->fixtures)
-                    if (r.fixture == of) orad = r.radius;
-                if (!Overlaps(sf.fixture->GetShape(), sf.fixture->GetBody()->GetTransform(), sf.radius, of->GetShape(),
-                              of->GetBody()->GetTransform(), orad))
+                    if (r.fixture == of) orec = &r;
+                if (!(orec ? Overlaps(sf, *orec)
+                           : Overlaps(sf.fixture->GetShape(), sf.fixture->GetBody()->GetTransform(), sf.radius,
+                                      of->GetShape(), of->GetBody()->GetTransform(), 0)))
                     continue;
                 if (it == pairs_.end()) {
                     Collider2D* lo = s->id < os->id ? s->collider : other;
@@ -147,13 +164,13 @@ void World::TriggerPass() {
         e.b = p.b;
         if (!p.seen) {
             e.kind = Event::TriggerExit;
-            pending_.push_back(e);
+            pending_.push_back(std::move(e));
             it = pairs_.erase(it);
             continue;
         }
         e.kind = std::binary_search(entered.begin(), entered.end(), it->first) ? Event::TriggerEnter
                                                                                   : Event::TriggerStay;
-        pending_.push_back(e);
+        pending_.push_back(std::move(e));
         ++it;
     }
 }

@@ -1,4 +1,5 @@
 // Event delivery: trigger and collision callbacks to the components that hear them.
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.hpp"
@@ -56,8 +57,9 @@ Collision2D MakeCollision(const Event& e, bool forA) {
 void World::Flush() {
     if (flushing_ || stepping_) return;
     flushing_ = true;
+    // Taken out of the list: a callback may add to it meanwhile.
     for (size_t i = 0; i < pending_.size(); ++i) {
-        Event e = pending_[i];
+        Event e = std::move(pending_[i]);
         Deliver(e);
     }
     pending_.clear();

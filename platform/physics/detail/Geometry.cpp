@@ -119,9 +119,13 @@ struct WorldBounds {
 WorldBounds BoundsOf(const b2PolygonShape& p, const b2Transform& xf) {
     b2Vec2 v[b2_maxPolygonVertices];
     WorldBounds b;
-    b.lo = b.hi = v[0] = b2Mul(xf, p.m_vertices[0]);
+    // Unturned, a point only shifts: the same values as the full product (up to the sign of a
+    // zero, which no comparison below tells apart).
+    const bool shift = xf.q.s == 0 && xf.q.c == 1;
+    auto place = [&](const b2Vec2& local) { return shift ? local + xf.p : b2Mul(xf, local); };
+    b.lo = b.hi = v[0] = place(p.m_vertices[0]);
     for (int i = 1; i < p.m_count; ++i) {
-        v[i] = b2Mul(xf, p.m_vertices[i]);
+        v[i] = place(p.m_vertices[i]);
         b.lo = b2Min(b.lo, v[i]);
         b.hi = b2Max(b.hi, v[i]);
     }
@@ -133,20 +137,55 @@ WorldBounds BoundsOf(const b2PolygonShape& p, const b2Transform& xf) {
 }
 }  // namespace
 
+namespace {
+// Most pairs are plainly apart, or upright boxes plainly inside each other: their bounds answer
+// at once (1 overlapping, -1 apart, 0 not plainly either). The margin is far above the exact
+// test's rounding, so that both answers agree wherever this one is given.
+int ByBounds(const WorldBounds& a, const WorldBounds& b, float reach) {
+    float size = std::max({std::fabs(a.lo.x), std::fabs(a.lo.y), std::fabs(a.hi.x), std::fabs(a.hi.y),
+                           std::fabs(b.lo.x), std::fabs(b.lo.y), std::fabs(b.hi.x), std::fabs(b.hi.y)});
+    float margin = 1e-3f + 1e-5f * size;
+    float gap = std::max({b.lo.x - a.hi.x, a.lo.x - b.hi.x, b.lo.y - a.hi.y, a.lo.y - b.hi.y});
+    if (gap > reach + margin) return -1;
+    if (a.upright && b.upright && gap < -margin) return 1;
+    return 0;
+}
+
+WorldBounds KeptBounds(FixtureRec& r, const b2Transform& xf) {
+    if (std::memcmp(&xf, &r.boundsAt, sizeof xf) != 0) {
+        WorldBounds b = BoundsOf(*static_cast<const b2PolygonShape*>(r.fixture->GetShape()), xf);
+        r.boundsAt = xf;
+        r.lo = b.lo;
+        r.hi = b.hi;
+        r.upright = b.upright;
+    }
+    WorldBounds b;
+    b.lo = r.lo;
+    b.hi = r.hi;
+    b.upright = r.upright;
+    return b;
+}
+}  // namespace
+
 bool Overlaps(const b2Shape* sa, const b2Transform& xa, float ra, const b2Shape* sb, const b2Transform& xb, float rb) {
     const float reach = ra + rb + 10.f * b2_epsilon;
     if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
-        // Most pairs are plainly apart, or upright boxes plainly inside each other: their bounds
-        // answer at once. The margin is far above the exact test's rounding, so that both
-        // answers agree wherever this one is given.
-        WorldBounds a = BoundsOf(*static_cast<const b2PolygonShape*>(sa), xa);
-        WorldBounds b = BoundsOf(*static_cast<const b2PolygonShape*>(sb), xb);
-        float size = std::max({std::fabs(a.lo.x), std::fabs(a.lo.y), std::fabs(a.hi.x), std::fabs(a.hi.y),
-                               std::fabs(b.lo.x), std::fabs(b.lo.y), std::fabs(b.hi.x), std::fabs(b.hi.y)});
-        float margin = 1e-3f + 1e-5f * size;
-        float gap = std::max({b.lo.x - a.hi.x, a.lo.x - b.hi.x, b.lo.y - a.hi.y, a.lo.y - b.hi.y});
-        if (gap > reach + margin) return false;
-        if (a.upright && b.upright && gap < -margin) return true;
+        int plain = ByBounds(BoundsOf(*static_cast<const b2PolygonShape*>(sa), xa),
+                             BoundsOf(*static_cast<const b2PolygonShape*>(sb), xb), reach);
+        if (plain != 0) return plain > 0;
+    }
+    return CoreDistance(sa, xa, sb, xb) < reach;
+}
+
+bool Overlaps(FixtureRec& fa, FixtureRec& fb) {
+    const b2Shape* sa = fa.fixture->GetShape();
+    const b2Shape* sb = fb.fixture->GetShape();
+    const b2Transform& xa = fa.fixture->GetBody()->GetTransform();
+    const b2Transform& xb = fb.fixture->GetBody()->GetTransform();
+    const float reach = fa.radius + fb.radius + 10.f * b2_epsilon;
+    if (sa->GetType() == b2Shape::e_polygon && sb->GetType() == b2Shape::e_polygon) {
+        int plain = ByBounds(KeptBounds(fa, xa), KeptBounds(fb, xb), reach);
+        if (plain != 0) return plain > 0;
     }
     return CoreDistance(sa, xa, sb, xb) < reach;
 }
@@ -197,6 +236,11 @@ void CaptureShapeFields(const Collider2D& c, ShapeKind kind, std::vector<float>&
 }
 
 bool SameShapeFields(const Collider2D& c, ShapeKind kind, const std::vector<float>& kept) {
+    if (kind == ShapeKind::Box) {  // the common case, in one comparison
+        auto& box = static_cast<const BoxCollider2D&>(c);
+        const float now[] = {c.offset.x, c.offset.y, box.size.x, box.size.y, box.edgeRadius};
+        return kept.size() == std::size(now) && std::memcmp(kept.data(), now, sizeof now) == 0;
+    }
     size_t i = 0;
     bool same = true;
     VisitShapeFields(c, kind, [&](float v) {
@@ -212,7 +256,8 @@ bool SameShapeFields(const Collider2D& c, ShapeKind kind, const std::vector<floa
 bool Stamp::Matches(const Transform* from, const Transform* stop) const {
     if (!valid) return false;
     size_t i = 0;
-    for (const Transform* t = from; t && t != stop; t = t->parent(), ++i) {
+    const Transform* t = from;
+    for (; t && t != stop; t = t->parent(), ++i) {
         if (i >= chain.size()) return false;
         const Entry& e = chain[i];
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
@@ -221,6 +266,7 @@ bool Stamp::Matches(const Transform* from, const Transform* stop) const {
             std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0)
             return false;
     }
+    if (t != stop) return false;  // no longer below it
     return i == chain.size();
 }
 
@@ -242,23 +288,29 @@ void Stamp::Capture(const Transform* from, const Transform* stop) {
 Stamp::Change Stamp::Compare(const Transform* from) const {
     if (!valid) return Change::Other;
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    bool moved = false, turned = false, similar = true;
+    bool moved = false, turned = false;
     size_t i = 0;
     for (const Transform* t = from; t; t = t->parent(), ++i) {
         if (i >= chain.size() || chain[i].t != t) return Change::Other;
         const Entry& e = chain[i];
         const Vector3& euler = t->localEulerAngles.value();
-        const Vector3& scale = t->localScale.value();
         // Bitwise, so that a NaN field reads as unchanged and is refused once.
-        if (std::memcmp(&e.scale, &scale, sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) || !same(e.euler.y, euler.y))
+        if (std::memcmp(&e.scale, &t->localScale.value(), sizeof(Vector3)) != 0 || !same(e.euler.x, euler.x) ||
+            !same(e.euler.y, euler.y))
             return Change::Other;
         moved = moved || std::memcmp(&e.position, &t->localPosition.value(), sizeof(Vector3)) != 0;
         turned = turned || !same(e.euler.z, euler.z);
-        if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) similar = false;
     }
     if (i != chain.size()) return Change::Other;
     if (!moved && !turned) return Change::None;
-    return !turned || similar ? Change::Rigid : Change::Other;
+    if (!turned) return Change::Rigid;
+    i = 0;
+    for (const Transform* t = from; t; t = t->parent(), ++i) {
+        const Vector3& euler = t->localEulerAngles.value();
+        const Vector3& scale = t->localScale.value();
+        if (euler.x != 0 || euler.y != 0 || (i > 0 && !(scale.x == scale.y && scale.x > 0))) return Change::Other;
+    }
+    return Change::Rigid;
 }
 
 bool Geometry::SameAs(const Geometry& o) const {
@@ -268,7 +320,7 @@ bool Geometry::SameAs(const Geometry& o) const {
     return true;
 }
 
-GameObject* BodyState::object() const { return rb ? rb->gameObject() : owner ? owner->gameObject() : nullptr; }
+GameObject* BodyState::object() const { return rb ? rb->gameObject() : anchor; }
 
 const Transform* BodyState::frame() const {
     GameObject* go = object();
@@ -276,6 +328,11 @@ const Transform* BodyState::frame() const {
 }
 
 void World::DestroyFixtures(ColliderState& s) {
+    if (s.triggerListed) {
+        s.triggerListed = false;
+        std::erase(triggers_, &s);
+        triggerFixtures_ -= s.fixtures.size();
+    }
     for (FixtureRec& f : s.fixtures) {
         b2Body* on = f.fixture->GetBody();
         on->DestroyFixture(f.fixture);  // ends touching contacts
@@ -440,6 +497,11 @@ void World::BuildShape(ColliderState& s) {
             if (c.isTrigger) shape.m_radius = 0;
             add(shape, 0);
         }
+    }
+    if (s.isTrigger && !s.fixtures.empty() && !s.triggerListed) {
+        s.triggerListed = true;
+        triggers_.push_back(&s);
+        triggerFixtures_ += s.fixtures.size();
     }
     b.massDirty = true;
 }

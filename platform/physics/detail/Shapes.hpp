@@ -18,16 +18,10 @@ inline bool Near(float a, float b) {
     return std::fabs(a - b) <= 1e-5f + 1e-6f * std::max(std::fabs(a), std::fabs(b));
 }
 
-struct QueryAll : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
-        return true;
-    }
-};
-
 // Whether two shapes overlap, given their true radii.
 bool Overlaps(const b2Shape* sa, const b2Transform& xa, float ra, const b2Shape* sb, const b2Transform& xb, float rb);
+// The same for two fixtures in the world, keeping each polygon's world bounds while its body stays.
+bool Overlaps(FixtureRec& a, FixtureRec& b);
 
 ShapeKind KindOf(const Collider2D* c);
 void CaptureShapeFields(const Collider2D& c, ShapeKind kind, std::vector<float>& out);

@@ -8,6 +8,15 @@
 
 namespace physics_detail {
 
+namespace {
+// eulerAngles().z, without the other two axes.
+float WorldTurn(const Transform& t) {
+    float z = t.localEulerAngles.z;
+    for (const Transform* p = t.parent(); p; p = p->parent()) z += p->localEulerAngles.z;
+    return Mathf::Repeat(z, 360.f);
+}
+}  // namespace
+
 void World::ApplyBodyFields(BodyState& b) {
     Rigidbody2D* rb = b.rb;
     if (!rb) return;
@@ -88,6 +97,11 @@ void World::SyncNow(Collider2D& c) {
     if (!s || !s->body || stepping_ || flushing_) return;
     // Usually nothing moved since the last sync: a look at the stamps is all it costs.
     BodyState& b = *s->body;
+    if (b.AnchorGone()) {
+        Reanchor(b);
+        Flush();
+        return;
+    }
     if (s->stamp.Matches(&c.gameObject()->transform(), b.frame()) &&
         (&b == ground_ || b.stamp.Matches(b.frame(), nullptr)))
         return;
@@ -107,7 +121,17 @@ void World::SyncFresh() {
     Flush();
 }
 
+void World::Reanchor(BodyState& b) {
+    std::vector<ColliderState*> riders = b.colliders;
+    for (ColliderState* s : riders) Detach(*s);  // the last one takes the body with it
+    for (ColliderState* s : riders) Attach(*s);
+}
+
 bool World::SyncBody(BodyState& b, float dt) {
+    if (b.AnchorGone()) {
+        Reanchor(b);
+        return true;
+    }
     if (b.rb) ApplyBodyFields(b);
     bool moved = false;
     if (&b == ground_) {
@@ -122,7 +146,7 @@ bool World::SyncBody(BodyState& b, float dt) {
     const Stamp::Change change = b.stamp.Compare(&t);
     if (change != Stamp::Change::None) {
         Vector3 p = t.position();
-        float angle = t.eulerAngles().z * Mathf::Deg2Rad;
+        float angle = WorldTurn(t) * Mathf::Deg2Rad;
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(angle)) {
             if (!b.nanLogged)
                 Refuse((b.rb ? b.rb->Describe() : b.owner->Describe()) + ": NaN position refused");
@@ -158,9 +182,9 @@ bool World::SyncBody(BodyState& b, float dt) {
     }
     for (size_t i = 0; i < b.colliders.size();) {
         ColliderState* s = b.colliders[i];
-        bool ownBody = !b.rb && b.owner == s->collider;
+        bool last = !b.rb && b.colliders.size() == 1;
         SyncCollider(*s, moved);
-        if (ownBody && s->body != &b) return true;  // moved onto a rigidbody; its own body is gone
+        if (last && s->body != &b) return true;  // it left, and the body went with it
         if (i < b.colliders.size() && b.colliders[i] == s) ++i;
     }
     if (b.massDirty) ApplyMass(b);
@@ -181,7 +205,9 @@ void World::SyncCollider(ColliderState& s, bool bodyMoved) {
         // A collider on the ground that moves gets a body of its own, so a tween moves it cheaply.
         bool promote = onGround && !chainSame && settled && !want;
         if (promote) s.movable = true;
-        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote) {
+        // Off the object its static body is framed by, or no longer exactly on it.
+        bool reanchor = !want && !onGround && !s.body->rb && AnchorOf(&c) != s.body->anchor;
+        if ((want != s.body && !(want == nullptr && !s.body->rb)) || promote || reanchor) {
             Detach(s);
             Attach(s);
             return;

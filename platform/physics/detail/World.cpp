@@ -104,15 +104,32 @@ void World::Refuse(const std::string& what) { Debug::LogWarning(what); }
 
 // ---- Bodies and colliders ------------------------------------------------------------------
 
-BodyState* World::NewStaticBody(Collider2D* owner) {
+BodyState* World::NewStaticBody(Collider2D* owner, GameObject* anchor) {
     auto* b = new BodyState();
     b->owner = owner;
+    b->anchor = anchor;
+    b->anchorLife = anchor;
     b2BodyDef def;
     def.type = b2_staticBody;
     b->body = world_->CreateBody(&def);
     b->body->GetUserData().pointer = reinterpret_cast<uintptr_t>(b);
     bodies_.push_back(b);
+    anchored_[anchor] = b;
     return b;
+}
+
+// Shapes on an object that sits exactly on its parent (local position zero, no turn, scale one)
+// come out the same, to the bit, in the parent's frame: colliders so placed share its body.
+GameObject* World::AnchorOf(const Collider2D* c) {
+    GameObject* g = c->gameObject();
+    for (;;) {
+        const Transform& t = g->transform();
+        Transform* p = t.parent();
+        if (!p || t.localPosition.value() != Vector3{} || t.localEulerAngles.value() != Vector3{} ||
+            t.localScale.value() != Vector3::one())
+            return g;
+        g = p->gameObject();
+    }
 }
 
 void World::DestroyBody(BodyState* b) {
@@ -214,7 +231,6 @@ void World::AddCollider(Collider2D* c) {
     colliders_.push_back(s);
     fresh_.push_back(s);
     stepFresh_.push_back(s);
-    c->transform().Watch(1);
     Attach(*s);
 }
 
@@ -223,11 +239,21 @@ void World::Attach(ColliderState& s) {
     BodyState* b = ResolveBody(s.collider);
     if (!b && !s.movable) b = ground_;
     if (!b) {
-        b = NewStaticBody(s.collider);
-        SyncBody(*b, 0);
+        GameObject* anchor = AnchorOf(s.collider);
+        if (auto it = anchored_.find(anchor); it != anchored_.end() && !it->second->AnchorGone()) {
+            b = it->second;
+            // Its pose may be a step old; the new shape goes in where the frame is now.
+            if (b->stamp.Compare(b->frame()) != Stamp::Change::None) SyncBody(*b, 0);
+        } else {
+            b = NewStaticBody(s.collider, anchor);
+            SyncBody(*b, 0);
+        }
     }
     s.body = b;
     b->colliders.push_back(&s);
+    // Only the ground's colliders need telling when a transform above them changes: every
+    // other body is looked at each step.
+    if (b == ground_) s.collider->transform().Watch(1);
     s.stamp.valid = false;
     BuildFixtures(s);
 }
@@ -237,6 +263,7 @@ void World::Detach(ColliderState& s) {
     if (!b) return;
     DestroyFixtures(s);
     std::erase(b->colliders, &s);
+    if (b == ground_) s.collider->transform().Watch(-1);
     b->massDirty = true;
     s.body = nullptr;
     s.built = {};
@@ -244,10 +271,14 @@ void World::Detach(ColliderState& s) {
         s.unattachedListed = true;
         unattached_.push_back(&s);
     }
-    if (!b->rb && b->owner == s.collider) {
-        world_->DestroyBody(b->body);
-        std::erase(bodies_, b);
-        delete b;
+    if (!b->rb && b != ground_) {
+        if (b->owner == s.collider && !b->colliders.empty()) b->owner = b->colliders.front()->collider;
+        if (b->colliders.empty()) {
+            if (auto it = anchored_.find(b->anchor); it != anchored_.end() && it->second == b) anchored_.erase(it);
+            world_->DestroyBody(b->body);
+            std::erase(bodies_, b);
+            delete b;
+        }
     }
 }
 
@@ -264,7 +295,6 @@ void World::RemoveCollider(Collider2D* c, bool notify) {
     std::erase(refused_, s);
     if (s->unattachedListed) std::erase(unattached_, s);
     if (s->changed) std::erase(changed_, s);
-    c->transform().Watch(-1);
     delete s;
     if (notify) Flush();  // otherwise the events hold empty handles and are dropped
 }

@@ -50,6 +50,10 @@ struct Geometry {
 struct FixtureRec {
     b2Fixture* fixture;
     float radius;  // true radius for exact overlap tests (the skin is left out)
+    // A polygon's world bounds as last worked out, at its body's pose then.
+    b2Transform boundsAt{b2Vec2(NAN, NAN), b2Rot(0)};
+    b2Vec2 lo{0, 0}, hi{0, 0};
+    bool upright = false;
 };
 
 struct BodyState;
@@ -75,13 +79,19 @@ struct ColliderState {
     bool changed = false;   // in World::changed_: its trigger overlaps are looked at again
     bool queued = false;    // in this step's list of ground colliders to sync
     bool unattachedListed = false;  // in World::unattached_
+    bool triggerListed = false;     // in World::triggers_
     size_t index = 0;       // in World::colliders_
 };
 
 struct BodyState {
     b2Body* body = nullptr;
-    Rigidbody2D* rb = nullptr;       // null: the own static body of `owner`, or the ground
+    Rigidbody2D* rb = nullptr;       // null: a static body of moved colliders, or the ground
     Collider2D* owner = nullptr;     // null with rb: the ground, shared by colliders that never moved
+    // A static body's frame: the object of its colliders, or the nearest object above them
+    // that they sit on exactly (no offset, turn or scale on the way), which they then share.
+    GameObject* anchor = nullptr;
+    Ref<GameObject> anchorLife;      // empty once the anchor is freed (a collider may outlive it)
+    bool AnchorGone() const { return anchor && !anchorLife.get(); }
     std::vector<ColliderState*> colliders;
     Stamp stamp;                     // from the body's object to the root
     bool posed = false;              // has had a valid pose
@@ -108,6 +118,15 @@ struct BodyState {
     void FixtureGone(b2World& world, b2Body* from);  // after the fixture is destroyed
     GameObject* object() const;
     const Transform* frame() const;  // null for the ground (the world frame)
+};
+
+// Every fixture whose box a query's box touches.
+struct QueryAll : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
 };
 
 struct Event {
@@ -186,6 +205,7 @@ private:
     void BuildShape(ColliderState& s);
     Geometry ComputeGeometry(const ColliderState& s, std::string& refusal) const;
     bool SyncBody(BodyState& b, float dt);
+    void Reanchor(BodyState& b);  // its anchor is gone: its colliders find bodies anew, and it goes
     void SyncCollider(ColliderState& s, bool bodyMoved);
     void ApplyMass(BodyState& b);
     void WriteBack();
@@ -198,7 +218,9 @@ private:
     void Flush();
     void Deliver(const Event& e);
     Event ContactEvent(Event::Kind kind, b2Contact* contact) const;
-    BodyState* NewStaticBody(Collider2D* owner);
+    BodyState* NewStaticBody(Collider2D* owner, GameObject* anchor);
+    static GameObject* AnchorOf(const Collider2D* c);
+    std::unordered_map<const GameObject*, BodyState*> anchored_;  // static bodies by frame
     void DestroyBody(BodyState* b);
 
     std::unique_ptr<b2World> world_;
@@ -223,7 +245,14 @@ private:
     };
     std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;  // trigger overlaps, by ids
     std::vector<ColliderState*> changed_;  // since the last trigger pass
+    std::vector<ColliderState*> triggers_;  // the triggers with fixtures in the world
+    size_t triggerFixtures_ = 0;            // their fixtures
     bool allChanged_ = false;              // the layer matrix changed: every pair is looked at again
+    // TriggerPass's working lists, kept for their room.
+    std::vector<ColliderState*> passChanged_;
+    std::vector<std::pair<uint64_t, uint64_t>> passEntered_;
+    std::vector<b2Fixture*> passMovers_;
+    QueryAll passQuery_;
     std::vector<Event> pending_;
     std::unordered_set<const b2Contact*> begunThisStep_;
     bool flushing_ = false;
