@@ -145,13 +145,9 @@ const bool installed = [] {
     RenderDevice::Get().AddArtPreparer([](const std::vector<GameObject*>& roots, float ppu) {
         GlyphSizes sizes;
         // World texts, those built hidden too (a level's start screen shows them later).
-        std::vector<GameObject*> all(roots.begin(), roots.end());
-        while (!all.empty()) {
-            GameObject* go = all.back();
-            all.pop_back();
-            if (!go) continue;
-            for (int i = 0, n = go->transform().childCount(); i < n; ++i) all.push_back(go->transform().GetChild(i)->gameObject());
-            for (TextMesh* t : go->GetComponents<TextMesh>()) {
+        for (GameObject* root : roots) {
+            if (!root) continue;
+            for (TextMesh* t : root->GetComponentsInChildren<TextMesh>(true)) {
                 if (!t->enabled()) continue;
                 const Vector3 unit = t->transform().LocalToWorld().ApplyDirection({t->characterSize * 0.1f, 0, 0});
                 const TextSettings s{t->fontSize, t->fontStyle, t->richText, t->lineSpacing, t->color};
