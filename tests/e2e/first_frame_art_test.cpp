@@ -10,6 +10,7 @@
 #include "state/Globals.hpp"
 #include "state/RecordLibrary.hpp"
 #include "tests/support/EngineFixture.hpp"
+#include "tests/support/GameData.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -19,10 +20,7 @@ class FirstFrameArt : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Folders::SetPersistentData(data.path());
-        Folders::SetApplicationData(data.path());
-        Globals::ResetForTests();
-        RecordLibrary::Clear();
+        FreshGameData(data.path());
         ASSERT_TRUE(RenderDevice::Get().Open(640, 360));
         RenderDevice::Get().SetDrawing(true);
         RenderDevice::Get().SetDeferArt(true);

@@ -89,25 +89,43 @@ std::vector<uint32_t> Pixels(SDL_Renderer* r) {
     SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
     return px;
 }
+
+// A frame drawn at once by the software device, then queued through a window's renderer (a
+// software one standing in): the pixels of each.
+struct TwoWays {
+    std::vector<uint32_t> direct, queued;
+    bool directAccelerated = true, queuedAccelerated = false;
+};
+TwoWays DrawBothWays(const std::function<void(SDL_Renderer*)>& frame) {
+    RenderDevice& d = RenderDevice::Get();
+    TwoWays out;
+    if (!d.Open(kW, kH)) return out;
+    out.directAccelerated = d.accelerated();
+    frame(d.renderer());
+    out.direct = Pixels(d.renderer());
+    d.Close();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
+    if (d.OpenOn(window, kW, kH)) {
+        out.queuedAccelerated = d.accelerated();
+        frame(window);
+        out.queued = Pixels(window);
+        d.Close();
+    }
+    SDL_DestroyRenderer(window);
+    SDL_FreeSurface(target);
+    return out;
+}
 }  // namespace
 
 TEST(RenderQueue, CopiesCroppedUnderLaterOpaqueOnesDrawTheSameFrameAsDrawnAtOnce) {
-    RenderDevice& d = RenderDevice::Get();
-    ASSERT_TRUE(d.Open(kW, kH));
-    ASSERT_FALSE(d.accelerated());
-    DrawFrame(d.renderer());
-    std::vector<uint32_t> direct = Pixels(d.renderer());
-    d.Close();
-
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
-    ASSERT_TRUE(d.OpenOn(window, kW, kH));
-    ASSERT_TRUE(d.accelerated());
-    DrawFrame(window);
-    std::vector<uint32_t> queued = Pixels(window);
-    d.Close();
-    SDL_DestroyRenderer(window);
-    SDL_FreeSurface(target);
+    const TwoWays drawn = DrawBothWays(DrawFrame);
+    ASSERT_FALSE(drawn.directAccelerated);
+    ASSERT_TRUE(drawn.queuedAccelerated);
+    const std::vector<uint32_t>& direct = drawn.direct;
+    const std::vector<uint32_t>& queued = drawn.queued;
+    ASSERT_FALSE(direct.empty());
+    ASSERT_EQ(queued.size(), direct.size());
 
     int differ = 0;
     for (size_t i = 0; i < direct.size(); ++i)
@@ -156,18 +174,11 @@ TEST(RenderQueue, ADarkShadeOverEverythingFoldsIntoTheCopiesBeforeItWithinRoundi
             d.RenderFrame();
             draws = nullptr;
         };
-        ASSERT_TRUE(d.Open(kW, kH));
-        frame(d.renderer());
-        std::vector<uint32_t> direct = Pixels(d.renderer());
-        d.Close();
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* window = SDL_CreateSoftwareRenderer(target);
-        ASSERT_TRUE(d.OpenOn(window, kW, kH));
-        frame(window);
-        std::vector<uint32_t> queued = Pixels(window);
-        d.Close();
-        SDL_DestroyRenderer(window);
-        SDL_FreeSurface(target);
+        const TwoWays drawn = DrawBothWays(frame);
+        const std::vector<uint32_t>& direct = drawn.direct;
+    const std::vector<uint32_t>& queued = drawn.queued;
+        ASSERT_FALSE(direct.empty());
+        ASSERT_EQ(queued.size(), direct.size());
         int worst = 0;
         for (size_t i = 0; i < direct.size(); ++i)
             for (int shift : {0, 8, 16})
