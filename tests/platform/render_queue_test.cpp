@@ -176,7 +176,7 @@ TEST(RenderQueue, ADarkShadeOverEverythingFoldsIntoTheCopiesBeforeItWithinRoundi
         };
         const TwoWays drawn = DrawBothWays(frame);
         const std::vector<uint32_t>& direct = drawn.direct;
-    const std::vector<uint32_t>& queued = drawn.queued;
+        const std::vector<uint32_t>& queued = drawn.queued;
         ASSERT_FALSE(direct.empty());
         ASSERT_EQ(queued.size(), direct.size());
         int worst = 0;
